@@ -1,0 +1,62 @@
+// Console services: the editor's only channel to the operator, the whole text
+// screen and the keyboard of the controlling terminal (/dev/tty), used
+// directly and not through the standard streams.
+//
+// Writes go to the screen model; the terminal is brought up to date before
+// every wait for a key, every pause and every stop. Ctrl-Break (Ctrl-\, or
+// SIGINT/SIGQUIT) is acted on at the next key wait or screen write: the key
+// queue is emptied, "^C" and a line end are written and the program ends with
+// status 255. SIGTERM and SIGHUP end it at the same points with status
+// 128 + the signal's number.
+#ifndef SWLEDIT_SERVICES_CONSOLE_H_
+#define SWLEDIT_SERVICES_CONSOLE_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "services/screen_model.h"
+
+// Opens the controlling terminal, enters raw mode and installs the signal
+// handlers. Without a terminal it writes one line on standard error and ends
+// the process with status 1.
+void OpenConsole();
+
+// Brings the terminal up to date, resets its attributes and restores its
+// settings. Every way out of the program passes through here; a second call
+// does nothing.
+void CloseConsole();
+
+// Blanks the whole screen in the current colours; cursor top-left.
+void ClearScreen();
+// Foreground 0-15 of the PC palette for later output; background kept.
+void SetTextColor(int colour);
+// At the cursor, current colours, no blanks added. Bytes are shown as their
+// code page 437 glyphs; none is ever sent to the terminal as a control.
+void WriteText(std::string_view text);
+void WriteText(std::span<const uint8_t> text);
+void WriteChar(uint8_t character);
+// Decimal, "-" before a negative value, no leading blanks or zeros.
+void WriteNumber(int32_t value);
+// Carriage return and line feed.
+void EndLine();
+
+// Reads a typed line (line editing as in services/line_editor.h) and stores
+// its first out.size() characters in `out`; returns how many were stored.
+int ReadLineText(std::span<uint8_t> out);
+// Reads lines until one holds a word, and returns that word as a number (see
+// services/number_reader.h). A word that is not a number stores code 106 and
+// yields 0.
+int32_t ReadLineNumber();
+// Waits for one key; no echo, no Enter. A key without a character gives 0,
+// and the next call returns its PC scan code at once.
+uint8_t ReadKeystroke();
+// "a" to "z" become "A" to "Z"; other codes stay.
+uint8_t ToUpper(uint8_t character);
+// Waits; 0 returns at once. Keys typed meanwhile stay queued.
+void Pause(uint16_t milliseconds);
+
+// The screen model behind the console, for tests and benchmarks.
+const ScreenModel& ConsoleScreen();
+
+#endif  // SWLEDIT_SERVICES_CONSOLE_H_

@@ -1,0 +1,49 @@
+// The program-wide pending failure code and its check.
+//
+// Every operation that can fail stores a code here instead of throwing; the
+// caller runs CheckIoError() on the next line. A failing operation replaces a
+// code still pending; a succeeding one leaves it alone.
+#ifndef SWLEDIT_SERVICES_IO_ERROR_H_
+#define SWLEDIT_SERVICES_IO_ERROR_H_
+
+#include <cstdint>
+#include <source_location>
+
+// Codes stored in the pending error code.
+inline constexpr uint16_t kIoFileNotFound = 2;
+inline constexpr uint16_t kIoPathNotFound = 3;
+inline constexpr uint16_t kIoTooManyOpenFiles = 4;
+inline constexpr uint16_t kIoAccessDenied = 5;
+inline constexpr uint16_t kIoNotSameDevice = 17;
+inline constexpr uint16_t kIoShortRead = 100;
+inline constexpr uint16_t kIoShortWrite = 101;
+inline constexpr uint16_t kIoNeverBound = 102;
+inline constexpr uint16_t kIoNotOpen = 103;
+inline constexpr uint16_t kIoInvalidNumber = 106;
+inline constexpr uint16_t kIoWriteProtected = 150;
+inline constexpr uint16_t kIoDriveNotReady = 152;
+inline constexpr uint16_t kIoGeneralFailure = 162;
+
+// Stores `code` as the pending failure, replacing any still pending.
+void SetIoError(uint16_t code);
+
+// The pending code, 0 for none, without clearing it.
+uint16_t PendingIoError();
+
+// Returns the pending code and clears it. Used only where a failure chooses
+// a path instead of ending the program.
+uint16_t TakeIoError();
+
+// The place of one check, shown as XXXX:XXXX in the run-time error line.
+// Fixed from build to build: a 16-bit hash of the source file's base name and
+// the line of the check.
+struct CheckSite {
+  uint16_t segment;
+  uint16_t offset;
+};
+CheckSite CheckSiteOf(const std::source_location& location);
+
+// Ends the program through the run-time error stop when a code is pending.
+void CheckIoError(std::source_location location = std::source_location::current());
+
+#endif  // SWLEDIT_SERVICES_IO_ERROR_H_

@@ -1,0 +1,57 @@
+// Decodes the bytes a terminal sends into PC keystrokes: a character, or 0
+// with a PC keyboard scan code for function, cursor, editing and Alt keys.
+// Pure: fed bytes, it yields keys; the console does the reading and timing.
+#ifndef SWLEDIT_SERVICES_KEY_DECODER_H_
+#define SWLEDIT_SERVICES_KEY_DECODER_H_
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One keystroke: `character` 0 means a key without a character, named by
+// `scan_code`.
+struct Key {
+  uint8_t character = 0;
+  uint8_t scan_code = 0;
+  bool operator==(const Key&) const = default;
+};
+
+// How long a lone Esc waits for the rest of a sequence before it counts as
+// the Esc key. Long enough for a sequence split over a slow remote link.
+inline constexpr int kEscapeTimeoutMilliseconds = 100;
+
+class KeyDecoder {
+ public:
+  struct Options {
+    // Typed text is UTF-8: characters that exist in code page 437 become
+    // their byte, others are dropped. Otherwise bytes 0x80-0xFF are dropped.
+    bool utf8 = true;
+    // The terminal's own key strings (from terminfo), tried only when a
+    // sequence is not one of the standard forms.
+    std::vector<std::pair<std::string, Key>> extra_sequences;
+  };
+
+  KeyDecoder() : KeyDecoder(Options{}) {}
+  explicit KeyDecoder(Options options);
+
+  void Feed(uint8_t byte);
+  // True while the bytes fed so far end inside a sequence that may go on.
+  bool AwaitingMore() const;
+  // The timeout passed with nothing more: a lone Esc becomes the Esc key, an
+  // unfinished sequence is dropped.
+  void Timeout();
+
+  bool HasKey() const { return !keys_.empty(); }
+  Key PopKey();
+  // Drops every decoded key and any unfinished sequence (Ctrl-Break).
+  void Clear();
+
+ private:
+  Options options_;
+  std::string pending_;  // Bytes of an unfinished sequence or UTF-8 character.
+  std::deque<Key> keys_;
+};
+
+#endif  // SWLEDIT_SERVICES_KEY_DECODER_H_

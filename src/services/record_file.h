@@ -1,0 +1,74 @@
+// Record file services: named files of fixed-size records with a current
+// position, moved as the caller's raw bytes by one unbuffered read or write at
+// the byte position, so a stop loses nothing written.
+//
+// Every operation that can fail stores its code in the pending error code
+// (services/io_error.h) and leaves the caller to run CheckIoError(). The
+// operating system's errno maps onto those codes through one table.
+#ifndef SWLEDIT_SERVICES_RECORD_FILE_H_
+#define SWLEDIT_SERVICES_RECORD_FILE_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "services/io_error.h"
+
+inline constexpr int kMaxFileNameLength = 79;
+
+struct RecordFile {
+  char name[kMaxFileNameLength + 1] = {};  // Bound name, NUL-terminated.
+  bool bound = false;                      // AssignFileName has run.
+  int descriptor = -1;                     // -1 while closed.
+  int record_size = 0;                     // Set on opening.
+  int64_t position = 0;                    // In bytes.
+};
+
+// Binds `name` (cut to 79 characters); the file is closed. Cannot fail.
+void AssignFileName(RecordFile& file, std::string_view name);
+
+// Closes the file if open, then opens the existing file for reading and
+// writing at position 0. On failure it stays closed. Codes 2, 3, 4, 5, 102.
+void OpenRecordFile(RecordFile& file, int record_size);
+
+// As OpenRecordFile, but creates the file or empties an existing one.
+// Codes 3, 4, 5, 102.
+void CreateRecordFile(RecordFile& file, int record_size);
+
+// As CreateRecordFile, but only ever makes a new file: a file of that name
+// that exists is left untouched and the call fails with code 5.
+void CreateNewRecordFile(RecordFile& file, int record_size);
+
+// Closed; the name stays bound. Code 103.
+void CloseRecordFile(RecordFile& file);
+
+// Position = number x record size; the end and beyond are accepted. Code 103.
+void SeekRecord(RecordFile& file, int32_t number);
+
+// Byte position div record size. Code 103, then yields 0.
+int32_t RecordPosition(RecordFile& file);
+
+// File size div record size; a partial last record does not count. Position
+// unchanged. Code 103, then yields 0.
+int32_t RecordCount(RecordFile& file);
+
+// Byte position at or past the file size. Code 103, then yields false.
+bool AtEndOfFile(RecordFile& file);
+
+// Fills `record` (record size bytes) from the position; position + 1 record.
+// A short read stores the bytes read and moves the position by them: code 100.
+// Code 103 when not open.
+void ReadRecord(RecordFile& file, std::span<uint8_t> record);
+
+// Writes `record` (record size bytes) at the position, overwriting or
+// extending; position + 1 record. Codes 101 (short write, disk full), 103.
+void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
+
+// Deletes the file by its bound name (callers close it first). Codes 2, 3, 5.
+void EraseFile(RecordFile& file);
+
+// Renames by the bound name, replacing a file of the new name in one step; on
+// success binds the new name. Codes 2, 3, 5, 17.
+void RenameFile(RecordFile& file, std::string_view new_name);
+
+#endif  // SWLEDIT_SERVICES_RECORD_FILE_H_

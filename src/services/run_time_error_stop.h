@@ -1,0 +1,19 @@
+// The run-time error stop: the one way the program ends on a failure.
+#ifndef SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_
+#define SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_
+
+#include <cstdint>
+
+#include "services/io_error.h"
+
+// Closes the console (pending output is written first and the terminal's
+// settings are restored), then writes "Runtime error NNN at XXXX:XXXX." and
+// CR LF to standard output, not through the console, and ends the process with
+// `code` as its exit status. Runs none of the editor's code.
+[[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site);
+
+// The line RunTimeErrorStop writes, CR LF included; kept apart for tests.
+// `buffer` must hold at least 32 bytes; returns the length.
+int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer);
+
+#endif  // SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_

@@ -1,0 +1,77 @@
+// Our model of the PC text screen: cells of one code page 437 byte and a PC
+// attribute, a cursor and the current colours. Plain data, no terminal: the
+// console writes into it and the renderer brings the terminal up to date
+// from it.
+#ifndef SWLEDIT_SERVICES_SCREEN_MODEL_H_
+#define SWLEDIT_SERVICES_SCREEN_MODEL_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Cell {
+  uint8_t character = ' ';  // Code page 437 byte.
+  uint8_t attribute = 7;    // PC attribute: foreground in the low 4 bits.
+  bool operator==(const Cell&) const = default;
+};
+
+inline constexpr int kDefaultColumns = 80;
+inline constexpr int kDefaultRows = 25;
+
+class ScreenModel {
+ public:
+  ScreenModel(int columns = kDefaultColumns, int rows = kDefaultRows);
+
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  const Cell& At(int column, int row) const;  // 0-based.
+  int CursorColumn() const { return cursor_column_; }
+  int CursorRow() const { return cursor_row_; }
+
+  // The attribute later writes and clears use.
+  uint8_t Attribute() const { return attribute_; }
+  // Foreground 0-15 of the PC palette; the background is kept, blink off.
+  void SetForeground(int colour);
+
+  // Blanks every cell in the current attribute; cursor to the top left.
+  void Clear();
+  // Writes one byte as a glyph at the cursor and advances it; after the last
+  // column the cursor goes to the start of the next line, scrolling on the
+  // bottom line. Control bytes are glyphs too: they are never interpreted.
+  void Write(uint8_t character);
+  // Cursor to column 0 of its row.
+  void CarriageReturn();
+  // Cursor one row down; on the bottom row the screen scrolls up one line,
+  // the new line blank in the current attribute.
+  void LineFeed();
+  // CarriageReturn and LineFeed.
+  void EndLine();
+  // Sets one cell without moving the cursor (used by line editing to erase).
+  void Put(int column, int row, uint8_t character);
+  void MoveCursor(int column, int row);
+
+  // Takes a new size, keeping what fits; the cursor is kept inside.
+  void Resize(int columns, int rows);
+
+  // How many times the screen has scrolled since it was made; the renderer
+  // and the line editor compare it with an earlier reading.
+  uint64_t ScrollCount() const { return scroll_count_; }
+
+  // Row `row` as bytes, trailing blanks dropped (for tests and golden screens).
+  std::string RowText(int row) const;
+  // All rows joined by '\n', trailing blanks and trailing empty rows dropped.
+  std::string ToString() const;
+
+ private:
+  void ScrollUp();
+
+  int columns_;
+  int rows_;
+  std::vector<Cell> cells_;  // Row-major, columns_ x rows_.
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+  uint8_t attribute_ = 7;
+  uint64_t scroll_count_ = 0;
+};
+
+#endif  // SWLEDIT_SERVICES_SCREEN_MODEL_H_
