@@ -1,0 +1,129 @@
+#include "editor/append_option.h"
+
+#include <array>
+#include <cstdint>
+
+#include "editor/editor_state.h"
+#include "editor/show_current_option.h"
+#include "menu_data/menu_file.h"
+#include "menu_data/menu_option.h"
+#include "services/console.h"
+#include "services/io_error.h"
+#include "services/record_file.h"
+
+namespace {
+
+inline constexpr int kDialogueColor = 9;  // Light blue.
+inline constexpr uint16_t kSavedPauseMilliseconds = 700;
+
+void Write(const char* text) {
+  WriteText(text);
+  CheckIoError();
+}
+
+void WriteEmptyLine() {
+  EndLine();
+  CheckIoError();
+}
+
+void WriteLine(const char* text) {
+  Write(text);
+  WriteEmptyLine();
+}
+
+// Reads a typed line into `field`, cut to its capacity.
+template <int Capacity>
+void ReadText(BoundedString<Capacity>& field) {
+  std::array<uint8_t, Capacity> typed;
+  const int length = ReadLineText(typed);
+  CheckIoError();
+  field.Assign(std::span(typed.data(), length));
+}
+
+// Numbers are stored in the width of their field, keeping the low bits.
+int16_t ReadInt16() {
+  const int32_t value = ReadLineNumber();
+  CheckIoError();
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
+
+uint8_t ReadUint8() {
+  const int32_t value = ReadLineNumber();
+  CheckIoError();
+  return static_cast<uint8_t>(value);
+}
+
+// The fields go straight into CurrentOption, over the option that was shown.
+void AskForOption(int32_t number) {
+  Write("This Is Glintrow Option #");
+  WriteNumber(number);
+  CheckIoError();
+  WriteEmptyLine();
+  WriteEmptyLine();
+  Write("You want the option to say \"");
+  ReadText(CurrentOption.OptionText);
+  WriteEmptyLine();
+  Write("This Should Appear at X Coordinate : ");
+  CurrentOption.X = ReadInt16();
+  Write("This Should Appear at Y Coordinate : ");
+  CurrentOption.Y = ReadInt16();
+  WriteEmptyLine();
+  Write("When Active, This Option should have a color of (1234567890) : ");
+  CurrentOption.ActiveColor = ReadUint8();
+  Write("When Inactive, This Option should have a color of (1234567890) : ");
+  CurrentOption.InactiveColor = ReadUint8();
+  WriteEmptyLine();
+  Write("The CMDKEY to Use if this option is selected : ");
+  ReadText(CurrentOption.CmdKey);
+  WriteLine("The MString :");
+  ReadText(CurrentOption.MString);
+}
+
+void ReopenMenuFile() {
+  CloseRecordFile(MenuFile);
+  CheckIoError();
+  OpenRecordFile(MenuFile, kMenuOptionSize);
+  CheckIoError();
+}
+
+}  // namespace
+
+void AppendOption() {
+  ReopenMenuFile();
+  const int32_t count = RecordCount(MenuFile);
+  CheckIoError();
+  // Just past the last whole record: over a trailing fragment, if any.
+  SeekRecord(MenuFile, count);
+  CheckIoError();
+
+  ClearScreen();
+  SetTextColor(kDialogueColor);
+  const int32_t number = RecordCount(MenuFile);
+  CheckIoError();
+  AskForOption(number);
+
+  // The display's "Command #" is the position, now the new record's number.
+  ClearScreen();
+  ShowCurrentOption();
+  WriteEmptyLine();
+  WriteLine("Is This correct? [Y] :");
+  // A key without a character gives 0 here, which saves; its scan code then
+  // reaches the command loop as the next key.
+  const uint8_t answer = ToUpper(ReadKeystroke());
+  if (answer != 'N') {
+    WriteMenuOption(MenuFile, CurrentOption);
+    CheckIoError();
+    WriteLine("New Option Saved!");
+    // Opening the open file closes it first.
+    OpenRecordFile(MenuFile, kMenuOptionSize);
+    CheckIoError();
+    Pause(kSavedPauseMilliseconds);
+  }
+
+  SeekRecord(MenuFile, 0);
+  CheckIoError();
+  ReadMenuOption(MenuFile, CurrentOption);
+  CheckIoError();
+  SeekRecord(MenuFile, 0);
+  CheckIoError();
+}

@@ -1,0 +1,179 @@
+#include "editor/editor_main.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "editor/append_option.h"
+#include "editor/delete_current_option.h"
+#include "editor/editor_state.h"
+#include "editor/move_options.h"
+#include "editor/show_current_option.h"
+#include "menu_data/menu_file.h"
+#include "menu_data/menu_option.h"
+#include "services/console.h"
+#include "services/io_error.h"
+#include "services/record_file.h"
+
+namespace {
+
+inline constexpr int kTitleColor = 15;     // White.
+inline constexpr int kBannerColor = 14;    // Yellow.
+inline constexpr int kPromptColor = 4;     // Red.
+inline constexpr int kCommandColor = 1;    // Blue.
+inline constexpr uint16_t kOpeningPauseMilliseconds = 500;
+
+void WriteLine(const char* text) {
+  WriteText(text);
+  CheckIoError();
+  EndLine();
+  CheckIoError();
+}
+
+void ShowBanner() {
+  ClearScreen();
+  SetTextColor(kTitleColor);
+  WriteLine("Glintrow Menu Selection Program (we suggest running from your GFiles directory)");
+  SetTextColor(kBannerColor);
+  WriteLine("Editor of .SWL menu files: insert, delete and step through options");
+  EndLine();
+  CheckIoError();
+  EndLine();
+  CheckIoError();
+}
+
+// The typed name (its first 12 characters) with ".SWL" appended, cut to 12.
+void AskForFileName() {
+  SetTextColor(kPromptColor);
+  WriteText("Filename to load [8 characters max] : ");
+  CheckIoError();
+  std::array<uint8_t, FileName.kCapacity> typed;
+  const int length = ReadLineText(typed);
+  CheckIoError();
+  std::array<uint8_t, FileName.kCapacity + 4> name;
+  std::copy_n(typed.begin(), length, name.begin());
+  std::copy_n(".SWL", 4, name.begin() + length);
+  FileName.Assign(std::span(name.data(), length + 4));
+}
+
+// The new-file path: the file is made with the default option as its only
+// record. The create never empties an existing file: where a file of that
+// name exists but could not be opened, it fails and the stop leaves the file
+// as it was.
+void CreateMenuFile() {
+  EndLine();
+  CheckIoError();
+  WriteLine("File Not Found.  Opening New Glintrow Menu File.");
+  CreateNewRecordFile(MenuFile, kMenuOptionSize);
+  CheckIoError();
+  CurrentOption = DefaultMenuOption();
+  SeekRecord(MenuFile, 0);
+  CheckIoError();
+  WriteMenuOption(MenuFile, CurrentOption);
+  CheckIoError();
+  CloseRecordFile(MenuFile);
+  CheckIoError();
+  OpenRecordFile(MenuFile, kMenuOptionSize);
+  CheckIoError();
+  ReadMenuOption(MenuFile, CurrentOption);
+  CheckIoError();
+  SeekRecord(MenuFile, 0);
+  CheckIoError();
+}
+
+void OpenExistingMenuFile() {
+  EndLine();
+  CheckIoError();
+  WriteLine("File Found! Opening...");
+  ReadMenuOption(MenuFile, CurrentOption);
+  CheckIoError();
+  SeekRecord(MenuFile, 0);
+  CheckIoError();
+}
+
+void StartUp() {
+  ShowBanner();
+  AskForFileName();
+  AssignFileName(MenuFile, std::string_view(reinterpret_cast<const char*>(FileName.Value().data()),
+                                            FileName.Value().size()));
+  OpenRecordFile(MenuFile, kMenuOptionSize);
+  // The one open whose failure is not a stop: whatever its cause, it only
+  // chooses between opening and creating.
+  if (TakeIoError() != 0) {
+    CreateMenuFile();
+  } else {
+    OpenExistingMenuFile();
+  }
+  Pause(kOpeningPauseMilliseconds);
+  ClearScreen();
+}
+
+void ShowCommands() {
+  SetTextColor(kCommandColor);
+  WriteLine("(I)nsert an option");
+  WriteLine("(D)elete CURRENT Item");
+  WriteLine("(]) Go FORWARD one item number");
+  WriteLine("([) Go BACKWARD one item number");
+  WriteLine("(Q)uit");
+}
+
+// Any key without a command of its own only redraws: the next turn clears
+// the screen and shows the option again.
+void RunCommand(uint8_t key) {
+  switch (key) {
+    case 'I':
+      AppendOption();
+      break;
+    case 'D':
+      DeleteCurrentOption();
+      break;
+    case ']':
+      NextOption();
+      break;
+    case '[':
+      PreviousOption();
+      break;
+    default:
+      break;
+  }
+}
+
+void CommandLoop() {
+  LastKey = ' ';
+  while (LastKey != 'Q') {
+    ClearScreen();
+    ShowCurrentOption();
+    ShowCommands();
+    LastKey = ToUpper(ReadKeystroke());
+    RunCommand(LastKey);
+  }
+}
+
+// The closing line stands under "(Q)uit": the screen is not cleared, and the
+// command list's colour is still in force.
+void CloseDown() {
+  CloseRecordFile(MenuFile);
+  CheckIoError();
+  WriteText("File Closed.   Saved under ");
+  CheckIoError();
+  WriteChar('"');
+  CheckIoError();
+  WriteText(FileName.Value());
+  CheckIoError();
+  WriteChar('"');
+  CheckIoError();
+  WriteChar('.');
+  CheckIoError();
+  EndLine();
+  CheckIoError();
+}
+
+}  // namespace
+
+void EditorMain() {
+  OpenConsole();
+  StartUp();
+  CommandLoop();
+  CloseDown();
+  CloseConsole();
+  std::exit(0);
+}

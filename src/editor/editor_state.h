@@ -1,0 +1,25 @@
+// The program-wide state, owned by EditorMain for the whole run.
+//
+// Between two commands MenuFile is open, holds at least one record, and its
+// current record position is the number of the record CurrentOption holds;
+// every command leaves it so.
+#ifndef SWLEDIT_EDITOR_EDITOR_STATE_H_
+#define SWLEDIT_EDITOR_EDITOR_STATE_H_
+
+#include <cstdint>
+
+#include "menu_data/bounded_string.h"
+#include "menu_data/menu_option.h"
+#include "services/record_file.h"
+
+// The menu file; open from the end of start-up to the end of the run.
+extern RecordFile MenuFile;
+// The in-memory copy of the record at MenuFile's position; commands read
+// records into it and write records from it. The only record held in memory.
+extern MenuOption CurrentOption;
+// The typed name with ".SWL" appended, cut to 12 characters.
+extern BoundedString<12> FileName;
+// The last command key, upper-cased.
+extern uint8_t LastKey;
+
+#endif  // SWLEDIT_EDITOR_EDITOR_STATE_H_

@@ -1,0 +1,44 @@
+#include "editor/move_options.h"
+
+#include <cstdint>
+
+#include "editor/editor_state.h"
+#include "menu_data/menu_file.h"
+#include "services/io_error.h"
+#include "services/record_file.h"
+
+namespace {
+
+// Reads the record at `position` into CurrentOption and leaves the file's
+// position on it. The record is read again even when the position did not
+// change, so CurrentOption always equals the stored record.
+void MoveTo(int32_t position) {
+  SeekRecord(MenuFile, position);
+  CheckIoError();
+  ReadMenuOption(MenuFile, CurrentOption);
+  CheckIoError();
+  SeekRecord(MenuFile, position);
+  CheckIoError();
+}
+
+}  // namespace
+
+// Counts and positions are 32-bit: the same steps as 16-bit ones within
+// 32,767 records, and still exact beyond them.
+void NextOption() {
+  const int32_t count = RecordCount(MenuFile);
+  CheckIoError();
+  int32_t position = RecordPosition(MenuFile);
+  CheckIoError();
+  position = (count - 1 == position) ? 0 : position + 1;
+  MoveTo(position);
+}
+
+void PreviousOption() {
+  int32_t position = RecordPosition(MenuFile);
+  CheckIoError();
+  const int32_t count = RecordCount(MenuFile);
+  CheckIoError();
+  position = (position == 0) ? count - 1 : position - 1;
+  MoveTo(position);
+}
