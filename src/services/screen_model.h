@@ -50,7 +50,8 @@ class ScreenModel {
   void Put(int column, int row, uint8_t character);
   void MoveCursor(int column, int row);
 
-  // Takes a new size, keeping what fits; the cursor is kept inside.
+  // Takes a new size, keeping what fits (anchored top left); new cells are
+  // blank in the current attribute and the cursor is kept inside.
   void Resize(int columns, int rows);
 
   // How many times the screen has scrolled since it was made; the renderer
