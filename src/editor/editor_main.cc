@@ -7,6 +7,7 @@
 #include "editor/delete_current_option.h"
 #include "editor/editor_state.h"
 #include "editor/move_options.h"
+#include "editor/show_command_list.h"
 #include "editor/show_current_option.h"
 #include "menu_data/menu_file.h"
 #include "menu_data/menu_option.h"
@@ -19,7 +20,6 @@ namespace {
 inline constexpr int kTitleColor = 15;     // White.
 inline constexpr int kBannerColor = 14;    // Yellow.
 inline constexpr int kPromptColor = 4;     // Red.
-inline constexpr int kCommandColor = 1;    // Blue.
 inline constexpr uint16_t kOpeningPauseMilliseconds = 500;
 
 void WriteLine(const char* text) {
@@ -107,15 +107,6 @@ void StartUp() {
   ClearScreen();
 }
 
-void ShowCommands() {
-  SetTextColor(kCommandColor);
-  WriteLine("(I)nsert an option");
-  WriteLine("(D)elete CURRENT Item");
-  WriteLine("(]) Go FORWARD one item number");
-  WriteLine("([) Go BACKWARD one item number");
-  WriteLine("(Q)uit");
-}
-
 // Any key without a command of its own only redraws: the next turn clears
 // the screen and shows the option again.
 void RunCommand(uint8_t key) {
@@ -142,7 +133,7 @@ void CommandLoop() {
   while (LastKey != 'Q') {
     ClearScreen();
     ShowCurrentOption();
-    ShowCommands();
+    ShowCommandList();
     LastKey = ToUpper(ReadKeystroke());
     RunCommand(LastKey);
   }
