@@ -1,0 +1,97 @@
+#include "services/cp437.h"
+
+#include <array>
+
+namespace {
+
+// The glyph of every byte as UTF-8, row by row of eight. Byte 0x00 shows as a
+// blank, as on the PC screen.
+constexpr std::array<std::string_view, 256> kCp437Glyphs = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•",  // 0x00
+    "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 0x08
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨",  // 0x10
+    "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 0x18
+    " ", "!", "\"", "#", "$", "%", "&", "'",  // 0x20
+    "(", ")", "*", "+", ",", "-", ".", "/",  // 0x28
+    "0", "1", "2", "3", "4", "5", "6", "7",  // 0x30
+    "8", "9", ":", ";", "<", "=", ">", "?",  // 0x38
+    "@", "A", "B", "C", "D", "E", "F", "G",  // 0x40
+    "H", "I", "J", "K", "L", "M", "N", "O",  // 0x48
+    "P", "Q", "R", "S", "T", "U", "V", "W",  // 0x50
+    "X", "Y", "Z", "[", "\\", "]", "^", "_",  // 0x58
+    "`", "a", "b", "c", "d", "e", "f", "g",  // 0x60
+    "h", "i", "j", "k", "l", "m", "n", "o",  // 0x68
+    "p", "q", "r", "s", "t", "u", "v", "w",  // 0x70
+    "x", "y", "z", "{", "|", "}", "~", "⌂",  // 0x78
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç",  // 0x80
+    "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",  // 0x88
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù",  // 0x90
+    "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",  // 0x98
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º",  // 0xA0
+    "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",  // 0xA8
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖",  // 0xB0
+    "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",  // 0xB8
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟",  // 0xC0
+    "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",  // 0xC8
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫",  // 0xD0
+    "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",  // 0xD8
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ",  // 0xE0
+    "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",  // 0xE8
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈",  // 0xF0
+    "°", "∙", "·", "√", "ⁿ", "²", "■", "\xC2\xA0",  // 0xF8; 0xFF the no-break space
+};
+
+// What a terminal without UTF-8 shows for each byte: the byte itself where it
+// is printable ASCII, else the nearest printable ASCII look-alike, so no byte
+// ever reaches the terminal as a control. Rows of sixteen.
+constexpr char kAsciiStandIns[] =
+    " oo****.#o#????*"  // 0x00: faces, suits, bullets, notes, sun
+    "><|!PS-|^v><L-^v"  // 0x10: arrows and triangles
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmno"
+    "pqrstuvwxyz{|}~^"  // 0x7F: the house
+    "CueaaaaceeeiiiAA"  // 0x80: accented letters
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"  // 0xA0: the fractions as per cent signs
+    "###|++++++|+++++"  // 0xB0: shades and box drawing
+    "++++-++++++++=++"
+    "+++++++++++#####"  // 0xD0: box drawing and blocks
+    "aBGpSsutFOOd8fen"  // 0xE0: Greek letters and signs
+    "=+><||/~o..vn2# ";  // 0xF0: signs; 0xFF the no-break space
+static_assert(sizeof(kAsciiStandIns) == 256 + 1);
+
+// The code point of one well-formed UTF-8 character.
+constexpr char32_t DecodeUtf8(std::string_view text) {
+  const auto lead = static_cast<uint8_t>(text[0]);
+  if (text.size() == 1) {
+    return lead;
+  }
+  // The lead byte keeps 7 - length bits of the value, each later byte six.
+  char32_t code_point = lead & (0x7F >> text.size());
+  for (size_t index = 1; index < text.size(); ++index) {
+    code_point = (code_point << 6) | (static_cast<uint8_t>(text[index]) & 0x3F);
+  }
+  return code_point;
+}
+
+}  // namespace
+
+std::string_view Cp437Glyph(uint8_t byte) { return kCp437Glyphs[byte]; }
+
+char Cp437AsciiStandIn(uint8_t byte) { return kAsciiStandIns[byte]; }
+
+int Cp437FromCodePoint(char32_t code_point) {
+  if (code_point >= 0x20 && code_point <= 0x7E) {
+    return static_cast<int>(code_point);
+  }
+  // Byte 0x00 is skipped: its blank glyph is the space, which is 0x20.
+  for (int byte = 0x01; byte <= 0xFF; ++byte) {
+    if (DecodeUtf8(kCp437Glyphs[static_cast<size_t>(byte)]) == code_point) {
+      return byte;
+    }
+  }
+  return -1;
+}

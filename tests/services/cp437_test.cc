@@ -1,0 +1,98 @@
+#include "services/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Cp437Glyph, KnownGlyphs) {
+  const struct {
+    uint8_t byte;
+    std::string_view glyph;
+  } kCases[] = {
+      {0x00, " "},      {0x01, "\u263A"}, {0x02, "\u263B"}, {0x1B, "\u2190"},
+      {0x20, " "},      {0x41, "A"},      {0x5C, "\\"},     {0x7E, "~"},
+      {0x7F, "\u2302"}, {0x80, "\u00C7"}, {0x9E, "\u20A7"}, {0xB3, "\u2502"},
+      {0xC9, "\u2554"}, {0xDB, "\u2588"}, {0xE1, "\u00DF"}, {0xE6, "\u00B5"},
+      {0xFE, "\u25A0"}, {0xFF, "\u00A0"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{test.byte});
+    EXPECT_EQ(Cp437Glyph(test.byte), test.glyph);
+  }
+}
+
+TEST(Cp437Glyph, NoGlyphHoldsAControlByte) {
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << byte);
+    const std::string_view glyph = Cp437Glyph(static_cast<uint8_t>(byte));
+    ASSERT_FALSE(glyph.empty());
+    for (char unit : glyph) {
+      const auto code = static_cast<uint8_t>(unit);
+      EXPECT_TRUE(code >= 0x20 && code != 0x7F) << "unit 0x" << int{code};
+    }
+  }
+}
+
+TEST(Cp437FromCodePoint, EveryGlyphLeadsBackToItsByte) {
+  // Byte 0x00 is excluded: its blank glyph belongs to the space.
+  for (int byte = 0x01; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << byte);
+    const std::string_view glyph = Cp437Glyph(static_cast<uint8_t>(byte));
+    // Decode the glyph here independently of the table's own reader.
+    const std::u32string code_points = [&] {
+      std::u32string decoded;
+      for (size_t index = 0; index < glyph.size();) {
+        const auto lead = static_cast<uint8_t>(glyph[index]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t value = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int next = 1; next < length; ++next) {
+          value = (value << 6) | (static_cast<uint8_t>(glyph[index + next]) & 0x3F);
+        }
+        decoded.push_back(value);
+        index += static_cast<size_t>(length);
+      }
+      return decoded;
+    }();
+    ASSERT_EQ(code_points.size(), 1u);
+    EXPECT_EQ(Cp437FromCodePoint(code_points[0]), byte);
+  }
+}
+
+TEST(Cp437FromCodePoint, CodePointsWithoutAGlyph) {
+  const char32_t kCases[] = {0x0000, 0x0001, 0x001B, 0x007F, 0x0080, 0x00A4, 0x20AC, 0x1F600};
+  for (char32_t code_point : kCases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<uint32_t>(code_point));
+    EXPECT_EQ(Cp437FromCodePoint(code_point), -1);
+  }
+  EXPECT_EQ(Cp437FromCodePoint(U' '), 0x20);
+}
+
+TEST(Cp437AsciiStandIn, PrintableAsciiForEveryByte) {
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << byte);
+    const char stand_in = Cp437AsciiStandIn(static_cast<uint8_t>(byte));
+    EXPECT_GE(stand_in, 0x20);
+    EXPECT_LE(stand_in, 0x7E);
+    if (byte >= 0x20 && byte <= 0x7E) {
+      EXPECT_EQ(stand_in, static_cast<char>(byte));
+    }
+  }
+}
+
+TEST(Cp437AsciiStandIn, LooksLikeTheGlyph) {
+  const struct {
+    uint8_t byte;
+    char stand_in;
+  } kCases[] = {
+      {0x00, ' '}, {0x18, '^'}, {0x1B, '<'}, {0x80, 'C'}, {0x81, 'u'},
+      {0xA4, 'n'}, {0xB3, '|'}, {0xC4, '-'}, {0xCD, '='}, {0xFF, ' '},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{test.byte});
+    EXPECT_EQ(Cp437AsciiStandIn(test.byte), test.stand_in);
+  }
+}
+
+}  // namespace
