@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <string_view>
 
 // Codes stored in the pending error code.
 inline constexpr uint16_t kIoFileNotFound = 2;
@@ -42,6 +43,10 @@ struct CheckSite {
   uint16_t offset;
 };
 CheckSite CheckSiteOf(const std::source_location& location);
+
+// The segment of every check in the source file `path`: a 16-bit hash of the
+// base name only, so it does not depend on where the tree was built.
+uint16_t SourceFileSegment(std::string_view path);
 
 // Ends the program through the run-time error stop when a code is pending.
 void CheckIoError(std::source_location location = std::source_location::current());

@@ -28,7 +28,8 @@ struct RecordFile {
 void AssignFileName(RecordFile& file, std::string_view name);
 
 // Closes the file if open, then opens the existing file for reading and
-// writing at position 0. On failure it stays closed. Codes 2, 3, 4, 5, 102.
+// writing at position 0. On failure it stays closed. `record_size` > 0.
+// Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
 void OpenRecordFile(RecordFile& file, int record_size);
 
 // As OpenRecordFile, but creates the file or empties an existing one.
@@ -56,19 +57,21 @@ int32_t RecordCount(RecordFile& file);
 bool AtEndOfFile(RecordFile& file);
 
 // Fills `record` (record size bytes) from the position; position + 1 record.
-// A short read stores the bytes read and moves the position by them: code 100.
-// Code 103 when not open.
+// A short read, the end of the file included, stores the bytes read and moves
+// the position by them: code 100. Code 103 when not open.
 void ReadRecord(RecordFile& file, std::span<uint8_t> record);
 
 // Writes `record` (record size bytes) at the position, overwriting or
-// extending; position + 1 record. Codes 101 (short write, disk full), 103.
+// extending; position + 1 record. A short write moves the position by the
+// bytes written. Codes 101 (short write, disk full, file-size limit), 103.
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 
-// Deletes the file by its bound name (callers close it first). Codes 2, 3, 5.
+// Deletes the file by its bound name (callers close it first). Codes 2, 3, 5,
+// 102.
 void EraseFile(RecordFile& file);
 
 // Renames by the bound name, replacing a file of the new name in one step; on
-// success binds the new name. Codes 2, 3, 5, 17.
+// success binds the new name. Codes 2, 3, 5, 17, 102.
 void RenameFile(RecordFile& file, std::string_view new_name);
 
 #endif  // SWLEDIT_SERVICES_RECORD_FILE_H_

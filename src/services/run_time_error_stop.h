@@ -12,8 +12,12 @@
 // `code` as its exit status. Runs none of the editor's code.
 [[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site);
 
-// The line RunTimeErrorStop writes, CR LF included; kept apart for tests.
-// `buffer` must hold at least 32 bytes; returns the length.
+// The length of that line: "Runtime error NNN at XXXX:XXXX." and CR LF.
+inline constexpr int kRunTimeErrorLineLength = 33;
+
+// The line RunTimeErrorStop writes, CR LF included and no terminating NUL;
+// kept apart for tests. `buffer` must hold kRunTimeErrorLineLength bytes;
+// returns the length. Every code of this program has three digits at most.
 int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer);
 
 #endif  // SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_

@@ -1,0 +1,44 @@
+#include "services/errno_codes.h"
+
+#include <cerrno>
+
+#include "services/io_error.h"
+
+namespace {
+
+struct ErrnoCode {
+  int error_number;
+  uint16_t code;
+};
+
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, kIoFileNotFound},
+    {ENOTDIR, kIoPathNotFound},
+    {EMFILE, kIoTooManyOpenFiles},
+    {ENFILE, kIoTooManyOpenFiles},
+    {EACCES, kIoAccessDenied},
+    {EPERM, kIoAccessDenied},
+    {EISDIR, kIoAccessDenied},
+    {EEXIST, kIoAccessDenied},
+    // A rename onto a directory that holds files fails with either this or
+    // EEXIST, as the file system chooses; both are the same refusal.
+    {ENOTEMPTY, kIoAccessDenied},
+    {EXDEV, kIoNotSameDevice},
+    {ENOSPC, kIoShortWrite},
+    {EDQUOT, kIoShortWrite},
+    {EFBIG, kIoShortWrite},
+    {EROFS, kIoWriteProtected},
+    {ENXIO, kIoDriveNotReady},
+    {ENODEV, kIoDriveNotReady},
+    {ENOMEDIUM, kIoDriveNotReady},
+    {EIO, kIoGeneralFailure},
+};
+
+}  // namespace
+
+uint16_t IoCodeOfErrno(int error_number) {
+  for (const ErrnoCode& entry : kErrnoCodes) {
+    if (entry.error_number == error_number) return entry.code;
+  }
+  return kIoGeneralFailure;
+}

@@ -1,0 +1,12 @@
+// The one table that turns the operating system's errno into the codes of the
+// pending error code (services/io_error.h).
+#ifndef SWLEDIT_SERVICES_ERRNO_CODES_H_
+#define SWLEDIT_SERVICES_ERRNO_CODES_H_
+
+#include <cstdint>
+
+// The code for `error_number`; an errno the table does not name is a general
+// failure (162).
+uint16_t IoCodeOfErrno(int error_number);
+
+#endif  // SWLEDIT_SERVICES_ERRNO_CODES_H_

@@ -1,0 +1,60 @@
+#include "services/run_time_error_stop.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "services/console.h"
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+char* Append(char* out, std::string_view text) {
+  for (const char character : text) *out++ = character;
+  return out;
+}
+
+char* AppendHex4(char* out, uint16_t value) {
+  for (int shift = 12; shift >= 0; shift -= 4) *out++ = kHexDigits[(value >> shift) & 0xF];
+  return out;
+}
+
+}  // namespace
+
+int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer) {
+  char* out = Append(buffer, "Runtime error ");
+  *out++ = static_cast<char>('0' + code / 100 % 10);
+  *out++ = static_cast<char>('0' + code / 10 % 10);
+  *out++ = static_cast<char>('0' + code % 10);
+  out = Append(out, " at ");
+  out = AppendHex4(out, site.segment);
+  *out++ = ':';
+  out = AppendHex4(out, site.offset);
+  out = Append(out, ".\r\n");
+  return static_cast<int>(out - buffer);
+}
+
+void RunTimeErrorStop(uint16_t code, CheckSite site) {
+  // The console goes first, so the terminal is restored and the line lands
+  // after the last screen, not inside it.
+  CloseConsole();
+  char line[kRunTimeErrorLineLength];
+  const int length = FormatRunTimeError(code, site, line);
+  // Straight to the descriptor: no stream buffer may hold the line back at
+  // _exit. One write carries it unless the system splits it.
+  int written = 0;
+  while (written < length) {
+    const ssize_t result = write(STDOUT_FILENO, line + written, length - written);
+    if (result > 0) {
+      written += static_cast<int>(result);
+    } else if (result < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // Standard output is gone; the exit status still tells.
+    }
+  }
+  // _exit, not exit: no handler of the editor runs after a stop.
+  _exit(code);
+}
