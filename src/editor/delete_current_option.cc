@@ -8,6 +8,7 @@
 #include "menu_data/menu_option.h"
 #include "services/console.h"
 #include "services/io_error.h"
+#include "services/record_copy.h"
 #include "services/record_file.h"
 
 namespace {
@@ -22,7 +23,8 @@ std::string_view FileNameText() {
 }  // namespace
 
 void DeleteCurrentOption() {
-  const int32_t skipped_position = RecordPosition(MenuFile) + 1;
+  // Positions are 32-bit: the deleted record is exact in files of any size.
+  const int32_t deleted = RecordPosition(MenuFile);
   CheckIoError();
   // No check of its own: a failed reopen leaves the file closed, and the
   // count below then stops with "not open".
@@ -42,26 +44,23 @@ void DeleteCurrentOption() {
   AssignFileName(temporary, "temp.");
   CreateRecordFile(temporary, kMenuOptionSize);
   CheckIoError();
-  while (true) {
-    const bool at_end = AtEndOfFile(MenuFile);
-    CheckIoError();
-    if (at_end) break;
-    ReadMenuOption(MenuFile, CurrentOption);
-    CheckIoError();
-    const int32_t position = RecordPosition(MenuFile);
-    CheckIoError();
-    if (position != skipped_position) {
-      WriteMenuOption(temporary, CurrentOption);
-      CheckIoError();
-    }
-  }
+  // The records move as raw bytes, so a record written by another program
+  // keeps even the bytes this editor gives no meaning. A trailing fragment
+  // counts as a record cut short and stops the copy with a short read.
+  CopyRecordRange(MenuFile, temporary, 0, deleted);
+  CheckIoError();
+  CopyRecordsToEnd(MenuFile, temporary, deleted + 1);
+  CheckIoError();
+  // The copy is on the disk before it takes the name, so a power cut after
+  // the rename cannot leave the name on a file still being written.
+  FlushRecordFile(temporary);
+  CheckIoError();
   CloseRecordFile(MenuFile);
   CheckIoError();
   CloseRecordFile(temporary);
   CheckIoError();
-  // The new set replaces the old in one step: the menu file's name never
-  // stands for a missing or partial menu.
-  RenameFile(temporary, FileNameText());
+  // The menu file is never erased: the new set replaces the old in one step.
+  ReplaceFile(temporary, FileNameText());
   CheckIoError();
 
   OpenRecordFile(MenuFile, kMenuOptionSize);
