@@ -1,52 +1,240 @@
-// Console services over the screen model. First cut: the screen model only;
-// the terminal device follows.
 #include "services/console.h"
 
-#include <string>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "services/console_device.h"
+#include "services/io_error.h"
+#include "services/key_decoder.h"
+#include "services/line_editor.h"
+#include "services/number_reader.h"
+#include "services/tty_device.h"
 
 namespace {
 
-ScreenModel& Screen() {
-  static ScreenModel screen;
-  return screen;
+// Exit status of a Ctrl-Break stop.
+constexpr int kBreakExitStatus = 255;
+
+// The console's whole state.
+struct Console {
+  std::unique_ptr<ConsoleDevice> device;  // Null while closed.
+  ScreenModel screen;
+  KeyDecoder decoder;
+  // The scan code the next ReadKeystroke returns at once, after a 0.
+  std::optional<uint8_t> pending_scan_code;
+  // The last typed line, full length, for Ctrl-D and Ctrl-F.
+  std::array<uint8_t, kMaxLineLength> previous_line{};
+  int previous_length = 0;
+};
+
+Console& State() {
+  static Console console;
+  return console;
+}
+
+ConsoleDevice& Device() {
+  ConsoleDevice* device = State().device.get();
+  if (device == nullptr) {
+    // A key wait or pause with no terminal to wait on is a fault of the
+    // program, not of the operator.
+    std::fputs("swledit: console used while closed\n", stderr);
+    std::abort();
+  }
+  return *device;
+}
+
+// Brings the terminal up to date, taking a new terminal size first.
+void Present() {
+  Console& console = State();
+  if (console.device == nullptr) return;
+  if (console.device->TakeTerminalChanges()) {
+    console.screen.Resize(console.device->Columns(), console.device->Rows());
+  }
+  console.device->Present(console.screen);
+}
+
+// Acts on a stop that a signal asked for: called at every key wait and
+// screen write. Does not return when there is one.
+void ActOnStop() {
+  Console& console = State();
+  if (console.device == nullptr) return;
+  switch (console.device->PendingStop()) {
+    case ConsoleStop::kNone:
+      return;
+    case ConsoleStop::kBreak:
+      console.decoder.Clear();
+      console.pending_scan_code.reset();
+      console.device->FlushInput();
+      console.screen.Write('^');
+      console.screen.Write('C');
+      console.screen.EndLine();
+      CloseConsole();
+      _exit(kBreakExitStatus);
+    case ConsoleStop::kTerminate:
+      CloseConsole();
+      _exit(128 + SIGTERM);
+    case ConsoleStop::kHangup:
+      CloseConsole();
+      _exit(128 + SIGHUP);
+  }
+}
+
+// Waits until a key is decoded and returns it.
+Key NextKey() {
+  ActOnStop();
+  Console& console = State();
+  ConsoleDevice& device = Device();
+  while (!console.decoder.HasKey()) {
+    Present();
+    const bool awaiting_more = console.decoder.AwaitingMore();
+    std::array<uint8_t, 64> bytes;
+    const int count = device.ReadInput(bytes.data(), static_cast<int>(bytes.size()),
+                                       awaiting_more ? kEscapeTimeoutMilliseconds : -1);
+    if (count < 0) {
+      ActOnStop();
+    } else if (count == 0) {
+      if (awaiting_more) console.decoder.Timeout();
+    } else {
+      for (int i = 0; i < count; ++i) console.decoder.Feed(bytes[i]);
+    }
+  }
+  return console.decoder.PopKey();
+}
+
+void WriteBytes(std::span<const uint8_t> bytes) {
+  ActOnStop();
+  for (const uint8_t byte : bytes) State().screen.Write(byte);
 }
 
 }  // namespace
 
-void OpenConsole() {}
+void OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
+  CloseConsole();
+  Console& console = State();
+  console.screen = ScreenModel(device->Columns(), device->Rows());
+  console.decoder = KeyDecoder(device->KeyOptions());
+  console.pending_scan_code.reset();
+  console.previous_length = 0;
+  console.device = std::move(device);
+}
 
-void CloseConsole() {}
+void OpenConsole() {
+  OpenConsoleOn(OpenTtyDevice());
+  // Every way out through exit() restores the terminal as well.
+  std::atexit(CloseConsole);
+}
 
-void ClearScreen() { Screen().Clear(); }
+void CloseConsole() {
+  Console& console = State();
+  if (console.device == nullptr) return;
+  if (console.device->TakeTerminalChanges()) {
+    console.screen.Resize(console.device->Columns(), console.device->Rows());
+  }
+  console.device->Close(console.screen);
+  console.device.reset();
+}
 
-void SetTextColor(int colour) { Screen().SetForeground(colour); }
+void ClearScreen() {
+  ActOnStop();
+  State().screen.Clear();
+}
+
+void SetTextColor(int colour) { State().screen.SetForeground(colour); }
 
 void WriteText(std::string_view text) {
-  for (char c : text) Screen().Write(static_cast<uint8_t>(c));
+  WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
-void WriteText(std::span<const uint8_t> text) {
-  for (uint8_t c : text) Screen().Write(c);
-}
+void WriteText(std::span<const uint8_t> text) { WriteBytes(text); }
 
-void WriteChar(uint8_t character) { Screen().Write(character); }
+void WriteChar(uint8_t character) { WriteBytes({&character, 1}); }
 
 void WriteNumber(int32_t value) {
-  WriteText(std::to_string(value));
+  std::array<char, 12> digits;  // "-2147483648" at most.
+  const auto result = std::to_chars(digits.begin(), digits.end(), value);
+  WriteText(std::string_view(digits.data(), result.ptr - digits.data()));
 }
 
-void EndLine() { Screen().EndLine(); }
+void EndLine() {
+  ActOnStop();
+  State().screen.EndLine();
+}
 
-int ReadLineText(std::span<uint8_t>) { return 0; }
+int ReadLineText(std::span<uint8_t> out) {
+  Console& console = State();
+  std::array<uint8_t, kMaxLineLength> line;
+  int length = 0;
+  {
+    LineEditor editor(console.screen, std::span<const uint8_t>(console.previous_line.data(),
+                                                              console.previous_length));
+    while (!editor.Feed(NextKey())) {
+    }
+    length = static_cast<int>(editor.Text().size());
+    std::copy_n(editor.Text().begin(), length, line.begin());
+  }
+  // The whole line is what the next one recalls from, even where the caller
+  // keeps less of it.
+  console.previous_line = line;
+  console.previous_length = length;
+  const int stored = std::min(length, static_cast<int>(out.size()));
+  std::copy_n(line.begin(), stored, out.begin());
+  return stored;
+}
 
-int32_t ReadLineNumber() { return 0; }
+int32_t ReadLineNumber() {
+  std::array<uint8_t, kMaxLineLength> line;
+  for (;;) {
+    const int length = ReadLineText(line);
+    const NumberScan scan = ScanNumberLine(std::span<const uint8_t>(line.data(), length));
+    switch (scan.status) {
+      case NumberScanStatus::kNoWord:
+        break;  // Blank or empty: wait for the next line, no new prompt.
+      case NumberScanStatus::kNumber:
+        return scan.value;
+      case NumberScanStatus::kInvalid:
+        SetIoError(kIoInvalidNumber);
+        return 0;
+    }
+  }
+}
 
-uint8_t ReadKeystroke() { return 0; }
+uint8_t ReadKeystroke() {
+  ActOnStop();
+  Console& console = State();
+  if (console.pending_scan_code) {
+    const uint8_t scan_code = *console.pending_scan_code;
+    console.pending_scan_code.reset();
+    return scan_code;
+  }
+  const Key key = NextKey();
+  if (key.character == 0) console.pending_scan_code = key.scan_code;
+  return key.character;
+}
 
 uint8_t ToUpper(uint8_t character) {
-  return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
+  if (character >= 'a' && character <= 'z') return static_cast<uint8_t>(character - 'a' + 'A');
+  return character;
 }
 
-void Pause(uint16_t) {}
+void Pause(uint16_t milliseconds) {
+  Present();
+  ConsoleDevice& device = Device();
+  // A signal cuts the wait short: a resize or a return from a stop repaints,
+  // and the wait goes on for the time left. Stops wait for the next key wait
+  // or write.
+  int left = milliseconds;
+  while (left > 0) {
+    left = device.Sleep(left);
+    Present();
+  }
+}
 
-const ScreenModel& ConsoleScreen() { return Screen(); }
+const ScreenModel& ConsoleScreen() { return State().screen; }

@@ -16,6 +16,10 @@ void OpenTestConsole(int columns, int rows, std::string_view keyboard);
 // Appends bytes to the scripted keyboard.
 void FeedTestKeyboard(std::string_view bytes);
 
+// The terminal takes a new size, as if the operator resized its window; the
+// console sees it at its next present.
+void ResizeTestTerminal(int columns, int rows);
+
 // The bytes the console has sent to the terminal since the last call.
 std::string TakeTestTerminalOutput();
 

@@ -1,0 +1,63 @@
+// The terminal behind the console, as the console services see it: a screen
+// that is brought up to date from the screen model, a keyboard that yields
+// bytes, a clock to wait on and the stops that signals ask for. The real
+// controlling terminal is one device, the in-memory test terminal another.
+#ifndef SWLEDIT_SERVICES_CONSOLE_DEVICE_H_
+#define SWLEDIT_SERVICES_CONSOLE_DEVICE_H_
+
+#include <cstdint>
+#include <memory>
+
+#include "services/key_decoder.h"
+#include "services/screen_model.h"
+
+// A way out of the program that a signal asks for; the console acts on it at
+// its next key wait or screen write.
+enum class ConsoleStop {
+  kNone,
+  kBreak,      // Ctrl-Break: "^C", then status 255.
+  kTerminate,  // SIGTERM.
+  kHangup,     // SIGHUP, or the terminal went away: nothing more is written.
+};
+
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+
+  // The terminal's size in cells.
+  virtual int Columns() const = 0;
+  virtual int Rows() const = 0;
+  // Takes in what happened to the terminal since the last call: a stop from
+  // outside (the terminal is restored, the process stops, and on continuing
+  // the terminal is set up again) or a resize. After either, the next
+  // Present repaints all of it. True when the size changed.
+  virtual bool TakeTerminalChanges() = 0;
+
+  // How the keyboard's bytes are to be decoded.
+  virtual KeyDecoder::Options KeyOptions() const = 0;
+
+  // Makes the terminal show `screen`, in one write. A failed write stores
+  // code 162 in the pending error code.
+  virtual void Present(const ScreenModel& screen) = 0;
+  // Waits up to `timeout_milliseconds` (-1: without limit) for keyboard
+  // bytes; returns how many it stored in `buffer`, 0 when the time ran out,
+  // -1 when a signal came first (the caller presents and waits again).
+  virtual int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) = 0;
+  // Waits without reading the keyboard; returns the milliseconds left when a
+  // signal cut the wait short, else 0.
+  virtual int Sleep(int milliseconds) = 0;
+  // Drops every byte typed and not yet read.
+  virtual void FlushInput() = 0;
+
+  virtual ConsoleStop PendingStop() const = 0;
+
+  // Shows `screen` a last time (unless the terminal is gone), resets the
+  // attributes, shows the cursor and restores the terminal's settings.
+  virtual void Close(const ScreenModel& screen) = 0;
+};
+
+// Makes `device` the console's terminal: a screen model of its size, an
+// empty key queue, no previous line. A console still open is closed first.
+void OpenConsoleOn(std::unique_ptr<ConsoleDevice> device);
+
+#endif  // SWLEDIT_SERVICES_CONSOLE_DEVICE_H_

@@ -1,0 +1,117 @@
+#include "services/console_testing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "services/console_device.h"
+#include "services/renderer.h"
+#include "services/terminal_capabilities.h"
+
+namespace {
+
+// Ctrl-\ in the script is Ctrl-Break, as the real terminal's kernel makes
+// it: the bytes typed after it are dropped.
+constexpr char kBreakKey = 0x1C;
+
+// The in-memory terminal: what it has been sent and what its keyboard has
+// still to send. It outlives each console opened on it.
+struct TestTerminal {
+  std::string output;
+  std::string keyboard;
+  size_t keyboard_read = 0;  // Bytes of `keyboard` already read.
+  bool break_typed = false;
+  int resize_columns = 0;  // A size the next look at the terminal takes; 0 none.
+  int resize_rows = 0;
+};
+
+TestTerminal& Terminal() {
+  static TestTerminal terminal;
+  return terminal;
+}
+
+class TestDevice final : public ConsoleDevice {
+ public:
+  TestDevice(int columns, int rows)
+      : columns_(columns), rows_(rows), renderer_(AnsiFallbackCapabilities(true)) {}
+
+  int Columns() const override { return columns_; }
+  int Rows() const override { return rows_; }
+
+  bool TakeTerminalChanges() override {
+    TestTerminal& terminal = Terminal();
+    if (terminal.resize_columns == 0) return false;
+    columns_ = std::exchange(terminal.resize_columns, 0);
+    rows_ = std::exchange(terminal.resize_rows, 0);
+    renderer_.Invalidate();
+    return true;
+  }
+
+  KeyDecoder::Options KeyOptions() const override {
+    return {.utf8 = true, .extra_sequences = renderer_.Capabilities().key_sequences};
+  }
+
+  void Present(const ScreenModel& screen) override { Terminal().output += renderer_.Render(screen); }
+
+  int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
+    TestTerminal& terminal = Terminal();
+    if (terminal.break_typed) return -1;
+    const std::string_view left = std::string_view(terminal.keyboard).substr(terminal.keyboard_read);
+    if (left.empty()) {
+      // Waiting for the rest of a sequence: the script has nothing more, so
+      // the time runs out.
+      if (timeout_milliseconds >= 0) return 0;
+      std::fputs("swledit test console: the keyboard script ran out at a key wait\n", stderr);
+      std::abort();
+    }
+    if (left.front() == kBreakKey) {
+      terminal.break_typed = true;
+      terminal.keyboard_read = terminal.keyboard.size();
+      return -1;
+    }
+    const size_t count =
+        std::min({left.find(kBreakKey), left.size(), static_cast<size_t>(capacity)});
+    std::copy_n(left.begin(), count, buffer);
+    terminal.keyboard_read += count;
+    return static_cast<int>(count);
+  }
+
+  int Sleep(int) override { return 0; }
+
+  void FlushInput() override {
+    TestTerminal& terminal = Terminal();
+    terminal.keyboard_read = terminal.keyboard.size();
+  }
+
+  ConsoleStop PendingStop() const override {
+    return Terminal().break_typed ? ConsoleStop::kBreak : ConsoleStop::kNone;
+  }
+
+  void Close(const ScreenModel& screen) override {
+    Terminal().output += renderer_.Render(screen) + renderer_.Reset(screen);
+  }
+
+ private:
+  int columns_;
+  int rows_;
+  Renderer renderer_;
+};
+
+}  // namespace
+
+void OpenTestConsole(int columns, int rows, std::string_view keyboard) {
+  OpenConsoleOn(std::make_unique<TestDevice>(columns, rows));
+  // What closing an earlier console sent belongs to no test.
+  Terminal() = TestTerminal{.output = {}, .keyboard = std::string(keyboard)};
+}
+
+void FeedTestKeyboard(std::string_view bytes) { Terminal().keyboard += bytes; }
+
+void ResizeTestTerminal(int columns, int rows) {
+  Terminal().resize_columns = columns;
+  Terminal().resize_rows = rows;
+}
+
+std::string TakeTestTerminalOutput() { return std::exchange(Terminal().output, {}); }

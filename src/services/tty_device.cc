@@ -1,0 +1,237 @@
+#include "services/tty_device.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "services/console_signals.h"
+#include "services/io_error.h"
+#include "services/renderer.h"
+#include "services/terminal_capabilities.h"
+
+namespace {
+
+// The key that raises Ctrl-Break: Ctrl-\, which the kernel turns into
+// SIGQUIT, flushing what was typed before it.
+constexpr cc_t kBreakKey = 0x1C;
+
+[[noreturn]] void NoTerminal(const char* what, int error) {
+  std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
+  std::exit(1);
+}
+
+// Whether the operator's locale writes UTF-8. The program itself keeps the
+// "C" locale: only the codeset is asked for.
+bool LocaleIsUtf8() {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+// SIGTTOU ignored while it lives: the terminal is restored even when the
+// program was put in the background, instead of stopping there.
+class TerminalOutputSignalIgnored {
+ public:
+  TerminalOutputSignalIgnored() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &previous_);
+  }
+  ~TerminalOutputSignalIgnored() { sigaction(SIGTTOU, &previous_, nullptr); }
+  TerminalOutputSignalIgnored(const TerminalOutputSignalIgnored&) = delete;
+  TerminalOutputSignalIgnored& operator=(const TerminalOutputSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ = {};
+};
+
+class TtyDevice final : public ConsoleDevice {
+ public:
+  TtyDevice(int descriptor, const termios& saved, TerminalCapabilities capabilities)
+      : descriptor_(descriptor), saved_(saved), renderer_(std::move(capabilities)) {
+    ReadSize();
+  }
+
+  int Columns() const override { return columns_; }
+  int Rows() const override { return rows_; }
+
+  bool TakeTerminalChanges() override {
+    bool resumed = TakeContinueSignal();
+    if (TakeSuspendSignal()) {
+      Suspend();
+      resumed = true;
+    }
+    bool resized = false;
+    if (resumed) {
+      // Whatever ran meanwhile may have changed the settings and the screen.
+      EnterRawMode();
+      renderer_.Invalidate();
+      resized = ReadSize();
+    }
+    if (TakeResizeSignal()) {
+      // The terminal may have reflowed its lines: repaint even at the same size.
+      renderer_.Invalidate();
+      resized = ReadSize() || resized;
+    }
+    return resized;
+  }
+
+  KeyDecoder::Options KeyOptions() const override {
+    const TerminalCapabilities& capabilities = renderer_.Capabilities();
+    return {.utf8 = capabilities.utf8, .extra_sequences = capabilities.key_sequences};
+  }
+
+  void Present(const ScreenModel& screen) override {
+    if (TerminalGone()) return;
+    const std::string bytes = renderer_.Render(screen);
+    if (!bytes.empty()) WriteAll(bytes);
+  }
+
+  int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
+    if (TerminalGone()) return -1;
+    pollfd wanted = {.fd = descriptor_, .events = POLLIN, .revents = 0};
+    const int ready = poll(&wanted, 1, timeout_milliseconds);
+    if (ready == 0) return 0;
+    if (ready < 0) {
+      if (errno == EINTR) return -1;
+      gone_ = true;
+      return -1;
+    }
+    const ssize_t count = read(descriptor_, buffer, capacity);
+    if (count > 0) return static_cast<int>(count);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
+    // End of file or EIO in raw mode: the terminal hung up.
+    gone_ = true;
+    return -1;
+  }
+
+  int Sleep(int milliseconds) override {
+    const timespec wanted = {.tv_sec = milliseconds / 1000,
+                             .tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000};
+    timespec left = {};
+    if (nanosleep(&wanted, &left) == 0) return 0;
+    const long left_milliseconds = left.tv_sec * 1000 + (left.tv_nsec + 999999) / 1000000;
+    return static_cast<int>(left_milliseconds);
+  }
+
+  void FlushInput() override { tcflush(descriptor_, TCIFLUSH); }
+
+  ConsoleStop PendingStop() const override {
+    // A terminal that is gone takes nothing more, not even "^C".
+    if (TerminalGone()) return ConsoleStop::kHangup;
+    if (BreakSignalCame()) return ConsoleStop::kBreak;
+    if (TerminateSignalCame()) return ConsoleStop::kTerminate;
+    return ConsoleStop::kNone;
+  }
+
+  void Close(const ScreenModel& screen) override {
+    const TerminalOutputSignalIgnored background_safe;
+    if (!TerminalGone()) WriteAll(renderer_.Render(screen) + renderer_.Reset(screen));
+    tcsetattr(descriptor_, TCSANOW, &saved_);
+    close(descriptor_);
+  }
+
+  void EnterRawMode() {
+    termios raw = saved_;
+    cfmakeraw(&raw);
+    // Of the signal keys only Ctrl-\ stays: Ctrl-C and Ctrl-Z are characters.
+    raw.c_lflag |= ISIG;
+    raw.c_cc[VQUIT] = kBreakKey;
+    raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(descriptor_, TCSANOW, &raw);
+  }
+
+ private:
+  bool TerminalGone() const { return gone_ || HangupSignalCame(); }
+
+  // Takes the terminal's size, 80 x 25 when it does not tell; true when it
+  // changed.
+  bool ReadSize() {
+    winsize size = {};
+    int columns = kDefaultColumns;
+    int rows = kDefaultRows;
+    if (ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      columns = size.ws_col;
+      rows = size.ws_row;
+    }
+    const bool changed = columns != columns_ || rows != rows_;
+    columns_ = columns;
+    rows_ = rows;
+    return changed;
+  }
+
+  // Hands the terminal back as it was, then stops the process until it is
+  // continued.
+  void Suspend() {
+    {
+      const TerminalOutputSignalIgnored background_safe;
+      const TerminalCapabilities& capabilities = renderer_.Capabilities();
+      // The cursor already stands where the screen model has it.
+      WriteAll(capabilities.reset_attributes + capabilities.cursor_normal);
+      tcsetattr(descriptor_, TCSANOW, &saved_);
+    }
+    SuspendProcess();
+  }
+
+  // Sends `bytes` whole; a failure stores code 162, unless the terminal hung
+  // up, and the next present repaints everything.
+  void WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
+      if (written > 0) {
+        bytes.remove_prefix(static_cast<size_t>(written));
+        continue;
+      }
+      // A signal that ends the program cuts a blocked write short.
+      if (written < 0 && errno == EINTR && PendingStop() == ConsoleStop::kNone) continue;
+      renderer_.Invalidate();
+      if (!TerminalGone() && !(written < 0 && errno == EINTR)) SetIoError(kIoGeneralFailure);
+      return;
+    }
+  }
+
+  int descriptor_;
+  termios saved_;  // The settings the terminal had before us.
+  Renderer renderer_;
+  int columns_ = 0;
+  int rows_ = 0;
+  bool gone_ = false;  // A read found the terminal hung up.
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
+  const int descriptor = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) NoTerminal("/dev/tty", errno);
+  termios saved;
+  if (tcgetattr(descriptor, &saved) != 0) NoTerminal("/dev/tty", errno);
+  const bool utf8 = LocaleIsUtf8();
+  auto device = std::make_unique<TtyDevice>(descriptor, saved,
+                                            LoadTerminalCapabilities(std::getenv("TERM"), utf8));
+  // Handlers first: a signal that comes meanwhile is acted on with the
+  // terminal restored.
+  InstallConsoleSignalHandlers();
+  device->EnterRawMode();
+  return device;
+}
