@@ -39,17 +39,51 @@ class KeyDecoder {
   void Feed(uint8_t byte);
   // True while the bytes fed so far end inside a sequence that may go on.
   bool AwaitingMore() const;
-  // The timeout passed with nothing more: a lone Esc becomes the Esc key, an
-  // unfinished sequence is dropped.
+  // The timeout passed with nothing more: a lone Esc becomes the Esc key
+  // (ESC ESC Alt+Esc, ESC [ Alt+[, ESC O Alt+O), an unfinished sequence or
+  // character is dropped.
   void Timeout();
 
   bool HasKey() const { return !keys_.empty(); }
+  // The oldest decoded key; only while HasKey().
   Key PopKey();
   // Drops every decoded key and any unfinished sequence (Ctrl-Break).
   void Clear();
 
  private:
+  // What the bytes in `pending_` have started.
+  enum class State : uint8_t {
+    kGround,           // Nothing: the next byte starts a key.
+    kEscape,           // ESC.
+    kEscapeEscape,     // ESC ESC: Alt+Esc, or Alt with the sequence after it.
+    kControlSequence,  // ESC [ (or ESC ESC [) and parameter bytes.
+    kLinuxFunction,    // ESC [ [ (or ESC ESC [ [): one letter follows.
+    kSingleShift,      // ESC O (or ESC ESC O) and parameter bytes.
+    kUtf8,             // A UTF-8 lead byte, maybe after ESC, and its followers.
+    kDiscard,          // A sequence too long to be a key, up to its end.
+  };
+
+  void FeedGround(uint8_t byte);
+  void FeedEscape(uint8_t byte);
+  void FeedEscapeEscape(uint8_t byte);
+  void FeedSequence(uint8_t byte);
+  void FeedUtf8(uint8_t byte);
+  void FeedDiscard(uint8_t byte);
+  // Adds a parameter byte, or gives up on a sequence grown too long.
+  void AddParameterByte(uint8_t byte);
+  // True, with the key queued, when `pending_` is one of the terminal's own
+  // key strings.
+  bool EmitForeign();
+  // A complete sequence the standard forms do not know: the terminal's own
+  // strings decide, else it is swallowed.
+  void FinishForeign();
+  // True when `pending_` began with ESC ESC, the Alt prefix of a sequence.
+  bool AltPrefixed() const;
+  void EmitAlt(uint8_t character);
+  void Reset();
+
   Options options_;
+  State state_ = State::kGround;
   std::string pending_;  // Bytes of an unfinished sequence or UTF-8 character.
   std::deque<Key> keys_;
 };

@@ -1,0 +1,214 @@
+#include "services/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Failing rows print keys as {character, scan code}.
+static void PrintTo(const Key& key, std::ostream* out) {
+  *out << "{" << int{key.character} << ", 0x" << std::hex << int{key.scan_code} << std::dec
+       << "}";
+}
+
+namespace {
+
+Key Char(uint8_t character) { return {character, 0}; }
+Key Scan(uint8_t scan_code) { return {0, scan_code}; }
+
+// Feeds `bytes`; with `then_timeout` the escape timeout passes afterwards.
+std::vector<Key> Decode(KeyDecoder& decoder, std::string_view bytes, bool then_timeout) {
+  for (char byte : bytes) {
+    decoder.Feed(static_cast<uint8_t>(byte));
+  }
+  if (then_timeout) {
+    decoder.Timeout();
+  }
+  std::vector<Key> keys;
+  while (decoder.HasKey()) {
+    keys.push_back(decoder.PopKey());
+  }
+  return keys;
+}
+
+struct Case {
+  std::string_view name;
+  std::string_view bytes;
+  std::vector<Key> keys;
+  // The bytes end in an ambiguous place: only the timeout settles them.
+  bool then_timeout = false;
+};
+
+const std::string kTooLong = "\x1b[" + std::string(40, '1') + "Ab";
+
+const Case kCases[] = {
+    // Plain bytes.
+    {"letters and signs", "Az~ 5", {Char('A'), Char('z'), Char('~'), Char(' '), Char('5')}},
+    {"delete is backspace", "\x7f", {Char(8)}},
+    {"ctrl-h is backspace", "\x08", {Char(8)}},
+    {"carriage return is enter", "\r", {Char(13)}},
+    {"line feed is enter", "\n", {Char(13)}},
+    {"control keys are themselves", "\x01\x03\x04\x06\x09\x13\x1a",
+     {Char(1), Char(3), Char(4), Char(6), Char(9), Char(19), Char(26)}},
+    {"ctrl-@ has no character", std::string_view("\0", 1), {Scan(0x03)}},
+    // Esc alone and doubled.
+    {"lone esc", "\x1b", {Char(27)}, true},
+    {"esc esc is alt-esc", "\x1b\x1b", {Scan(0x01)}, true},
+    {"esc esc then a letter", "\x1b\x1b" "a", {Scan(0x01), Char('a')}},
+    // CSI cursor and editing keys.
+    {"up", "\x1b[A", {Scan(0x48)}},
+    {"down", "\x1b[B", {Scan(0x50)}},
+    {"right", "\x1b[C", {Scan(0x4D)}},
+    {"left", "\x1b[D", {Scan(0x4B)}},
+    {"home", "\x1b[H", {Scan(0x47)}},
+    {"end", "\x1b[F", {Scan(0x4F)}},
+    {"keypad centre E", "\x1b[E", {Scan(0x4C)}},
+    {"keypad centre G", "\x1b[G", {Scan(0x4C)}},
+    {"shift-tab", "\x1b[Z", {Scan(0x0F)}},
+    {"tilde keys", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+     {Scan(0x47), Scan(0x52), Scan(0x53), Scan(0x4F), Scan(0x49), Scan(0x51), Scan(0x47),
+      Scan(0x4F)}},
+    {"tilde function keys",
+     "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"
+     "\x1b[23~\x1b[24~",
+     {Scan(0x3B), Scan(0x3C), Scan(0x3D), Scan(0x3E), Scan(0x3F), Scan(0x40), Scan(0x41),
+      Scan(0x42), Scan(0x43), Scan(0x44), Scan(0x85), Scan(0x86)}},
+    // The xterm modifier parameter.
+    {"shift-up keeps the code", "\x1b[1;2A", {Scan(0x48)}},
+    {"ctrl cursor keys",
+     "\x1b[1;5A\x1b[1;5B\x1b[1;5C\x1b[1;5D\x1b[1;5H\x1b[1;5F",
+     {Scan(0x8D), Scan(0x91), Scan(0x74), Scan(0x73), Scan(0x77), Scan(0x75)}},
+    {"alt cursor keys",
+     "\x1b[1;3A\x1b[1;3B\x1b[1;3C\x1b[1;3D\x1b[1;3H\x1b[1;3F",
+     {Scan(0x98), Scan(0xA0), Scan(0x9D), Scan(0x9B), Scan(0x97), Scan(0x9F)}},
+    {"ctrl editing keys", "\x1b[2;5~\x1b[3;5~\x1b[5;5~\x1b[6;5~",
+     {Scan(0x92), Scan(0x93), Scan(0x84), Scan(0x76)}},
+    {"alt editing keys", "\x1b[2;3~\x1b[3;3~\x1b[5;3~\x1b[6;3~",
+     {Scan(0xA2), Scan(0xA3), Scan(0x99), Scan(0xA1)}},
+    {"shift-page up keeps the code", "\x1b[5;2~", {Scan(0x49)}},
+    {"ctrl-shift is ctrl, ctrl-alt is alt", "\x1b[1;6A\x1b[1;7A", {Scan(0x8D), Scan(0x98)}},
+    {"modified function keys",
+     "\x1b[15;2~\x1b[21;5~\x1b[17;3~\x1b[23;2~\x1b[24;2~\x1b[23;5~\x1b[24;5~\x1b[23;3~"
+     "\x1b[24;3~",
+     {Scan(0x58), Scan(0x67), Scan(0x6D), Scan(0x87), Scan(0x88), Scan(0x89), Scan(0x8A),
+      Scan(0x8B), Scan(0x8C)}},
+    {"modified csi f1-f4", "\x1b[1;2P\x1b[1;5Q\x1b[1;3S", {Scan(0x54), Scan(0x5F), Scan(0x6B)}},
+    {"alt with the keypad centre has no code", "\x1b[1;3Ex", {Char('x')}},
+    // SS3.
+    {"ss3 function keys", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+     {Scan(0x3B), Scan(0x3C), Scan(0x3D), Scan(0x3E)}},
+    {"ss3 cursor keys", "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF\x1bOE",
+     {Scan(0x48), Scan(0x50), Scan(0x4D), Scan(0x4B), Scan(0x47), Scan(0x4F), Scan(0x4C)}},
+    {"ss3 with a modifier", "\x1bO5A\x1bO1;2P", {Scan(0x8D), Scan(0x54)}},
+    {"ss3 application keypad", "\x1bOM\x1bOp\x1bOy\x1bOk",
+     {Char(13), Char('0'), Char('9'), Char('+')}},
+    // The Linux console.
+    {"linux function keys", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+     {Scan(0x3B), Scan(0x3C), Scan(0x3D), Scan(0x3E), Scan(0x3F)}},
+    // Alt as ESC and a character.
+    {"alt letters either case", "\x1b" "a\x1b" "A\x1bq\x1bp\x1bl\x1bz\x1bm",
+     {Scan(0x1E), Scan(0x1E), Scan(0x10), Scan(0x19), Scan(0x26), Scan(0x2C), Scan(0x32)}},
+    {"alt digits", "\x1b" "1\x1b" "9\x1b" "0\x1b-\x1b=",
+     {Scan(0x78), Scan(0x80), Scan(0x81), Scan(0x82), Scan(0x83)}},
+    {"alt signs", "\x1b]\x1b;\x1b'\x1b`\x1b\\\x1b,\x1b.\x1b/",
+     {Scan(0x1B), Scan(0x27), Scan(0x28), Scan(0x29), Scan(0x2B), Scan(0x33), Scan(0x34),
+      Scan(0x35)}},
+    {"alt control keys", "\x1b\x7f\x1b\x08\x1b\r\x1b\t",
+     {Scan(0x0E), Scan(0x0E), Scan(0x1C), Scan(0xA5)}},
+    {"alt-[ alone", "\x1b[", {Scan(0x1A)}, true},
+    {"alt-o alone", "\x1bO", {Scan(0x18)}, true},
+    {"alt with other characters is swallowed", "\x1b!\x1b\x03\x1b~x", {Char('x')}},
+    {"alt with a utf-8 character is swallowed", "\x1b\xc3\xa9x", {Char('x')}},
+    // ESC in front of a sequence: the key with Alt.
+    {"esc esc sequences", "\x1b\x1b[A\x1b\x1bOP\x1b\x1b[[A",
+     {Scan(0x98), Scan(0x68), Scan(0x68)}},
+    // Bracketed paste: markers swallowed, the text as typed.
+    {"bracketed paste", "\x1b[200~hi\r\x1b[201~", {Char('h'), Char('i'), Char(13)}},
+    // Unknown and broken sequences never type characters.
+    {"unknown tilde number", "\x1b[99~x", {Char('x')}},
+    {"unknown final", "\x1b[1;5Xx", {Char('x')}},
+    {"mouse report", "\x1b[<0;10;5Mx", {Char('x')}},
+    {"private reply", "\x1b[?1;2cx", {Char('x')}},
+    {"intermediate byte", "\x1b[ 5qx", {Char('x')}},
+    {"sub-parameters", "\x1b[1:2Ax", {Char('x')}},
+    {"three parameters", "\x1b[1;2;3Ax", {Char('x')}},
+    {"unknown ss3", "\x1bOzx", {Char('x')}},
+    {"unknown linux letter", "\x1b[[Zx", {Char('x')}},
+    {"control byte breaks a sequence", "\x1b[1\x03", {Char(3)}},
+    {"esc restarts a sequence", "\x1b[1\x1b[A", {Scan(0x48)}},
+    {"delete breaks ss3", "\x1bO\x7f", {Char(8)}},
+    {"unfinished sequence dropped at the timeout", "\x1b[1;5", {}, true},
+    {"too long", kTooLong, {Char('b')}},
+    // UTF-8 typed text.
+    {"utf-8 in code page 437", "\xc3\xa9\xe2\x96\x91\xce\xb1\xc2\xa0\xe2\x8c\x82",
+     {Char(0x82), Char(0xB0), Char(0xE0), Char(0xFF), Char(0x7F)}},
+    {"utf-8 outside code page 437", "\xe2\x82\xac\xf0\x9f\x98\x80x", {Char('x')}},
+    {"glyphs of control bytes are dropped", "\xe2\x98\xba\xe2\x99\xaax", {Char('x')}},
+    {"broken utf-8 character", "\xc3x", {Char('x')}},
+    {"lone follower byte", "\xa9x", {Char('x')}},
+    {"overlong two bytes", "\xc0\xafx", {Char('x')}},
+    {"overlong three bytes", "\xe0\x80\xafx", {Char('x')}},
+    {"surrogate", "\xed\xa0\x80x", {Char('x')}},
+    {"beyond unicode", "\xf4\x90\x80\x80\xf5x", {Char('x')}},
+    {"unfinished utf-8 at the timeout", "\xe2\x96", {}, true},
+};
+
+TEST(KeyDecoder, Table) {
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    KeyDecoder decoder;
+    EXPECT_EQ(Decode(decoder, test.bytes, test.then_timeout), test.keys);
+    EXPECT_FALSE(decoder.AwaitingMore());
+  }
+}
+
+TEST(KeyDecoder, WaitsInsideASequenceSplitOverReads) {
+  KeyDecoder decoder;
+  const std::string_view parts[] = {"\x1b", "[", "1;", "5"};
+  for (std::string_view part : parts) {
+    SCOPED_TRACE(testing::PrintToString(std::string(part)));
+    EXPECT_EQ(Decode(decoder, part, false), std::vector<Key>{});
+    EXPECT_TRUE(decoder.AwaitingMore());
+  }
+  EXPECT_EQ(Decode(decoder, "A", false), std::vector<Key>{Scan(0x8D)});
+  EXPECT_FALSE(decoder.AwaitingMore());
+
+  EXPECT_EQ(Decode(decoder, "\xe2\x96", false), std::vector<Key>{});
+  EXPECT_TRUE(decoder.AwaitingMore());
+  EXPECT_EQ(Decode(decoder, "\x91", false), std::vector<Key>{Char(0xB0)});
+  EXPECT_FALSE(decoder.AwaitingMore());
+}
+
+TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
+  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+  EXPECT_EQ(Decode(decoder, "\xc3\xa9" "a\x82\xff" "b", false),
+            (std::vector<Key>{Char('a'), Char('b')}));
+  EXPECT_FALSE(decoder.AwaitingMore());
+}
+
+TEST(KeyDecoder, TerminalKeyStringsOnlyWhereTheStandardFormsFail) {
+  KeyDecoder decoder(KeyDecoder::Options{
+      .utf8 = true,
+      .extra_sequences = {{"\x1b[a", Scan(0x48)},     // Final byte the forms do not know.
+                          {"\x1b[2$", Scan(0x52)},    // No final byte at all.
+                          {"\x1b[11~", Scan(0x99)}},  // A standard form: F1 wins.
+  });
+  EXPECT_EQ(Decode(decoder, "\x1b[a\x1b[2$x\x1b[11~\x1b[b", false),
+            (std::vector<Key>{Scan(0x48), Scan(0x52), Char('x'), Scan(0x3B)}));
+  EXPECT_FALSE(decoder.AwaitingMore());
+}
+
+TEST(KeyDecoder, ClearDropsKeysAndTheUnfinishedSequence) {
+  KeyDecoder decoder;
+  decoder.Feed('a');
+  decoder.Feed(0x1B);
+  decoder.Feed('[');
+  decoder.Clear();
+  EXPECT_FALSE(decoder.HasKey());
+  EXPECT_FALSE(decoder.AwaitingMore());
+  EXPECT_EQ(Decode(decoder, "A", false), std::vector<Key>{Char('A')});
+}
+
+}  // namespace
