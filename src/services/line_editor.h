@@ -23,16 +23,31 @@ class LineEditor {
   // Ctrl-F recall from.
   LineEditor(ScreenModel& screen, std::span<const uint8_t> previous_line);
 
-  // Takes one key; true once Enter has ended the line.
+  // Takes one key; true once Enter has ended the line (later keys are then
+  // ignored).
   bool Feed(Key key);
   std::span<const uint8_t> Text() const { return {text_.data(), static_cast<size_t>(length_)}; }
 
  private:
+  // Where a character was echoed, and the screen's scroll count then: each
+  // scroll since moves it one row up.
+  struct EchoPosition {
+    int column = 0;
+    int row = 0;
+    uint64_t scroll_count = 0;
+  };
+
+  // Stores and echoes one character; ignored once the line is full.
+  void Append(uint8_t character);
+  // Takes back the last character and blanks it where it was echoed.
+  void EraseLast();
+
   ScreenModel& screen_;
   std::span<const uint8_t> previous_line_;
   std::array<uint8_t, kMaxLineLength> text_{};
   int length_ = 0;
-  // ... implementation state (echo positions) is the implementer's.
+  std::array<EchoPosition, kMaxLineLength> echoes_{};  // One per stored character.
+  bool ended_ = false;  // Enter has been typed.
 };
 
 #endif  // SWLEDIT_SERVICES_LINE_EDITOR_H_

@@ -1,0 +1,84 @@
+#include "services/line_editor.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kCtrlA = 1;
+constexpr uint8_t kCtrlD = 4;
+constexpr uint8_t kCtrlF = 6;
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kCtrlS = 19;
+constexpr uint8_t kEsc = 27;
+
+}  // namespace
+
+LineEditor::LineEditor(ScreenModel& screen, std::span<const uint8_t> previous_line)
+    : screen_(screen), previous_line_(previous_line) {}
+
+bool LineEditor::Feed(Key key) {
+  if (ended_) {
+    return true;
+  }
+  switch (key.character) {
+    case 0:
+      break;  // Function, cursor and Alt keys have no place in a line.
+    case kEnter:
+      screen_.EndLine();
+      ended_ = true;
+      break;
+    case kBackspace:
+    case kCtrlS:
+      EraseLast();
+      break;
+    case kEsc:
+    case kCtrlA:
+      while (length_ > 0) {
+        EraseLast();
+      }
+      break;
+    case kCtrlD:
+      if (static_cast<size_t>(length_) < previous_line_.size()) {
+        Append(previous_line_[static_cast<size_t>(length_)]);
+      }
+      break;
+    case kCtrlF:
+      while (length_ < kMaxLineLength && static_cast<size_t>(length_) < previous_line_.size()) {
+        Append(previous_line_[static_cast<size_t>(length_)]);
+      }
+      break;
+    default:
+      // Other control keys, Ctrl-Z too, are ignored.
+      if (key.character >= 32) {
+        Append(key.character);
+      }
+      break;
+  }
+  return ended_;
+}
+
+void LineEditor::Append(uint8_t character) {
+  if (length_ == kMaxLineLength) {
+    return;
+  }
+  echoes_[static_cast<size_t>(length_)] = {screen_.CursorColumn(), screen_.CursorRow(),
+                                           screen_.ScrollCount()};
+  text_[static_cast<size_t>(length_)] = character;
+  ++length_;
+  screen_.Write(character);
+}
+
+void LineEditor::EraseLast() {
+  if (length_ == 0) {
+    return;
+  }
+  --length_;
+  const EchoPosition& echo = echoes_[static_cast<size_t>(length_)];
+  const uint64_t scrolled = screen_.ScrollCount() - echo.scroll_count;
+  // A character scrolled off the top has no cell left to blank (Put ignores
+  // the row); the cursor then stops on the top row.
+  const int row = echo.row - static_cast<int>(std::min<uint64_t>(scrolled, echo.row + 1u));
+  screen_.Put(echo.column, row, ' ');
+  screen_.MoveCursor(echo.column, row);
+}
