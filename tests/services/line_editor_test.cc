@@ -23,6 +23,13 @@ std::vector<Key> Typed(std::string_view typed) {
   return keys;
 }
 
+// Writes `text` on the screen as the console would before a line is read.
+void Show(ScreenModel& screen, std::string_view text) {
+  for (char character : text) {
+    screen.Write(static_cast<uint8_t>(character));
+  }
+}
+
 // Feeds every key; true when exactly the last one ended the line.
 bool FeedAll(LineEditor& editor, const std::vector<Key>& keys) {
   for (size_t index = 0; index < keys.size(); ++index) {
@@ -110,9 +117,7 @@ TEST(LineEditor, KeysAfterEnterAreIgnored) {
 TEST(LineEditor, EchoesAfterThePromptInTheCurrentColours) {
   ScreenModel screen(20, 5);
   screen.SetForeground(4);
-  for (char character : std::string_view("Name : ")) {
-    screen.Write(static_cast<uint8_t>(character));
-  }
+  Show(screen, "Name : ");
   screen.SetForeground(11);
   LineEditor editor(screen, {});
   EXPECT_TRUE(FeedAll(editor, Typed("ab\x08\r")));
@@ -124,9 +129,7 @@ TEST(LineEditor, EchoesAfterThePromptInTheCurrentColours) {
 
 TEST(LineEditor, ErasesBackAcrossAWrap) {
   ScreenModel screen(10, 5);
-  for (char character : std::string_view("Prompt")) {
-    screen.Write(static_cast<uint8_t>(character));
-  }
+  Show(screen, "Prompt");
   LineEditor editor(screen, {});
   EXPECT_FALSE(FeedAll(editor, Typed("abcdefgh")));
   EXPECT_EQ(screen.ToString(), "Promptabcd\nefgh");
@@ -142,13 +145,9 @@ TEST(LineEditor, ErasesBackAcrossAWrap) {
 
 TEST(LineEditor, ErasesTheRightCellsAfterTheScreenScrolled) {
   ScreenModel screen(10, 3);
-  for (char character : std::string_view("old")) {
-    screen.Write(static_cast<uint8_t>(character));
-  }
+  Show(screen, "old");
   screen.EndLine();
-  for (char character : std::string_view("above")) {
-    screen.Write(static_cast<uint8_t>(character));
-  }
+  Show(screen, "above");
   screen.EndLine();
   LineEditor editor(screen, {});
   // The tenth character fills the bottom row: the screen scrolls up once.
