@@ -51,18 +51,24 @@ ConsoleDevice& Device() {
   return *device;
 }
 
-// Brings the terminal up to date, taking a new terminal size first.
-void Present() {
-  Console& console = State();
-  if (console.device == nullptr) return;
+// Takes in a stop from outside or a resize; the screen model follows the
+// terminal's new size.
+void CatchUpWithTerminal(Console& console) {
   if (console.device->TakeTerminalChanges()) {
     console.screen.Resize(console.device->Columns(), console.device->Rows());
   }
+}
+
+// Brings the terminal up to date; only while the console is open.
+void Present() {
+  Console& console = State();
+  CatchUpWithTerminal(console);
   console.device->Present(console.screen);
 }
 
 // Acts on a stop that a signal asked for: called at every key wait and
-// screen write. Does not return when there is one.
+// screen write. Does not return when there is one. Writes made while the
+// console is closed only change the screen model.
 void ActOnStop() {
   Console& console = State();
   if (console.device == nullptr) return;
@@ -135,9 +141,7 @@ void OpenConsole() {
 void CloseConsole() {
   Console& console = State();
   if (console.device == nullptr) return;
-  if (console.device->TakeTerminalChanges()) {
-    console.screen.Resize(console.device->Columns(), console.device->Rows());
-  }
+  CatchUpWithTerminal(console);
   console.device->Close(console.screen);
   console.device.reset();
 }
@@ -207,9 +211,11 @@ int32_t ReadLineNumber() {
 }
 
 uint8_t ReadKeystroke() {
-  ActOnStop();
   Console& console = State();
   if (console.pending_scan_code) {
+    // Still a key wait, though it does not wait: a Ctrl-Break empties the
+    // queue, this scan code with it.
+    ActOnStop();
     const uint8_t scan_code = *console.pending_scan_code;
     console.pending_scan_code.reset();
     return scan_code;
@@ -225,8 +231,8 @@ uint8_t ToUpper(uint8_t character) {
 }
 
 void Pause(uint16_t milliseconds) {
-  Present();
   ConsoleDevice& device = Device();
+  Present();
   // A signal cuts the wait short: a resize or a return from a stop repaints,
   // and the wait goes on for the time left. Stops wait for the next key wait
   // or write.

@@ -203,10 +203,12 @@ class TtyDevice final : public ConsoleDevice {
         bytes.remove_prefix(static_cast<size_t>(written));
         continue;
       }
-      // A signal that ends the program cuts a blocked write short.
-      if (written < 0 && errno == EINTR && PendingStop() == ConsoleStop::kNone) continue;
+      const bool interrupted = written < 0 && errno == EINTR;
+      // Only a signal that ends the program cuts a blocked write short.
+      if (interrupted && PendingStop() == ConsoleStop::kNone) continue;
       renderer_.Invalidate();
-      if (!TerminalGone() && !(written < 0 && errno == EINTR)) SetIoError(kIoGeneralFailure);
+      // A terminal that hung up is a stop of its own, not a failed operation.
+      if (!interrupted && !TerminalGone()) SetIoError(kIoGeneralFailure);
       return;
     }
   }
