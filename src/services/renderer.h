@@ -5,7 +5,9 @@
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
@@ -29,8 +31,39 @@ class Renderer {
   const TerminalCapabilities& Capabilities() const { return capabilities_; }
 
  private:
+  // Blanks the terminal and the front buffer at the model's size.
+  void Repaint(const ScreenModel& screen, std::string& out);
+  // Cells of `screen` that differ from the front buffer moved up `shift` rows.
+  int ChangedCells(const ScreenModel& screen, int shift) const;
+  // Scrolls the terminal and the front buffer up `count` rows.
+  void Scroll(int count, std::string& out);
+  // Sends the cells of `screen` that the terminal does not show yet.
+  void PaintChanges(const ScreenModel& screen, std::string& out);
+  // Takes the terminal's cursor to (column, row) by the cheapest means.
+  void MoveTo(const ScreenModel& screen, int column, int row, std::string& out);
+  void CursorAddress(int column, int row, std::string& out);
+  // Makes later glyphs show in PC colour `colour` (0-15).
+  void SetPen(int colour, std::string& out);
+  void ResetPen(std::string& out);
+  // Whether two cells look the same on the terminal: blanks always do, as
+  // the background is the terminal's own.
+  bool LooksSame(const Cell& shown, const Cell& wanted) const;
+  const Cell& Front(int column, int row) const;
+
   TerminalCapabilities capabilities_;
-  // The remaining state (what the terminal shows) is the implementer's.
+  std::string glyphs_[256];  // What each code page 437 byte is sent as.
+  bool blank_[256];          // The byte shows as a blank.
+  // What the terminal shows, row-major; empty when unknown (Invalidate).
+  std::vector<Cell> front_;
+  int front_columns_ = 0;
+  int front_rows_ = 0;
+  uint64_t scroll_count_ = 0;  // The model's ScrollCount() the front matches.
+  // The terminal's cursor; -1 when unknown (after the last column).
+  int cursor_column_ = -1;
+  int cursor_row_ = -1;
+  int pen_colour_ = -1;  // PC colour glyphs show in; -1 after sgr0.
+  bool pen_bold_ = false;
+  int jumps_ = 0;  // Cursor addresses sent in the update being built.
 };
 
 #endif  // SWLEDIT_SERVICES_RENDERER_H_

@@ -19,6 +19,7 @@ struct TerminalCapabilities {
   std::string cursor_invisible;   // civis, may be empty.
   std::string cursor_normal;      // cnorm, may be empty.
   std::string scroll_forward;     // ind: scrolls up when on the bottom line.
+  std::string delete_line;        // dl1: lines below move up, may be empty.
   int colours = 8;                // colors.
   bool back_colour_erase = false; // bce.
   bool utf8 = true;               // The locale's codeset is UTF-8.
@@ -33,5 +34,9 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8);
 
 // ANSI/xterm sequences with 16 colours.
 TerminalCapabilities AnsiFallbackCapabilities(bool utf8);
+
+// `capability` with its parameters filled in (tiparm): a row and column for
+// cursor_address, a colour for set_foreground. Empty stays empty.
+std::string ExpandCapability(const std::string& capability, int first, int second = 0);
 
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

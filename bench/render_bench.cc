@@ -1,0 +1,108 @@
+// Bytes the renderer sends to an xterm-like terminal for the command loop's
+// screen: the first paint, an unchanged redraw, and a redraw after the
+// option's values changed. Reported as the counter "bytes".
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+
+#include "services/renderer.h"
+#include "services/screen_model.h"
+#include "services/terminal_capabilities.h"
+
+namespace {
+
+struct OptionValues {
+  int record;
+  int x;
+  int y;
+  int active_colour;
+  int inactive_colour;
+  std::string_view command_key;
+  std::string_view text;
+};
+
+constexpr std::string_view kDefaultText = "Delete Me After Inserting another command!!";
+constexpr OptionValues kFirstOption = {0, 0, 0, 0, 0, "", kDefaultText};
+// The same record after its X, Y, colours and command key were edited.
+constexpr OptionValues kChangedOption = {0, 12, 7, 14, 3, "G", kDefaultText};
+
+void WriteLine(ScreenModel& screen, std::string_view text) {
+  for (char character : text) {
+    screen.Write(static_cast<uint8_t>(character));
+  }
+  screen.EndLine();
+}
+
+// The command loop's screen: twelve lines of the option in light cyan, then
+// the five command lines in blue.
+void WriteEditorScreen(ScreenModel& screen, const OptionValues& option) {
+  screen.Clear();
+  screen.SetForeground(11);
+  WriteLine(screen, "Command #" + std::to_string(option.record));
+  WriteLine(screen, "");
+  WriteLine(screen, "X - " + std::to_string(option.x));
+  WriteLine(screen, "Y - " + std::to_string(option.y));
+  WriteLine(screen, "");
+  WriteLine(screen, "Active   Color : " + std::to_string(option.active_colour));
+  WriteLine(screen, "INActive Color : " + std::to_string(option.inactive_colour));
+  WriteLine(screen, "");
+  WriteLine(screen, "CMDKEY to Execute if Selected : \"" + std::string(option.command_key) + "\"");
+  WriteLine(screen, "MString (optional)            : \"\"");
+  WriteLine(screen, "Option says...                : \"" + std::string(option.text) + "\"");
+  WriteLine(screen, "");
+  screen.SetForeground(1);
+  for (std::string_view line : {"(I)nsert an option", "(D)elete CURRENT Item",
+                                "(]) Go FORWARD one item number",
+                                "([) Go BACKWARD one item number", "(Q)uit"}) {
+    WriteLine(screen, line);
+  }
+}
+
+const TerminalCapabilities& Xterm() {
+  static const TerminalCapabilities capabilities = LoadTerminalCapabilities("xterm-256color", true);
+  return capabilities;
+}
+
+void BM_RenderFirstScreen(benchmark::State& state) {
+  ScreenModel screen;
+  WriteEditorScreen(screen, kFirstOption);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Renderer renderer(Xterm());
+    bytes = renderer.Render(screen).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RenderFirstScreen);
+
+// Renders `before`, then measures the render of `after` written over it the
+// way the command loop does: cleared and written again.
+void MeasureRedraw(benchmark::State& state, const OptionValues& before, const OptionValues& after) {
+  ScreenModel screen;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Renderer renderer(Xterm());
+    WriteEditorScreen(screen, before);
+    renderer.Render(screen);
+    state.ResumeTiming();
+    WriteEditorScreen(screen, after);
+    bytes = renderer.Render(screen).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_RenderUnchangedRedraw(benchmark::State& state) {
+  MeasureRedraw(state, kFirstOption, kFirstOption);
+}
+BENCHMARK(BM_RenderUnchangedRedraw);
+
+void BM_RenderOptionValuesChanged(benchmark::State& state) {
+  MeasureRedraw(state, kFirstOption, kChangedOption);
+}
+BENCHMARK(BM_RenderOptionValuesChanged);
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "services/terminal_capabilities.h"
+
+#include <array>
+#include <string_view>
+
+// term.h defines macros named after capabilities (columns, lines, bell, ...);
+// it is included here only, after every other header. Capabilities are read
+// by their short names, and the macros that clash with our field names go.
+#include <curses.h>
+#include <term.h>
+#undef clear_screen
+#undef cursor_address
+#undef set_foreground
+#undef cursor_invisible
+#undef cursor_normal
+#undef scroll_forward
+#undef delete_line
+
+namespace {
+
+// Terminfo key strings and the PC scan code each key stands for.
+struct KeyCapability {
+  const char* name;
+  uint8_t scan_code;
+};
+
+constexpr std::array<KeyCapability, 23> kKeyCapabilities = {{
+    {"kf1", 0x3B},   {"kf2", 0x3C},   {"kf3", 0x3D},   {"kf4", 0x3E},
+    {"kf5", 0x3F},   {"kf6", 0x40},   {"kf7", 0x41},   {"kf8", 0x42},
+    {"kf9", 0x43},   {"kf10", 0x44},  {"kf11", 0x85},  {"kf12", 0x86},
+    {"khome", 0x47}, {"kcuu1", 0x48}, {"kpp", 0x49},   {"kcub1", 0x4B},
+    {"kcuf1", 0x4D}, {"kend", 0x4F},  {"kcud1", 0x50}, {"knp", 0x51},
+    {"kich1", 0x52}, {"kdch1", 0x53}, {"kcbt", 0x0F},
+}};
+
+// Terminfo strings may carry padding ("$<5>", "$<2*/>"), which only tputs
+// understands. Our output goes out in one write() to terminals that need no
+// delays, so the padding is dropped rather than sent as text.
+std::string WithoutPadding(std::string_view text) {
+  std::string result;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 2, "$<") == 0) {
+      size_t end = i + 2;
+      while (end < text.size() && std::string_view("0123456789.*/").find(text[end]) !=
+                                      std::string_view::npos) {
+        ++end;
+      }
+      if (end < text.size() && text[end] == '>' && end > i + 2) {
+        i = end + 1;
+        continue;
+      }
+    }
+    result += text[i];
+    ++i;
+  }
+  return result;
+}
+
+// The string capability `name` of the terminal set up last, empty when the
+// terminal lacks it.
+std::string StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+    return "";
+  }
+  return WithoutPadding(value);
+}
+
+}  // namespace
+
+TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
+  TerminalCapabilities capabilities;
+  capabilities.clear_screen = "\033[H\033[2J";
+  capabilities.cursor_address = "\033[%i%p1%d;%p2%dH";
+  capabilities.set_foreground =
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  capabilities.bold = "\033[1m";
+  capabilities.reset_attributes = "\033[0m";
+  capabilities.cursor_invisible = "\033[?25l";
+  capabilities.cursor_normal = "\033[?25h";
+  capabilities.scroll_forward = "\n";
+  capabilities.delete_line = "\033[M";
+  capabilities.colours = 16;
+  capabilities.back_colour_erase = false;
+  capabilities.utf8 = utf8;
+  return capabilities;
+}
+
+TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
+  if (term == nullptr || term[0] == '\0') {
+    return AnsiFallbackCapabilities(utf8);
+  }
+  // With an error result to fill, setupterm neither prints nor exits on an
+  // unknown terminal. No file descriptor: the size comes from the console.
+  int error = 0;
+  if (setupterm(term, -1, &error) != OK) {
+    return AnsiFallbackCapabilities(utf8);
+  }
+  TerminalCapabilities capabilities;
+  capabilities.clear_screen = StringCapability("clear");
+  capabilities.cursor_address = StringCapability("cup");
+  capabilities.set_foreground = StringCapability("setaf");
+  capabilities.bold = StringCapability("bold");
+  capabilities.reset_attributes = StringCapability("sgr0");
+  capabilities.cursor_invisible = StringCapability("civis");
+  capabilities.cursor_normal = StringCapability("cnorm");
+  capabilities.scroll_forward = StringCapability("ind");
+  capabilities.delete_line = StringCapability("dl1");
+  const int colours = tigetnum("colors");
+  capabilities.colours = colours > 0 ? colours : 0;
+  capabilities.back_colour_erase = tigetflag("bce") > 0;
+  capabilities.utf8 = utf8;
+  for (const KeyCapability& key : kKeyCapabilities) {
+    std::string sequence = StringCapability(key.name);
+    if (!sequence.empty()) {
+      capabilities.key_sequences.emplace_back(std::move(sequence), Key{0, key.scan_code});
+    }
+  }
+  del_curterm(cur_term);
+  // A terminal that cannot clear or place the cursor (dumb, say) cannot show
+  // a text screen at all; ANSI sequences are the better guess.
+  if (capabilities.clear_screen.empty() || capabilities.cursor_address.empty()) {
+    return AnsiFallbackCapabilities(utf8);
+  }
+  return capabilities;
+}
+
+std::string ExpandCapability(const std::string& capability, int first, int second) {
+  if (capability.empty()) {
+    return "";
+  }
+  const char* expanded = tiparm(capability.c_str(), first, second);
+  return expanded == nullptr ? "" : expanded;
+}

@@ -1,0 +1,591 @@
+#include "services/renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/cp437.h"
+#include "services/screen_model.h"
+#include "services/terminal_capabilities.h"
+
+namespace {
+
+// The terminal colour each PC palette number must show as: PC 1 blue is
+// ANSI 4, PC 4 red is ANSI 1, and 8-15 are the bright versions.
+constexpr int kExpectedTerminalColour[16] = {0, 4, 2, 6, 1, 5, 3, 7,
+                                             8, 12, 10, 14, 9, 13, 11, 15};
+
+// A terminal emulator fed the renderer's bytes, read back cell by cell.
+class VirtualTerminal {
+ public:
+  VirtualTerminal(int columns, int rows, bool bold_is_bright)
+      : terminal_(vterm_new(rows, columns)) {
+    vterm_set_utf8(terminal_, 1);
+    screen_ = vterm_obtain_screen(terminal_);
+    callbacks_.settermprop = &VirtualTerminal::SetTerminalProperty;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+    vterm_state_set_bold_highbright(vterm_obtain_state(terminal_), bold_is_bright ? 1 : 0);
+  }
+  ~VirtualTerminal() { vterm_free(terminal_); }
+  VirtualTerminal(const VirtualTerminal&) = delete;
+  VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+  void Feed(std::string_view bytes) { vterm_input_write(terminal_, bytes.data(), bytes.size()); }
+  void Resize(int columns, int rows) { vterm_set_size(terminal_, rows, columns); }
+
+  // The cell's character, a space for an empty cell.
+  uint32_t Character(int column, int row) const {
+    const uint32_t character = CellAt(column, row).chars[0];
+    return character == 0 ? ' ' : character;
+  }
+  // The palette index of the cell's foreground, -1 for the default colour.
+  int Foreground(int column, int row) const {
+    const VTermScreenCell cell = CellAt(column, row);
+    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.fg)) {
+      return -1;
+    }
+    return cell.fg.indexed.idx;
+  }
+  bool DefaultBackground(int column, int row) const {
+    const VTermScreenCell cell = CellAt(column, row);
+    return VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+  }
+  bool Bold(int column, int row) const { return CellAt(column, row).attrs.bold != 0; }
+  int CursorColumn() const { return Cursor().col; }
+  int CursorRow() const { return Cursor().row; }
+  bool CursorVisible() const { return cursor_visible_; }
+
+ private:
+  static int SetTerminalProperty(VTermProp property, VTermValue* value, void* user) {
+    if (property == VTERM_PROP_CURSORVISIBLE) {
+      static_cast<VirtualTerminal*>(user)->cursor_visible_ = value->boolean != 0;
+    }
+    return 1;
+  }
+  VTermScreenCell CellAt(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    return cell;
+  }
+  VTermPos Cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
+    return position;
+  }
+
+  VTerm* terminal_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+};
+
+bool IsBlank(uint8_t character) { return character == ' ' || character == 0x00; }
+
+// Whether the terminal's character shows the code page 437 byte: its glyph,
+// or where the codeset is not UTF-8 its ASCII stand-in.
+bool Shows(uint32_t shown, uint8_t character, bool utf8) {
+  if (IsBlank(character)) {
+    return shown == ' ';
+  }
+  if (utf8) {
+    return Cp437FromCodePoint(static_cast<char32_t>(shown)) == character;
+  }
+  return shown == static_cast<uint8_t>(Cp437AsciiStandIn(character));
+}
+
+// Every cell where the terminal does not show the model, one line each, and
+// the cursor if it is elsewhere. Blanks match whatever their colour; the rest
+// of a terminal larger than the model must be blank.
+std::string Differences(const VirtualTerminal& terminal, const ScreenModel& screen, bool utf8,
+                        int terminal_columns, int terminal_rows, bool bold_is_bright) {
+  std::string differences;
+  for (int row = 0; row < terminal_rows; ++row) {
+    for (int column = 0; column < terminal_columns; ++column) {
+      const bool inside = column < screen.Columns() && row < screen.Rows();
+      const Cell cell = inside ? screen.At(column, row) : Cell{' ', 7};
+      const std::string where =
+          "(" + std::to_string(column) + "," + std::to_string(row) + ") ";
+      if (!Shows(terminal.Character(column, row), cell.character, utf8)) {
+        differences += where + "shows U+" + std::to_string(terminal.Character(column, row)) +
+                       ", wanted byte " + std::to_string(cell.character) + "\n";
+        continue;
+      }
+      if (!terminal.DefaultBackground(column, row)) {
+        differences += where + "has a background of its own\n";
+      }
+      if (IsBlank(cell.character)) {
+        continue;
+      }
+      const int colour = kExpectedTerminalColour[cell.attribute & 0x0F];
+      if (terminal.Foreground(column, row) != colour) {
+        differences += where + "colour " + std::to_string(terminal.Foreground(column, row)) +
+                       ", wanted " + std::to_string(colour) + "\n";
+      }
+      if (!bold_is_bright && terminal.Bold(column, row)) {
+        differences += where + "is bold\n";
+      }
+    }
+  }
+  if (terminal.CursorColumn() != screen.CursorColumn() ||
+      terminal.CursorRow() != screen.CursorRow()) {
+    differences += "cursor at (" + std::to_string(terminal.CursorColumn()) + "," +
+                   std::to_string(terminal.CursorRow()) + "), wanted (" +
+                   std::to_string(screen.CursorColumn()) + "," +
+                   std::to_string(screen.CursorRow()) + ")\n";
+  }
+  if (!terminal.CursorVisible()) {
+    differences += "cursor hidden\n";
+  }
+  return differences;
+}
+
+void WriteLine(ScreenModel& screen, std::string_view text) {
+  for (char character : text) {
+    screen.Write(static_cast<uint8_t>(character));
+  }
+  screen.EndLine();
+}
+
+// The command loop's screen: the option in light cyan, the commands in blue.
+void WriteEditorScreen(ScreenModel& screen, int record) {
+  screen.Clear();
+  screen.SetForeground(11);
+  const std::vector<std::string> option_lines = {
+      "Command #" + std::to_string(record),
+      "",
+      "X - 10",
+      "Y - " + std::to_string(record + 3),
+      "",
+      "Active   Color : 14",
+      "INActive Color : 3",
+      "",
+      "CMDKEY to Execute if Selected : \"G\"",
+      "MString (optional)            : \"\"",
+      "Option says...                : \"Delete Me After Inserting another command!!\"",
+      ""};
+  for (const std::string& line : option_lines) {
+    WriteLine(screen, line);
+  }
+  screen.SetForeground(1);
+  for (std::string_view line : {"(I)nsert an option", "(D)elete CURRENT Item",
+                                "(]) Go FORWARD one item number",
+                                "([) Go BACKWARD one item number", "(Q)uit"}) {
+    WriteLine(screen, line);
+  }
+}
+
+// xterm-like, 8 colours: the bright half must come from bold. No delete
+// line, so a scroll goes through ind on the bottom line.
+TerminalCapabilities EightColourCapabilities() {
+  TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
+  capabilities.colours = 8;
+  capabilities.set_foreground = "\033[3%p1%dm";
+  capabilities.delete_line = "";
+  return capabilities;
+}
+
+struct Terminal {
+  const char* name;
+  TerminalCapabilities capabilities;
+  bool bold_is_bright;
+};
+
+// The fallback, a made-up 8-colour terminal, and installed terminfo entries
+// (tmux has no bce; linux and tmux end sgr0 with SI).
+std::vector<Terminal> Terminals() {
+  return {{"ansi fallback, 16 colours", AnsiFallbackCapabilities(true), false},
+          {"8 colours, bold for bright", EightColourCapabilities(), true},
+          {"xterm-256color", LoadTerminalCapabilities("xterm-256color", true), false},
+          {"linux", LoadTerminalCapabilities("linux", true), true},
+          {"tmux", LoadTerminalCapabilities("tmux", true), true}};
+}
+
+constexpr int kColumns = 40;
+constexpr int kRows = 20;  // The editor screen fits without scrolling.
+
+struct Change {
+  const char* name;
+  std::function<void(ScreenModel&)> apply;
+};
+
+// Changes between two renders; each must leave the terminal showing the
+// model, whatever came before.
+const std::vector<Change>& Changes() {
+  static const std::vector<Change> changes = {
+      {"nothing", [](ScreenModel&) {}},
+      {"one character", [](ScreenModel& s) { s.Put(3, 0, 'Z'); }},
+      {"one colour",
+       [](ScreenModel& s) {
+         s.SetForeground(12);
+         s.Put(0, 2, s.At(0, 2).character);
+       }},
+      {"text erased",
+       [](ScreenModel& s) {
+         for (int column = 0; column < 10; ++column) s.Put(column, 2, ' ');
+       }},
+      {"two cells apart, same colour between",
+       [](ScreenModel& s) {
+         s.Put(0, 0, 'c');
+         s.Put(3, 0, 'M');
+       }},
+      {"two cells apart, another colour between",
+       [](ScreenModel& s) {
+         s.SetForeground(12);
+         s.Put(0, 0, 'c');
+         s.Put(3, 0, 'M');
+       }},
+      {"cursor only", [](ScreenModel& s) { s.MoveCursor(7, 3); }},
+      {"cursor one right over a blank",
+       [](ScreenModel& s) { s.MoveCursor(s.CursorColumn() + 1, s.CursorRow()); }},
+      {"scroll one line",
+       [](ScreenModel& s) {
+         s.MoveCursor(0, kRows - 1);
+         s.SetForeground(14);
+         WriteLine(s, "new bottom line");
+       }},
+      {"scroll three lines",
+       [](ScreenModel& s) {
+         s.MoveCursor(0, kRows - 1);
+         for (int i = 0; i < 3; ++i) WriteLine(s, "line " + std::to_string(i));
+       }},
+      {"scroll past the whole screen",
+       [](ScreenModel& s) {
+         s.MoveCursor(0, kRows - 1);
+         for (int i = 0; i < kRows + 2; ++i) WriteLine(s, "again " + std::to_string(i));
+       }},
+      {"scroll then rewrite what was there",
+       [](ScreenModel& s) {
+         s.MoveCursor(0, kRows - 1);
+         s.EndLine();
+         WriteEditorScreen(s, 0);
+       }},
+      {"cleared, another option", [](ScreenModel& s) { WriteEditorScreen(s, 1); }},
+      {"cleared in another colour",
+       [](ScreenModel& s) {
+         s.SetForeground(2);
+         s.Clear();
+       }},
+      {"a line wrapped over the last column",
+       [](ScreenModel& s) {
+         s.MoveCursor(kColumns - 3, 4);
+         s.SetForeground(9);
+         for (char c : std::string_view("wrapped")) s.Write(static_cast<uint8_t>(c));
+       }},
+      {"the bottom-right cell",
+       [](ScreenModel& s) {
+         s.SetForeground(15);
+         s.Put(kColumns - 1, kRows - 1, '#');
+         s.Put(kColumns - 1, kRows - 2, '#');
+         s.MoveCursor(0, 0);
+       }},
+      {"every colour in a row",
+       [](ScreenModel& s) {
+         s.MoveCursor(0, 5);
+         for (int colour : {9, 1, 15, 7, 8, 0, 12, 4, 11, 3, 14, 6, 13, 5, 10, 2}) {
+           s.SetForeground(colour);
+           s.Write('A' + colour);
+         }
+       }},
+  };
+  return changes;
+}
+
+TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
+  for (const Terminal& terminal_kind : Terminals()) {
+    for (const Change& change : Changes()) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + change.name);
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+      terminal.Feed(renderer.Render(screen));
+      ASSERT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright),
+                "");
+      change.apply(screen);
+      terminal.Feed(renderer.Render(screen));
+      EXPECT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright),
+                "");
+    }
+  }
+}
+
+TEST(Renderer, WorksOnATerminalLargerThanTheModel) {
+  constexpr int kTerminalColumns = kColumns + 7;
+  constexpr int kTerminalRows = kRows + 5;
+  for (const Change& change : Changes()) {
+    SCOPED_TRACE(change.name);
+    ScreenModel screen(kColumns, kRows);
+    WriteEditorScreen(screen, 0);
+    Renderer renderer(AnsiFallbackCapabilities(true));
+    VirtualTerminal terminal(kTerminalColumns, kTerminalRows, false);
+    terminal.Feed(renderer.Render(screen));
+    change.apply(screen);
+    terminal.Feed(renderer.Render(screen));
+    EXPECT_EQ(Differences(terminal, screen, true, kTerminalColumns, kTerminalRows, false), "");
+  }
+}
+
+TEST(Renderer, PaintsOverWhateverTheTerminalShowed) {
+  struct Case {
+    const char* name;
+    bool rendered_before;  // Then Invalidate, as after a stop and resume.
+    const char* other_output;
+  };
+  const Case kCases[] = {
+      // Text, a background colour and bold left by an earlier program.
+      {"first paint", false, "\033[44;1;33mleft over\r\n\033[5;5Hmore\033[?25l"},
+      {"after Invalidate", true, "\033[2J\033[3;1H\033[31mshell prompt $ \033[?25l"},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScreenModel screen(kColumns, kRows);
+    screen.SetForeground(1);
+    WriteLine(screen, "(Q)uit");
+    Renderer renderer(AnsiFallbackCapabilities(true));
+    VirtualTerminal terminal(kColumns, kRows, false);
+    if (test.rendered_before) {
+      terminal.Feed(renderer.Render(screen));
+      renderer.Invalidate();
+    }
+    terminal.Feed(test.other_output);
+    terminal.Feed(renderer.Render(screen));
+    EXPECT_EQ(Differences(terminal, screen, true, kColumns, kRows, false), "");
+  }
+}
+
+TEST(Renderer, RepaintsAtANewSize) {
+  struct Size {
+    int columns;
+    int rows;
+  };
+  for (Size size : {Size{kColumns - 10, kRows - 4}, Size{kColumns + 10, kRows + 4}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    ScreenModel screen(kColumns, kRows);
+    WriteEditorScreen(screen, 0);
+    Renderer renderer(AnsiFallbackCapabilities(true));
+    VirtualTerminal terminal(kColumns, kRows, false);
+    terminal.Feed(renderer.Render(screen));
+    terminal.Resize(size.columns, size.rows);
+    screen.Resize(size.columns, size.rows);
+    terminal.Feed(renderer.Render(screen));
+    EXPECT_EQ(Differences(terminal, screen, true, size.columns, size.rows, false), "");
+  }
+}
+
+TEST(Renderer, SendsNothingWhenTheScreenLooksTheSame) {
+  const Change kSameLooks[] = {
+      {"no write at all", [](ScreenModel&) {}},
+      {"cleared and written again", [](ScreenModel& s) { WriteEditorScreen(s, 0); }},
+      {"blanks in other colours",
+       [](ScreenModel& s) {
+         s.SetForeground(5);
+         for (int column = 0; column < kColumns; ++column) s.Put(column, kRows - 1, ' ');
+       }},
+      {"byte 0 where a space was", [](ScreenModel& s) { s.Put(kColumns - 1, 0, 0x00); }},
+  };
+  for (const Change& change : kSameLooks) {
+    SCOPED_TRACE(change.name);
+    ScreenModel screen(kColumns, kRows);
+    WriteEditorScreen(screen, 0);
+    Renderer renderer(AnsiFallbackCapabilities(true));
+    ASSERT_FALSE(renderer.Render(screen).empty());
+    change.apply(screen);
+    EXPECT_EQ(renderer.Render(screen), "");
+  }
+}
+
+TEST(Renderer, SendsLittleForASmallChange) {
+  const TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
+  const size_t longest_address = ExpandCapability(capabilities.cursor_address, 99, 99).size();
+  const size_t longest_colour = ExpandCapability(capabilities.set_foreground, 15).size();
+  struct Case {
+    const char* name;
+    std::function<void(ScreenModel&)> apply;
+    size_t most_bytes;
+  };
+  const Case kCases[] = {
+      // An address there, the colour, the glyph and an address back.
+      {"one cell", [](ScreenModel& s) { s.Put(9, 0, '7'); },
+       2 * longest_address + longest_colour + 1},
+      {"cursor moved", [](ScreenModel& s) { s.MoveCursor(20, 6); }, longest_address},
+      // Writing the blank it passes over is the shortest move.
+      {"cursor one right", [](ScreenModel& s) { s.MoveCursor(1, s.CursorRow()); }, 1},
+      {"cursor far along its row", [](ScreenModel& s) { s.MoveCursor(30, s.CursorRow()); },
+       longest_address},
+      // The two cells between are written again rather than addressed.
+      {"two cells of a word",
+       [](ScreenModel& s) {
+         s.SetForeground(11);
+         s.Put(0, 0, 'c');
+         s.Put(3, 0, 'M');
+       },
+       2 * longest_address + longest_colour + 4},
+      {"screen cleared", [](ScreenModel& s) { s.Clear(); },
+       capabilities.reset_attributes.size() + capabilities.clear_screen.size()},
+      // An address from scrolling, its line deleted, the new bottom line.
+      {"one line scrolled up",
+       [](ScreenModel& s) {
+         s.MoveCursor(0, kRows - 1);
+         s.EndLine();
+       },
+       2 * longest_address + capabilities.delete_line.size()},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScreenModel screen(kColumns, kRows);
+    WriteEditorScreen(screen, 0);
+    Renderer renderer(capabilities);
+    renderer.Render(screen);
+    test.apply(screen);
+    EXPECT_LE(renderer.Render(screen).size(), test.most_bytes);
+  }
+}
+
+// Where `output` holds a control (C0, DEL, C1 or a byte that is no part of
+// valid UTF-8) that does not begin one of the renderer's own sequences.
+std::string StrayControls(std::string_view output, const std::vector<std::string>& own,
+                          bool utf8) {
+  std::string stray;
+  size_t i = 0;
+  while (i < output.size()) {
+    size_t own_length = 0;
+    for (const std::string& sequence : own) {
+      if (!sequence.empty() && output.substr(i).starts_with(sequence)) {
+        own_length = std::max(own_length, sequence.size());
+      }
+    }
+    if (own_length > 0) {
+      i += own_length;
+      continue;
+    }
+    const auto byte = static_cast<uint8_t>(output[i]);
+    size_t length = 1;
+    bool control = byte < 0x20 || byte == 0x7F;
+    if (byte >= 0x80) {
+      length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+      bool valid = utf8 && length > 0 && i + length <= output.size();
+      for (size_t k = 1; valid && k < length; ++k) {
+        valid = (static_cast<uint8_t>(output[i + k]) & 0xC0) == 0x80;
+      }
+      // U+0080-U+009F are the C1 controls.
+      control = !valid || (byte == 0xC2 && static_cast<uint8_t>(output[i + 1]) < 0xA0);
+      length = valid ? length : 1;
+    }
+    if (control) {
+      stray += "byte " + std::to_string(byte) + " at " + std::to_string(i) + "\n";
+    }
+    i += length;
+  }
+  return stray;
+}
+
+std::vector<std::string> OwnSequences(const TerminalCapabilities& capabilities) {
+  std::vector<std::string> own = {
+      capabilities.clear_screen,     capabilities.bold,           capabilities.reset_attributes,
+      capabilities.cursor_invisible, capabilities.cursor_normal,  capabilities.scroll_forward,
+      capabilities.delete_line};
+  for (int colour = 0; colour < 16; ++colour) {
+    own.push_back(ExpandCapability(capabilities.set_foreground, colour));
+  }
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      own.push_back(ExpandCapability(capabilities.cursor_address, row, column));
+    }
+  }
+  return own;
+}
+
+TEST(Renderer, NoByteOfAnyCellReachesTheTerminalAsAControl) {
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "not UTF-8");
+    const TerminalCapabilities capabilities = AnsiFallbackCapabilities(utf8);
+    ScreenModel screen(kColumns, kRows);
+    Renderer renderer(capabilities);
+    VirtualTerminal terminal(kColumns, kRows, false);
+    terminal.Feed(renderer.Render(screen));
+    // Every byte, the control ranges included, in changing colours.
+    for (int byte = 0; byte < 256; ++byte) {
+      screen.SetForeground(byte % 16);
+      screen.Write(static_cast<uint8_t>(byte));
+    }
+    const std::string output = renderer.Render(screen);
+    EXPECT_EQ(StrayControls(output, OwnSequences(capabilities), utf8), "");
+    terminal.Feed(output);
+    EXPECT_EQ(Differences(terminal, screen, utf8, kColumns, kRows, false), "");
+    if (!utf8) {
+      for (char byte : output) {
+        EXPECT_LT(static_cast<uint8_t>(byte), 0x80);
+      }
+    }
+  }
+}
+
+TEST(Renderer, ShowsControlBytesAsTheirGlyphs) {
+  struct Case {
+    uint8_t byte;
+    uint32_t code_point;
+  };
+  const Case kCases[] = {{0x01, 0x263A}, {0x1B, 0x2190}, {0x7F, 0x2302}, {0x9B, 0x00A2},
+                         {0x0D, 0x266A}, {0x00, ' '}};
+  ScreenModel screen(kColumns, kRows);
+  for (const Case& test : kCases) {
+    screen.Write(test.byte);
+  }
+  Renderer renderer(AnsiFallbackCapabilities(true));
+  VirtualTerminal terminal(kColumns, kRows, false);
+  terminal.Feed(renderer.Render(screen));
+  for (int column = 0; column < static_cast<int>(std::size(kCases)); ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(terminal.Character(column, 0), kCases[column].code_point);
+  }
+}
+
+TEST(Renderer, ColoursFollowThePcPalette) {
+  for (const Terminal& terminal_kind : Terminals()) {
+    SCOPED_TRACE(terminal_kind.name);
+    ScreenModel screen(kColumns, kRows);
+    // Up the palette and down again, so bold is both set and taken off.
+    for (int step = 0; step < 32; ++step) {
+      const int colour = step < 16 ? step : 31 - step;
+      screen.SetForeground(colour);
+      screen.Write('0' + colour);
+    }
+    Renderer renderer(terminal_kind.capabilities);
+    VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    terminal.Feed(renderer.Render(screen));
+    for (int step = 0; step < 32; ++step) {
+      const int colour = step < 16 ? step : 31 - step;
+      SCOPED_TRACE(colour);
+      EXPECT_EQ(terminal.Foreground(step, 0), kExpectedTerminalColour[colour]);
+      EXPECT_EQ(terminal.Bold(step, 0), terminal_kind.bold_is_bright && colour >= 8);
+    }
+  }
+}
+
+TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
+  for (const Terminal& terminal_kind : Terminals()) {
+    SCOPED_TRACE(terminal_kind.name);
+    ScreenModel screen(kColumns, kRows);
+    screen.SetForeground(14);
+    WriteLine(screen, "File Closed.");
+    Renderer renderer(terminal_kind.capabilities);
+    VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    terminal.Feed(renderer.Render(screen));
+    terminal.Feed("\033[?25l");
+    terminal.Feed(renderer.Reset(screen));
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
+    EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
+    // What the shell writes next shows in the terminal's own colours.
+    terminal.Feed("$");
+    EXPECT_EQ(terminal.Foreground(0, 1), -1);
+    EXPECT_FALSE(terminal.Bold(0, 1));
+  }
+}
+
+}  // namespace
