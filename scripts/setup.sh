@@ -4,7 +4,7 @@
 # prints the exact command to run and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace"
+packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev"
 
 missing=""
 for package in $packages; do
