@@ -1,0 +1,87 @@
+#include "end_to_end_test.h"
+
+#include <stdlib.h>
+
+#include <utility>
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string ClosingLine(std::string_view file_name) {
+  return "File Closed.   Saved under \"" + std::string(file_name) + "\".";
+}
+
+::testing::AssertionResult RowsAre(const PtySession& session, int first_row,
+                                   const std::vector<std::string>& expected) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const int row = first_row + static_cast<int>(i);
+    if (session.RowText(row) != expected[i]) {
+      return ::testing::AssertionFailure()
+             << "row " << row << " reads \"" << session.RowText(row) << "\", expected \""
+             << expected[i] << "\"; the screen:\n"
+             << session.ScreenText();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult RowInColour(const PtySession& session, int row, int colour) {
+  const std::string text = session.RowText(row);
+  if (text.empty()) return ::testing::AssertionFailure() << "row " << row << " is empty";
+  for (int column = 0; column < session.Columns(); ++column) {
+    const int found = session.ForegroundAt(column, row);
+    // Blank cells carry no visible colour; only written characters count.
+    if (found != colour && column < static_cast<int>(text.size()) && text[column] != ' ') {
+      return ::testing::AssertionFailure() << "row " << row << " \"" << text << "\": column "
+                                           << column << " has colour " << found << ", expected "
+                                           << colour;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void EndToEndTest::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "swledit-e2e-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  directory_ = pattern;
+}
+
+void EndToEndTest::TearDown() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+std::unique_ptr<PtySession> EndToEndTest::StartProgram(std::vector<std::string> argv,
+                                                       PtyOptions options) {
+  options.argv = std::move(argv);
+  options.working_directory = directory_.string();
+  return std::make_unique<PtySession>(options);
+}
+
+std::unique_ptr<PtySession> EndToEndTest::StartEditor(PtyOptions options) {
+  auto session = StartProgram({SWLEDIT_BINARY_PATH}, std::move(options));
+  // The prompt ends with a blank, which a row's text does not keep: the
+  // cursor standing behind it shows it.
+  const std::string shown_prompt(kPrompt.substr(0, kPrompt.size() - 1));
+  EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
+    const int row = screen.FindRow(shown_prompt);
+    return row >= 0 && screen.CursorPosition() == CursorPos{static_cast<int>(kPrompt.size()), row};
+  })) << "waiting for the file-name prompt";
+  return session;
+}
+
+std::unique_ptr<PtySession> EndToEndTest::OpenEditor(std::string_view typed_name,
+                                                     PtyOptions options) {
+  auto session = StartEditor(std::move(options));
+  session->Send(std::string(typed_name) + std::string(kEnter));
+  EXPECT_TRUE(session->WaitForText(kMenuLines.back()));
+  return session;
+}

@@ -1,0 +1,193 @@
+// The end-to-end harness proven on small shell programs, before it is
+// trusted with the editor.
+#include <signal.h>
+
+#include <string>
+
+#include "end_to_end_test.h"
+
+namespace {
+
+class HarnessTest : public EndToEndTest {
+ protected:
+  // Runs the script with its standard output on the terminal, as the editor
+  // writes its dialogue there.
+  std::unique_ptr<PtySession> Shell(const std::string& script, PtyOptions options = {}) {
+    return ShellWithPipes("exec > /dev/tty; " + script, std::move(options));
+  }
+  // Runs the script with the session's standard output and error pipes.
+  std::unique_ptr<PtySession> ShellWithPipes(const std::string& script, PtyOptions options = {}) {
+    return StartProgram({"/bin/sh", "-c", script}, std::move(options));
+  }
+};
+
+TEST_F(HarnessTest, ReadsBackRowsAndTheCursor) {
+  auto session = Shell("printf 'first line\\r\\n  second'; read x");
+  ASSERT_TRUE(session->WaitForText("second"));
+  EXPECT_TRUE(RowsAre(*session, 0, {"first line", "  second", ""}));
+  EXPECT_EQ(session->CursorPosition(), (CursorPos{8, 1}));
+  EXPECT_EQ(session->FindRow("line"), 0);
+  EXPECT_EQ(session->FindRow("absent"), -1);
+}
+
+TEST_F(HarnessTest, DecodesUtf8IntoCells) {
+  auto session = Shell("printf 'a\\342\\230\\272b\\342\\214\\202c'; read x");
+  ASSERT_TRUE(session->WaitForText("c"));
+  EXPECT_EQ(session->RowText(0), "a\u263Ab\u2302c");
+}
+
+TEST_F(HarnessTest, ReadsForegroundsAsPcColours) {
+  const struct {
+    const char* sgr;
+    int pc_colour;
+  } kCases[] = {
+      {"30", 0},  {"34", 1},  {"32", 2},  {"36", 3},  {"31", 4},
+      {"35", 5},  {"33", 6},  {"37", 7},  {"90", 8},  {"94", 9},
+      {"92", 10}, {"96", 11}, {"91", 12}, {"95", 13}, {"93", 14},
+      {"97", 15}, {"39", kDefaultForeground},  {"38;5;200", kOtherForeground},
+  };
+  std::string script = "printf '";
+  for (const auto& test : kCases) script += std::string("\\033[") + test.sgr + "mX";
+  script += "\\033[0mend'; read x";
+  auto session = Shell(script);
+  ASSERT_TRUE(session->WaitForText("end"));
+  for (int column = 0; column < static_cast<int>(std::size(kCases)); ++column) {
+    SCOPED_TRACE(kCases[column].sgr);
+    EXPECT_EQ(session->ForegroundAt(column, 0), kCases[column].pc_colour);
+  }
+}
+
+TEST_F(HarnessTest, ShowsBoldBaseColoursAsBrightOnlyWhenAsked) {
+  const struct {
+    bool bold_high_bright;
+    int bold_first;      // Bold then cyan in one sequence.
+    int bold_after;      // Cyan, then bold on its own.
+    int not_bold;
+  } kCases[] = {
+      {true, kLightCyan, kLightCyan, kCyan},
+      {false, kCyan, kCyan, kCyan},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.bold_high_bright ? "bold is bright" : "bold is only bold");
+    PtyOptions options;
+    options.term = "xterm";
+    options.bold_high_bright = test.bold_high_bright;
+    auto session = Shell("printf '\\033[1;36mA\\033[0;36m\\033[1mB\\033[0;36mC'; read x", options);
+    ASSERT_TRUE(session->WaitForText("ABC"));
+    EXPECT_EQ(session->ForegroundAt(0, 0), test.bold_first);
+    EXPECT_EQ(session->ForegroundAt(1, 0), test.bold_after);
+    EXPECT_EQ(session->ForegroundAt(2, 0), test.not_bold);
+    EXPECT_TRUE(session->BoldAt(0, 0));
+    EXPECT_FALSE(session->BoldAt(2, 0));
+  }
+}
+
+TEST_F(HarnessTest, KeepsStandardOutputAndErrorApartFromTheTerminal) {
+  auto session = ShellWithPipes(
+      "[ -t 0 ] && printf 'terminal' > /dev/tty; printf 'out\\r\\n'; printf err >&2; exit 3");
+  EXPECT_EQ(session->WaitForExit(), Exited(3));
+  EXPECT_EQ(session->Stdout(), "out\r\n");
+  EXPECT_EQ(session->Stderr(), "err");
+  EXPECT_EQ(session->RowText(0), "terminal");
+  EXPECT_EQ(session->Transcript(), "terminal");
+}
+
+TEST_F(HarnessTest, SendsKeysAsTyped) {
+  auto session = Shell("read x; printf '[%s]' \"$x\"; read y");
+  session->Send("hello\r");
+  EXPECT_TRUE(session->WaitForText("[hello]"));
+}
+
+TEST_F(HarnessTest, ReportsTheSignalThatEndedTheProgram) {
+  auto session = Shell("printf ready; read x");
+  ASSERT_TRUE(session->WaitForText("ready"));
+  session->Kill(SIGTERM);
+  EXPECT_EQ(session->WaitForExit(), Signalled(SIGTERM));
+}
+
+TEST_F(HarnessTest, ReportsAProgramStillRunningAtTheDeadline) {
+  auto session = Shell("printf ready; read x");
+  ASSERT_TRUE(session->WaitForText("ready"));
+  EXPECT_EQ(session->WaitForExit(std::chrono::milliseconds(50)).kind, ExitStatus::kRunning);
+  EXPECT_FALSE(session->WaitForText("never written", std::chrono::milliseconds(50)));
+}
+
+TEST_F(HarnessTest, TellsChangedTerminalSettingsFromRestoredOnes) {
+  const struct {
+    const char* script;
+    bool restored;
+  } kCases[] = {
+      {"stty raw -echo", false},
+      {"saved=$(stty -g); stty raw -echo; stty \"$saved\"", true},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.script);
+    auto session = Shell(test.script);
+    ASSERT_EQ(session->WaitForExit(), Exited(0));
+    EXPECT_EQ(static_cast<bool>(SameTerminalSettings(session->SettingsBefore(),
+                                                     session->SettingsNow())),
+              test.restored);
+  }
+}
+
+TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalAndLocale) {
+  const struct {
+    std::string term;
+    std::string shown;
+  } kCases[] = {{"xterm-256color", "xterm-256color"}, {"xterm", "xterm"}, {"", "unset"}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.shown);
+    PtyOptions options;
+    options.term = test.term;
+    auto session =
+        Shell("printf '%s|%s|%s|%s' \"$(pwd)\" \"${TERM-unset}\" \"$LANG\" \"$LC_ALL\"; read x",
+              options);
+    EXPECT_TRUE(session->WaitForText(Directory().string() + "|" + test.shown +
+                                     "|C.UTF-8|C.UTF-8"));
+  }
+}
+
+TEST_F(HarnessTest, GivesTheTerminalItsWindowSize) {
+  PtyOptions options;
+  options.columns = 100;
+  options.rows = 30;
+  auto session = Shell("stty size; read x", options);
+  ASSERT_TRUE(session->WaitForText("30 100"));
+  EXPECT_EQ(session->Rows(), 30);
+  EXPECT_EQ(session->Columns(), 100);
+}
+
+TEST_F(HarnessTest, StopsAtAScreenThatStandsOnlyForAMoment) {
+  auto session = Shell("printf 'first'; printf '\\033[2J\\033[Hsecond'; read x");
+  ASSERT_TRUE(session->WaitForText("first"));
+  ASSERT_TRUE(session->WaitForText("second"));
+  EXPECT_EQ(session->FindRow("first"), -1);
+}
+
+TEST_F(HarnessTest, AnswersTheTerminalsQueries) {
+  auto session = Shell(
+      "stty raw -echo; printf '\\033[6n'; r=$(dd bs=6 count=1 2>/dev/null); stty sane;"
+      " printf 'reply:%s' \"$(printf %s \"$r\" | tr '\\033' E)\"; read x");
+  EXPECT_TRUE(session->WaitForText("reply:E[1;1R"));
+}
+
+TEST_F(HarnessTest, KeepsARawTranscriptOfTheTerminalOutput) {
+  auto session = Shell("printf 'a\\007b\\033[1mc'");
+  ASSERT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(session->Transcript(), "a\ab\x1b[1mc");
+  EXPECT_EQ(session->RowText(0), "abc");
+}
+
+TEST_F(HarnessTest, StartsAProgramWithoutAControllingTerminal) {
+  PtyOptions options;
+  options.attach_terminal = false;
+  auto session = ShellWithPipes(
+      "[ -t 0 ] && echo stdin-is-a-terminal; if (: < /dev/tty) 2>/dev/null; then echo has-tty;"
+      " else echo no-tty >&2; exit 1; fi",
+      options);
+  EXPECT_EQ(session->WaitForExit(), Exited(1));
+  EXPECT_EQ(session->Stdout(), "");
+  EXPECT_EQ(session->Stderr(), "no-tty\n");
+}
+
+}  // namespace

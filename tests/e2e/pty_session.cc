@@ -1,0 +1,375 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Without a pidfd the exit is noticed at the next output or after this long.
+constexpr milliseconds kExitPollInterval{20};
+
+// ANSI colour index (low three bits) to PC palette number: the PC order is
+// blue-green-red, the ANSI order red-green-blue.
+constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The environment of the child: ours, with the terminal and locale settings
+// replaced by the session's.
+std::vector<std::string> ChildEnvironment(const std::string& term) {
+  constexpr std::array<std::string_view, 6> kReplaced = {"TERM=", "LANG=", "LANGUAGE=",
+                                                         "LC_",   "LINES=", "COLUMNS="};
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (std::none_of(kReplaced.begin(), kReplaced.end(),
+                     [&](std::string_view prefix) { return text.starts_with(prefix); })) {
+      environment.emplace_back(text);
+    }
+  }
+  if (!term.empty()) environment.push_back("TERM=" + term);
+  environment.push_back("LANG=C.UTF-8");
+  environment.push_back("LC_ALL=C.UTF-8");
+  return environment;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void AppendUtf8(uint32_t code_point, std::string& out) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+// The child's side of the fork: only async-signal-safe calls from here on.
+[[noreturn]] void StartChild(const PtyOptions& options, int slave_fd, int stdout_fd, int stderr_fd,
+                             char* const* argv, char* const* environment) {
+  setsid();
+  if (options.attach_terminal) {
+    ioctl(slave_fd, TIOCSCTTY, 0);
+    dup2(slave_fd, STDIN_FILENO);
+  } else {
+    const int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, STDIN_FILENO);
+  }
+  dup2(stdout_fd, STDOUT_FILENO);
+  dup2(stderr_fd, STDERR_FILENO);
+  // A test runner may ignore or block signals; the program must start with
+  // the defaults a shell would give it.
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (chdir(options.working_directory.c_str()) == 0) execve(argv[0], argv, environment);
+  constexpr char kFailed[] = "pty_session: cannot start the program\n";
+  (void)!write(STDERR_FILENO, kFailed, sizeof kFailed - 1);
+  _exit(127);
+}
+
+void ReadInto(int& fd, std::string& out) {
+  std::array<char, 65536> buffer;
+  const ssize_t count = read(fd, buffer.data(), buffer.size());
+  if (count > 0) {
+    out.append(buffer.data(), static_cast<size_t>(count));
+  } else if (count == 0 || errno != EAGAIN) {
+    close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace
+
+ExitStatus Exited(int code) { return {ExitStatus::kExited, code}; }
+ExitStatus Signalled(int signal_number) { return {ExitStatus::kSignalled, signal_number}; }
+
+void PrintTo(const ExitStatus& status, std::ostream* out) {
+  switch (status.kind) {
+    case ExitStatus::kRunning:
+      *out << "still running";
+      break;
+    case ExitStatus::kExited:
+      *out << "exited with status " << status.value;
+      break;
+    case ExitStatus::kSignalled:
+      *out << "killed by signal " << status.value << " (" << strsignal(status.value) << ")";
+      break;
+  }
+}
+
+void PrintTo(const CursorPos& position, std::ostream* out) {
+  *out << "column " << position.column << ", row " << position.row;
+}
+
+PtySession::PtySession(const PtyOptions& options)
+    : columns_(options.columns), rows_(options.rows) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0) {
+    ADD_FAILURE() << "openpty: " << strerror(errno);
+    return;
+  }
+  fcntl(master_fd_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_fd_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_fd_, F_SETFL, O_NONBLOCK);
+  tcgetattr(slave_fd_, &settings_before_);
+
+  int stdout_pipe[2];
+  int stderr_pipe[2];
+  if (pipe2(stdout_pipe, O_CLOEXEC) != 0 || pipe2(stderr_pipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << strerror(errno);
+    return;
+  }
+  std::vector<std::string> arguments = options.argv;
+  std::vector<std::string> environment = ChildEnvironment(options.term);
+  const std::vector<char*> argv = PointersTo(arguments);
+  const std::vector<char*> envp = PointersTo(environment);
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    StartChild(options, slave_fd_, stdout_pipe[1], stderr_pipe[1], argv.data(), envp.data());
+  }
+  close(stdout_pipe[1]);
+  close(stderr_pipe[1]);
+  stdout_fd_ = stdout_pipe[0];
+  stderr_fd_ = stderr_pipe[0];
+  if (pid_ < 0) {
+    ADD_FAILURE() << "fork: " << strerror(errno);
+    return;
+  }
+  pid_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+
+  vterm_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &PtySession::ReplyToTerminalQuery, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_reset(screen_, 1);
+  vterm_state_set_bold_highbright(vterm_obtain_state(vterm_), options.bold_high_bright ? 1 : 0);
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !Reap()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  for (int fd : {master_fd_, slave_fd_, stdout_fd_, stderr_fd_, pid_fd_}) {
+    if (fd >= 0) close(fd);
+  }
+  if (vterm_ != nullptr) vterm_free(vterm_);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  const ssize_t written = write(master_fd_, bytes.data(), bytes.size());
+  if (written != static_cast<ssize_t>(bytes.size())) {
+    ADD_FAILURE() << "write to the terminal: " << written << " of " << bytes.size() << " bytes";
+  }
+}
+
+::testing::AssertionResult PtySession::WaitForText(std::string_view text,
+                                                   milliseconds deadline) {
+  ::testing::AssertionResult found = WaitForScreen(
+      [text](const PtySession& session) { return session.FindRow(text) >= 0; }, deadline);
+  if (!found) found << "\nwaiting for the text \"" << text << "\"";
+  return found;
+}
+
+::testing::AssertionResult PtySession::WaitForScreen(
+    const std::function<bool(const PtySession&)>& predicate, milliseconds deadline) {
+  if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
+  const Clock::time_point until = Clock::now() + deadline;
+  while (!Advance(predicate)) {
+    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
+    if (left <= milliseconds::zero()) {
+      return ::testing::AssertionFailure() << "the screen did not come within " << deadline.count()
+                                           << " ms; it shows:\n"
+                                           << ScreenText();
+    }
+    Pump(left);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+ExitStatus PtySession::WaitForExit(milliseconds deadline) {
+  const Clock::time_point until = Clock::now() + deadline;
+  while (!Reap()) {
+    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
+    if (left <= milliseconds::zero()) return status_;
+    Pump(pid_fd_ >= 0 ? left : std::min(left, kExitPollInterval));
+  }
+  while (Pump(milliseconds::zero())) {
+  }
+  Advance([](const PtySession&) { return false; });
+  return status_;
+}
+
+void PtySession::Kill(int signal_number) {
+  if (pid_ > 0 && !Reap()) kill(pid_, signal_number);
+}
+
+std::string PtySession::RowText(int row) const {
+  std::string text;
+  for (int column = 0; column < columns_; ++column) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    if (cell.chars[0] == 0) text += ' ';
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+      AppendUtf8(cell.chars[i], text);
+    }
+    if (cell.width > 1) column += cell.width - 1;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string PtySession::ScreenText() const {
+  std::ostringstream out;
+  for (int row = 0; row < rows_; ++row) {
+    out << std::setw(2) << row << "|" << RowText(row) << "\n";
+  }
+  return out.str();
+}
+
+int PtySession::FindRow(std::string_view text) const {
+  for (int row = 0; row < rows_; ++row) {
+    if (RowText(row).find(text) != std::string::npos) return row;
+  }
+  return -1;
+}
+
+int PtySession::ForegroundAt(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return kDefaultForeground;
+  if (!VTERM_COLOR_IS_INDEXED(&cell.fg) || cell.fg.indexed.idx > 15) return kOtherForeground;
+  const int index = cell.fg.indexed.idx;
+  return kAnsiToPc[index & 7] | (index & 8);
+}
+
+bool PtySession::BoldAt(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  return cell.attrs.bold != 0;
+}
+
+CursorPos PtySession::CursorPosition() const {
+  VTermPos position;
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return {position.col, position.row};
+}
+
+termios PtySession::SettingsNow() const {
+  termios settings{};
+  tcgetattr(slave_fd_, &settings);
+  return settings;
+}
+
+bool PtySession::Pump(milliseconds timeout) {
+  std::array<pollfd, 4> fds = {pollfd{master_fd_, POLLIN, 0}, pollfd{stdout_fd_, POLLIN, 0},
+                               pollfd{stderr_fd_, POLLIN, 0}, pollfd{pid_fd_, POLLIN, 0}};
+  if (poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0) return false;
+  bool received = false;
+  if (fds[0].revents & POLLIN) {
+    const size_t before = pending_.size();
+    ReadInto(master_fd_, pending_);
+    transcript_.append(pending_, before);
+    received = pending_.size() > before;
+  }
+  if (fds[1].revents & (POLLIN | POLLHUP)) {
+    ReadInto(stdout_fd_, stdout_);
+    received = true;
+  }
+  if (fds[2].revents & (POLLIN | POLLHUP)) {
+    ReadInto(stderr_fd_, stderr_);
+    received = true;
+  }
+  if (fds[3].revents & POLLIN) {
+    Reap();
+    close(pid_fd_);
+    pid_fd_ = -1;
+  }
+  return received;
+}
+
+bool PtySession::Advance(const std::function<bool(const PtySession&)>& predicate) {
+  if (predicate(*this)) return true;
+  while (!pending_.empty()) {
+    const size_t end = std::min(pending_.find('\x1b', 1), pending_.size());
+    vterm_input_write(vterm_, pending_.data(), end);
+    pending_.erase(0, end);
+    if (predicate(*this)) return true;
+  }
+  return false;
+}
+
+bool PtySession::Reap() {
+  if (status_.kind != ExitStatus::kRunning) return true;
+  int wait_status = 0;
+  if (pid_ <= 0 || waitpid(pid_, &wait_status, WNOHANG) != pid_) return false;
+  status_ = WIFSIGNALED(wait_status) ? Signalled(WTERMSIG(wait_status))
+                                     : Exited(WEXITSTATUS(wait_status));
+  return true;
+}
+
+void PtySession::ReplyToTerminalQuery(const char* bytes, size_t length, void* user) {
+  // A real terminal answers queries (cursor position, device attributes) on
+  // the keyboard side; so does this one.
+  const int master_fd = static_cast<PtySession*>(user)->master_fd_;
+  (void)!write(master_fd, bytes, length);
+}
+
+::testing::AssertionResult SameTerminalSettings(const termios& expected, const termios& actual) {
+  std::ostringstream differences;
+  const auto compare = [&](const char* name, unsigned long want, unsigned long got) {
+    if (want != got) {
+      differences << "\n  " << name << ": expected 0x" << std::hex << want << ", got 0x" << got
+                  << std::dec;
+    }
+  };
+  compare("c_iflag", expected.c_iflag, actual.c_iflag);
+  compare("c_oflag", expected.c_oflag, actual.c_oflag);
+  compare("c_cflag", expected.c_cflag, actual.c_cflag);
+  compare("c_lflag", expected.c_lflag, actual.c_lflag);
+  compare("input speed", cfgetispeed(&expected), cfgetispeed(&actual));
+  compare("output speed", cfgetospeed(&expected), cfgetospeed(&actual));
+  for (int i = 0; i < NCCS; ++i) {
+    const std::string name = "c_cc[" + std::to_string(i) + "]";
+    compare(name.c_str(), expected.c_cc[i], actual.c_cc[i]);
+  }
+  if (differences.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "terminal settings differ:" << differences.str();
+}

@@ -1,0 +1,138 @@
+// One program run on a fresh pseudo-terminal, its screen read back through
+// libvterm: the operator's side of an end-to-end test.
+//
+// The child is a session leader with the pty slave as its controlling
+// terminal and standard input; its standard output and standard error go to
+// two separate pipes, so a test sees exactly what the program wrote there and
+// nothing of the dialogue. The emulated screen only advances as far as a wait
+// needs: output is fed to libvterm one escape sequence at a time and a wait
+// stops at the first state that satisfies it, so a screen that stands for a
+// moment only (a message before a pause) can still be read back whole.
+#ifndef SWLEDIT_TESTS_E2E_PTY_SESSION_H_
+#define SWLEDIT_TESTS_E2E_PTY_SESSION_H_
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Generous enough for a sanitizer build on a busy machine; waits return as
+// soon as their condition holds, so passing tests never wait this long.
+inline constexpr std::chrono::milliseconds kDefaultDeadline{10000};
+
+// ForegroundAt for a cell in the terminal's own foreground colour.
+inline constexpr int kDefaultForeground = -1;
+// ForegroundAt for a colour outside the 16 of the PC palette.
+inline constexpr int kOtherForeground = -2;
+
+struct PtyOptions {
+  std::vector<std::string> argv;  // argv[0] is the program's path.
+  std::string working_directory;
+  std::string term = "xterm-256color";  // Empty: TERM is not set at all.
+  int columns = 80;
+  int rows = 25;
+  // The 8-colour path: the terminal shows bold with a base colour as bright.
+  bool bold_high_bright = false;
+  // False: the child gets no controlling terminal at all (it is still a
+  // session leader) and standard input from /dev/null.
+  bool attach_terminal = true;
+};
+
+// How the child ended, or that it had not ended by the deadline.
+struct ExitStatus {
+  enum Kind { kRunning, kExited, kSignalled } kind = kRunning;
+  int value = 0;  // The exit code or the signal's number.
+  friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
+};
+ExitStatus Exited(int code);
+ExitStatus Signalled(int signal_number);
+void PrintTo(const ExitStatus& status, std::ostream* out);
+
+struct CursorPos {
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const CursorPos&, const CursorPos&) = default;
+};
+void PrintTo(const CursorPos& position, std::ostream* out);
+
+class PtySession {
+ public:
+  explicit PtySession(const PtyOptions& options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Writes the bytes to the terminal as one keystroke sequence, in one write().
+  void Send(std::string_view bytes);
+
+  // Waits until some row holds `text` (UTF-8).
+  ::testing::AssertionResult WaitForText(std::string_view text,
+                                         std::chrono::milliseconds deadline = kDefaultDeadline);
+  // Waits until the predicate holds for the emulated screen.
+  ::testing::AssertionResult WaitForScreen(const std::function<bool(const PtySession&)>& predicate,
+                                           std::chrono::milliseconds deadline = kDefaultDeadline);
+  // Waits for the child to end, then takes in everything it wrote.
+  ExitStatus WaitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
+  // Sends a signal to the child.
+  void Kill(int signal_number);
+
+  // A row's text as UTF-8, trailing blanks dropped.
+  std::string RowText(int row) const;
+  // Every row, one line each, for failure messages.
+  std::string ScreenText() const;
+  // The row where `text` starts, or -1.
+  int FindRow(std::string_view text) const;
+  // The PC palette number (0-15) of the cell's foreground, kDefaultForeground
+  // or kOtherForeground.
+  int ForegroundAt(int column, int row) const;
+  bool BoldAt(int column, int row) const;
+  CursorPos CursorPosition() const;
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+
+  const std::string& Stdout() const { return stdout_; }
+  const std::string& Stderr() const { return stderr_; }
+  // Every byte the program sent to the terminal.
+  const std::string& Transcript() const { return transcript_; }
+  // The terminal's settings before the program started, and now.
+  const termios& SettingsBefore() const { return settings_before_; }
+  termios SettingsNow() const;
+
+ private:
+  // Reads what is available within `timeout`; false when nothing came.
+  bool Pump(std::chrono::milliseconds timeout);
+  // Feeds pending output to the screen one escape sequence at a time until
+  // the predicate holds; true when it does.
+  bool Advance(const std::function<bool(const PtySession&)>& predicate);
+  bool Reap();
+  static void ReplyToTerminalQuery(const char* bytes, size_t length, void* user);
+
+  int columns_;
+  int rows_;
+  int master_fd_ = -1;
+  int slave_fd_ = -1;  // Kept open so the settings can be read after the exit.
+  int stdout_fd_ = -1;
+  int stderr_fd_ = -1;
+  pid_t pid_ = -1;
+  int pid_fd_ = -1;  // Readable once the child has ended; -1 after the reaping.
+  ExitStatus status_;
+  termios settings_before_{};
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string pending_;  // Received from the terminal, not yet on the screen.
+  std::string transcript_;
+  std::string stdout_;
+  std::string stderr_;
+};
+
+// Whether two terminal settings agree in every flag and control character.
+::testing::AssertionResult SameTerminalSettings(const termios& expected, const termios& actual);
+
+#endif  // SWLEDIT_TESTS_E2E_PTY_SESSION_H_
