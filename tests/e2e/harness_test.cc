@@ -139,6 +139,7 @@ TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalAndLocale) {
     SCOPED_TRACE(test.shown);
     PtyOptions options;
     options.term = test.term;
+    options.columns = 250;  // A long temporary directory stays on one row.
     auto session =
         Shell("printf '%s|%s|%s|%s' \"$(pwd)\" \"${TERM-unset}\" \"$LANG\" \"$LC_ALL\"; read x",
               options);

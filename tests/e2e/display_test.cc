@@ -1,0 +1,126 @@
+// The command screen: the current option laid out line by line in light
+// cyan, the five command lines in blue, a redraw on every other key.
+#include <string>
+#include <vector>
+
+#include "end_to_end_test.h"
+
+namespace {
+
+constexpr int kOptionTextRow = 10;
+constexpr int kFirstMenuRow = 12;
+
+// What the command screen of the fixture below shows.
+constexpr std::string_view kFixtureScreen = R"(Command #0
+
+X - -5
+Y - 7
+
+Active   Color : 255
+INActive Color : 3
+
+CMDKEY to Execute if Selected : "ab"
+MString (optional)            : ""
+Option says...                : "Open the door"
+
+(I)nsert an option
+(D)elete CURRENT Item
+(]) Go FORWARD one item number
+([) Go BACKWARD one item number
+(Q)uit
+)";
+
+class CommandScreen : public EndToEndTest {
+ protected:
+  void SetUp() override {
+    EndToEndTest::SetUp();
+    FixtureRecord shown;
+    shown.x = -5;
+    shown.y = 7;
+    shown.option_text = "Open the door";
+    shown.active_color = 255;
+    shown.inactive_color = 3;
+    shown.cmd_key = "ab";
+    FixtureRecord second;
+    second.option_text = "Never shown first";
+    WriteMenuFile(PathOf("menu.SWL"), {shown, second});
+    before_ = ReadFileBytes(PathOf("menu.SWL"));
+  }
+
+  // Whether the run ended as a "Q" ends it: the closing line under the last
+  // screen, status 0, nothing on the standard streams, the file and the
+  // terminal as they were.
+  void ExpectClosedUnder(PtySession& session, const std::vector<std::string>& last_screen) {
+    ASSERT_TRUE(session.WaitForText(ClosingLine("menu.SWL")));
+    std::vector<std::string> expected = last_screen;
+    expected.back() = ClosingLine("menu.SWL");
+    EXPECT_TRUE(RowsAre(session, 0, expected));
+    EXPECT_TRUE(RowInColour(session, static_cast<int>(expected.size()) - 1, kBlue));
+    EXPECT_EQ(session.WaitForExit(), Exited(0));
+    EXPECT_EQ(session.Stdout(), "");
+    EXPECT_EQ(session.Stderr(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before_);
+    EXPECT_TRUE(SameTerminalSettings(session.SettingsBefore(), session.SettingsNow()));
+  }
+
+  std::string before_;
+};
+
+TEST_F(CommandScreen, ShowsRecordZeroAndTheCommandsInTheirColours) {
+  auto session = OpenEditor("menu");
+  EXPECT_TRUE(RowsAre(*session, 0, Lines(kFixtureScreen)));
+  for (int row : {0, 2, 3, 5, 6, 8, 9, kOptionTextRow}) {
+    EXPECT_TRUE(RowInColour(*session, row, kLightCyan));
+  }
+  for (int row = kFirstMenuRow; row < kFirstMenuRow + 5; ++row) {
+    EXPECT_TRUE(RowInColour(*session, row, kBlue));
+  }
+}
+
+TEST_F(CommandScreen, QuitsOnQuitKeys) {
+  const struct {
+    const char* name;
+    std::string_view keys;
+  } kCases[] = {{"Q", "Q"}, {"q", "q"}, {"Page Down: 0 then Q", kPageDown}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    auto session = OpenEditor("menu");
+    session->Send(test.keys);
+    ExpectClosedUnder(*session, Lines(kFixtureScreen));
+  }
+}
+
+TEST_F(CommandScreen, RedrawsTheSameScreenOnKeysThatNameNoCommand) {
+  const struct {
+    const char* name;
+    std::string_view keys;
+  } kCases[] = {
+      {"x", "x"},
+      {"blank", " "},
+      {"digit", "7"},
+      {"Ctrl-C is only a character", kCtrlC},
+      {"Up: 0 then H", "\x1b[A"},
+      {"F1: 0 then ;", "\x1bOP"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    auto session = OpenEditor("menu");
+    session->Send(test.keys);
+    session->Send("Q");
+    ExpectClosedUnder(*session, Lines(kFixtureScreen));
+  }
+}
+
+TEST_F(CommandScreen, WrapsALongOptionTextOverRows) {
+  FixtureRecord long_text;
+  for (int i = 0; i < 255; ++i) long_text.option_text += static_cast<char>('A' + i % 26);
+  WriteMenuFile(PathOf("long.SWL"), {long_text});
+  auto session = OpenEditor("long");
+  // The label and the opening quote take 33 columns of the first row.
+  const std::string line = "Option says...                : \"" + long_text.option_text + "\"";
+  EXPECT_TRUE(RowsAre(*session, kOptionTextRow,
+                      {line.substr(0, 80), line.substr(80, 80), line.substr(160, 80),
+                       line.substr(240), "", kMenuLines.front()}));
+}
+
+}  // namespace

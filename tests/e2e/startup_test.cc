@@ -1,0 +1,127 @@
+// Start-up: the banner, the file-name prompt, the name rules and the two
+// ways a menu file is opened.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "end_to_end_test.h"
+
+namespace {
+
+constexpr int kTitleRow = 0;
+constexpr int kBannerRow = 1;
+constexpr int kPromptRow = 4;
+constexpr int kMessageRow = 6;
+
+using StartUp = EndToEndTest;
+
+std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(StartUp, ShowsTheBannerAndPromptInTheirColours) {
+  auto session = StartEditor();
+  EXPECT_TRUE(RowsAre(*session, kTitleRow, {std::string(kTitleLine)}));
+  EXPECT_TRUE(RowInColour(*session, kTitleRow, kWhite));
+  EXPECT_TRUE(RowInColour(*session, kBannerRow, kYellow));
+  EXPECT_TRUE(RowsAre(*session, 2, {"", "", "Filename to load [8 characters max] :"}));
+  EXPECT_TRUE(RowInColour(*session, kPromptRow, kRed));
+}
+
+TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
+  auto session = StartEditor();
+  session->Send("menu\r");
+  ASSERT_TRUE(session->WaitForText(kNotFoundLine));
+  EXPECT_TRUE(RowsAre(*session, kPromptRow,
+                      {"Filename to load [8 characters max] : menu", "", std::string(kNotFoundLine)}));
+  EXPECT_TRUE(RowInColour(*session, kPromptRow, kRed));
+  EXPECT_TRUE(RowInColour(*session, kMessageRow, kRed));
+  EXPECT_TRUE(RowInColour(*session, kTitleRow, kWhite));
+
+  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
+  EXPECT_TRUE(RowsAre(*session, 0, Lines(R"(Command #0
+
+X - 0
+Y - 0
+
+Active   Color : 0
+INActive Color : 0
+
+CMDKEY to Execute if Selected : ""
+MString (optional)            : ""
+Option says...                : "Delete Me After Inserting another command!!"
+
+(I)nsert an option
+(D)elete CURRENT Item
+(]) Go FORWARD one item number
+([) Go BACKWARD one item number
+(Q)uit
+)")));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+
+  std::string expected(kRecordSize, '\0');
+  expected[4] = 43;
+  expected.replace(5, kDefaultOptionText.size(), kDefaultOptionText);
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), expected);
+  EXPECT_EQ(FilesIn(Directory()), std::vector<std::string>{"menu.SWL"});
+}
+
+TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
+  FixtureRecord first;
+  first.x = 3;
+  first.y = 4;
+  first.option_text = "First";
+  FixtureRecord second;
+  second.option_text = "Second";
+  WriteMenuFile(PathOf("menu.SWL"), {first, second});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  auto session = StartEditor();
+  session->Send("menu\r");
+  ASSERT_TRUE(session->WaitForText(kFoundLine));
+  EXPECT_TRUE(RowsAre(*session, kPromptRow,
+                      {"Filename to load [8 characters max] : menu", "", std::string(kFoundLine)}));
+  EXPECT_TRUE(RowInColour(*session, kMessageRow, kRed));
+
+  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
+  EXPECT_TRUE(RowsAre(*session, 0, {"Command #0", "", "X - 3", "Y - 4"}));
+  EXPECT_TRUE(RowsAre(*session, 10, {"Option says...                : \"First\""}));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+}
+
+struct NameRule {
+  std::string typed;
+  std::string file_name;
+};
+
+class FileNameRule : public EndToEndTest, public ::testing::WithParamInterface<NameRule> {};
+
+TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
+  auto session = OpenEditor(GetParam().typed);
+  session->Send("Q");
+  EXPECT_TRUE(session->WaitForText(ClosingLine(GetParam().file_name)));
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(FilesIn(Directory()), std::vector<std::string>{GetParam().file_name});
+  EXPECT_EQ(ReadFileBytes(PathOf(GetParam().file_name)).size(), kRecordSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedNames, FileNameRule,
+                         ::testing::Values(NameRule{"menu", "menu.SWL"},
+                                           NameRule{"ABCDEFGH", "ABCDEFGH.SWL"},
+                                           NameRule{"ABCDEFGHI", "ABCDEFGHI.SW"},
+                                           NameRule{"ABCDEFGHIJ", "ABCDEFGHIJ.S"},
+                                           NameRule{"ABCDEFGHIJK", "ABCDEFGHIJK."},
+                                           NameRule{"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+                                           NameRule{"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL"},
+                                           NameRule{"", ".SWL"}),
+                         [](const ::testing::TestParamInfo<NameRule>& rule) {
+                           return "Typed" + std::to_string(rule.param.typed.size()) + "Characters";
+                         });
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The ways out other than "Q": the run-time error stop, Ctrl-Break and a
+// start without a terminal. Each leaves the terminal's settings and the file
+// as they were.
+#include <gmock/gmock.h>
+#include <signal.h>
+
+#include <functional>
+#include <string>
+
+#include "end_to_end_test.h"
+
+namespace {
+
+// The row under "(Q)uit" on the command screen of a one-line option.
+constexpr int kRowUnderMenu = 17;
+
+using Stop = EndToEndTest;
+
+TEST_F(Stop, AnEmptyMenuFileEndsInRuntimeError100) {
+  WriteFileBytes(PathOf("empty.SWL"), "");
+  auto session = StartEditor();
+  session->Send("empty\r");
+  EXPECT_TRUE(session->WaitForText(kFoundLine));
+  EXPECT_EQ(session->WaitForExit(), Exited(100));
+  EXPECT_THAT(session->Stdout(),
+              ::testing::MatchesRegex("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
+  EXPECT_EQ(session->Stderr(), "");
+  EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
+  EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+}
+
+TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
+  const struct {
+    const char* name;
+    std::function<void(PtySession&)> interrupt;
+  } kCases[] = {
+      {"Ctrl-\\", [](PtySession& session) { session.Send(kCtrlBackslash); }},
+      {"SIGINT", [](PtySession& session) { session.Kill(SIGINT); }},
+      {"SIGQUIT", [](PtySession& session) { session.Kill(SIGQUIT); }},
+  };
+  FixtureRecord record;
+  record.option_text = "Kept";
+  WriteMenuFile(PathOf("menu.SWL"), {record});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    auto session = OpenEditor("menu");
+    test.interrupt(*session);
+    EXPECT_TRUE(session->WaitForText("^C"));
+    EXPECT_EQ(session->RowText(kRowUnderMenu), "^C");
+    EXPECT_EQ(session->WaitForExit(), Exited(255));
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(session->Stderr(), "");
+    EXPECT_EQ(session->FindRow("File Closed."), -1);
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  }
+}
+
+TEST_F(Stop, WithoutATerminalSaysSoOnStandardErrorAndEndsWithStatus1) {
+  PtyOptions options;
+  options.attach_terminal = false;
+  auto session = StartProgram({SWLEDIT_BINARY_PATH}, options);
+  EXPECT_EQ(session->WaitForExit(), Exited(1));
+  EXPECT_THAT(session->Stderr(), ::testing::MatchesRegex("[^\n]+\n"));
+  EXPECT_EQ(session->Stdout(), "");
+  EXPECT_EQ(session->Transcript(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(Directory()));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// What reaches the terminal: stored bytes only as code page 437 glyphs, and
+// the 16 colours on a terminal that has 8.
+#include <string>
+#include <string_view>
+
+#include "end_to_end_test.h"
+
+namespace {
+
+// Whether the program sent only text and its own sequences: valid UTF-8, and
+// no control byte but ESC, CR and LF (no bell, no shift-out, no C1 byte).
+::testing::AssertionResult OnlyTextAndSequences(std::string_view transcript) {
+  for (size_t i = 0; i < transcript.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(transcript[i]);
+    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n') || byte == 0x7F) {
+      return ::testing::AssertionFailure() << "control byte 0x" << std::hex << int{byte}
+                                           << " at offset " << std::dec << i;
+    }
+    if (byte < 0x80) continue;
+    const int continuation = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC2 ? 1 : -1;
+    bool valid = continuation > 0 && i + continuation < transcript.size();
+    for (int k = 1; valid && k <= continuation; ++k) {
+      valid = (static_cast<unsigned char>(transcript[i + k]) & 0xC0) == 0x80;
+    }
+    if (!valid) {
+      return ::testing::AssertionFailure() << "byte 0x" << std::hex << int{byte}
+                                           << " is not UTF-8, at offset " << std::dec << i;
+    }
+    i += continuation;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+using Terminal = EndToEndTest;
+
+TEST_F(Terminal, ShowsStoredControlBytesAsGlyphsAndSendsNoneOfThem) {
+  // A clear-screen, a bell, a C1 CSI, a title change, a shift-out and a NUL.
+  constexpr char kStored[] = "<\x01\x1b[2J\x07\x9b\x7f\r\n\x1b]2;OWNED\x07\x0e\x00>";
+  FixtureRecord hostile;
+  hostile.option_text = std::string(kStored, sizeof kStored - 1);
+  hostile.cmd_key = "\x1b\x9b";
+  hostile.m_string = "\x08\x09\x0c\x1a";
+  WriteMenuFile(PathOf("odd.SWL"), {hostile});
+  const std::string before = ReadFileBytes(PathOf("odd.SWL"));
+
+  auto session = OpenEditor("odd");
+  EXPECT_TRUE(RowsAre(*session, 8,
+                      {"CMDKEY to Execute if Selected : \"\u2190\u00A2\"",
+                       "MString (optional)            : \"\u25D8\u25CB\u2640\u2192\"",
+                       "Option says...                : \"<\u263A\u2190[2J\u2022\u00A2\u2302"
+                       "\u266A\u25D9\u2190]2;OWNED\u2022\u266B >\""}));
+  EXPECT_EQ(session->RowText(0), "Command #0");
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_TRUE(OnlyTextAndSequences(session->Transcript()));
+  EXPECT_EQ(ReadFileBytes(PathOf("odd.SWL")), before);
+}
+
+TEST_F(Terminal, ShowsBrightColoursAsBoldOnlyOnAnEightColourTerminal) {
+  const struct {
+    const char* term;
+    bool bright_is_bold;
+  } kCases[] = {{"xterm", true}, {"xterm-256color", false}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.term);
+    PtyOptions options;
+    options.term = test.term;
+    options.bold_high_bright = test.bright_is_bold;
+    auto session = StartEditor(options);
+    EXPECT_TRUE(RowInColour(*session, 0, kWhite));
+    EXPECT_TRUE(RowInColour(*session, 1, kYellow));
+    EXPECT_TRUE(RowInColour(*session, 4, kRed));
+    EXPECT_EQ(session->BoldAt(0, 0), test.bright_is_bold);
+    EXPECT_FALSE(session->BoldAt(0, 4));
+    session->Send("menu\r");
+    ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
+    EXPECT_TRUE(RowInColour(*session, 0, kLightCyan));
+    EXPECT_EQ(session->BoldAt(0, 0), test.bright_is_bold);
+    EXPECT_TRUE(RowInColour(*session, 12, kBlue));
+    EXPECT_FALSE(session->BoldAt(0, 12));
+    session->Send("Q");
+    EXPECT_EQ(session->WaitForExit(), Exited(0));
+  }
+}
+
+}  // namespace
