@@ -1,0 +1,76 @@
+# Runs the install rules of the build tree BUILD_DIR into the scratch
+# directory STAGE_DIR, as `make install DESTDIR=... PREFIX=...` does, and
+# checks what lands there: exactly the editor, its manual page and the
+# file-format document, under the prefix asked for.
+#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
+cmake_minimum_required(VERSION 3.20)
+
+# Not the default prefix, so a rule that ignores the prefix shows.
+set(prefix /opt/swledit-install-test)
+set(root ${STAGE_DIR}${prefix})
+
+file(REMOVE_RECURSE ${STAGE_DIR})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR}
+          ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+  RESULT_VARIABLE install_status
+  OUTPUT_VARIABLE install_output
+  ERROR_VARIABLE install_output)
+if(NOT install_status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${install_status}):\n${install_output}")
+endif()
+
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGE_DIR} ${STAGE_DIR}/*)
+list(SORT installed)
+set(expected
+    ${prefix}/bin/swledit
+    ${prefix}/share/doc/swledit/menu-file-format.md
+    ${prefix}/share/man/man1/swledit.1)
+foreach(path IN LISTS expected)
+  string(REGEX REPLACE "^/" "" path ${path})
+  list(APPEND expected_relative ${path})
+endforeach()
+if(NOT installed STREQUAL expected_relative)
+  message(FATAL_ERROR "installed files:\n  ${installed}\nexpected:\n  ${expected_relative}")
+endif()
+
+# The installed program is the editor: with no controlling terminal (a new
+# session, standard input not a terminal) it refuses with status 1.
+find_program(setsid_program setsid REQUIRED)
+execute_process(
+  COMMAND ${setsid_program} --wait ${root}/bin/swledit
+  INPUT_FILE /dev/null
+  RESULT_VARIABLE run_status
+  OUTPUT_VARIABLE run_output
+  ERROR_VARIABLE run_error)
+if(NOT run_status STREQUAL "1" OR NOT run_error MATCHES "^swledit: no terminal: " OR
+   NOT run_output STREQUAL "")
+  message(FATAL_ERROR "installed swledit without a terminal: status ${run_status}, "
+                      "stdout '${run_output}', stderr '${run_error}'")
+endif()
+
+# The manual page: section 1 and the sections a reader looks for.
+file(STRINGS ${root}/share/man/man1/swledit.1 man_lines)
+list(GET man_lines 0 title_line)
+if(NOT title_line MATCHES "^\\.TH SWLEDIT 1 ")
+  message(FATAL_ERROR "swledit.1 does not start with its .TH line: '${title_line}'")
+endif()
+foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "EXIT STATUS" FILES)
+  set(found FALSE)
+  foreach(line IN LISTS man_lines)
+    if(line MATCHES "^\\.SH +\"?${section}\"? *$")
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "swledit.1 has no ${section} section")
+  endif()
+endforeach()
+
+file(READ ${root}/share/doc/swledit/menu-file-format.md format_text)
+if(NOT format_text MATCHES "^# The menu file format\n")
+  message(FATAL_ERROR "menu-file-format.md is not the file-format document")
+endif()
+
+file(REMOVE_RECURSE ${STAGE_DIR})
