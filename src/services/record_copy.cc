@@ -186,6 +186,14 @@ bool CopyFileFlushed(const char* source, const char* target) {
   return CloseName(output) && copied;
 }
 
+// The copy takes the access rights of the file it replaces, so that the
+// host that reads the menu can still read it after a delete. Best effort: a
+// file whose rights cannot be copied is still replaced.
+void KeepModeOf(const char* replaced, const char* copy) {
+  struct stat status;
+  if (stat(replaced, &status) == 0) chmod(copy, status.st_mode & 07777);
+}
+
 // Renames over a target on another file system than `source`: a staging
 // copy beside the target takes its name in one step, and only then does
 // `source`'s name go.
@@ -195,6 +203,7 @@ bool ReplaceAcrossFileSystems(const char* source, const char* target) {
   std::memcpy(staging, target, target_length);
   std::memcpy(staging + target_length, kStagingSuffix, kStagingSuffixLength + 1);
   if (!CopyFileFlushed(source, staging)) return false;
+  KeepModeOf(target, staging);
   if (rename(staging, target) != 0) return Fail(errno);
   if (!FlushDirectoryOf(target)) return false;
   return unlink(source) == 0 || Fail(errno);
@@ -243,6 +252,7 @@ void ReplaceFile(RecordFile& file, std::string_view new_name) {
   CopyName(new_name, target);
   // rename(2) replaces the target in one step; only across file systems
   // does it refuse (EXDEV), and then the copy is staged beside the target.
+  KeepModeOf(target, file.name);
   if (rename(file.name, target) == 0) {
     if (!FlushDirectoryOf(target)) return;
   } else if (errno != EXDEV) {

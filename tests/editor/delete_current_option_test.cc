@@ -123,6 +123,21 @@ TEST_F(DeleteCurrentOptionTest, DeletesExactlyBeyond32767Records) {
   ExpectDeleted(WithoutRecord(before, 32768));
 }
 
+// The host must still be able to read the menu: the new file takes the old
+// one's access rights, not those "temp." was made with.
+TEST_F(DeleteCurrentOptionTest, TheNewMenuKeepsTheOldAccessRights) {
+  const Bytes before = ForeignRecords(3);
+  OpenMenuBytes(before, 1);
+  ASSERT_EQ(chmod("NAME.SWL", 0604), 0);
+  const mode_t previous_mask = umask(077);
+  DeleteCurrentOption();
+  umask(previous_mask);
+  ExpectDeleted(WithoutRecord(before, 1));
+  struct stat status;
+  ASSERT_EQ(stat("NAME.SWL", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+}
+
 TEST_F(DeleteCurrentOptionTest, EmptiesAnExistingTempFile) {
   // Longer than the new menu: leftovers would show at its end.
   WriteFile("temp.", Bytes(5000, 0xEE));
@@ -233,8 +248,14 @@ TEST_F(DeleteCurrentOptionTest, ReplacesAMenuFileOnAnotherFileSystem) {
   }
   const Bytes before = ForeignRecords(4);
   OpenMenuBytes(before, 1, "m/NAME.SWL");
+  ASSERT_EQ(chmod("m/NAME.SWL", 0644), 0);
+  const mode_t previous_mask = umask(077);
   DeleteCurrentOption();
+  umask(previous_mask);
   ExpectDeleted(WithoutRecord(before, 1), "m/NAME.SWL");
+  struct stat status;
+  ASSERT_EQ(stat("m/NAME.SWL", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
   // The staging copy beside the menu file has taken its name.
   EXPECT_FALSE(Exists("m/NAME.SWL.temp."));
 }
