@@ -11,6 +11,7 @@
 
 #include "services/errno_codes.h"
 #include "services/io_error.h"
+#include "services/record_file_parts.h"
 
 namespace {
 
@@ -28,23 +29,6 @@ alignas(4096) uint8_t copy_buffer[1 << 20];
 bool Fail(int error_number) {
   SetIoError(IoCodeOfErrno(error_number));
   return false;
-}
-
-// Fails with code 103 unless the file is open.
-bool IsOpen(const RecordFile& file) {
-  if (file.descriptor >= 0) return true;
-  SetIoError(kIoNotOpen);
-  return false;
-}
-
-// The size of the open file `descriptor`, or -1 with the failure's code stored.
-int64_t FileSize(int descriptor) {
-  struct stat status;
-  if (fstat(descriptor, &status) != 0) {
-    Fail(errno);
-    return -1;
-  }
-  return status.st_size;
 }
 
 // True where copy_file_range cannot serve this pair of files (another file
@@ -120,22 +104,14 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
   return true;
 }
 
-// `name` cut to kMaxFileNameLength bytes and NUL-terminated, as the record
-// file services bind names.
-void CopyName(std::string_view name, char (&out)[kMaxFileNameLength + 1]) {
-  const size_t length = std::min<size_t>(name.size(), kMaxFileNameLength);
-  name.copy(out, length);
-  out[length] = '\0';
-}
-
 // Puts the entries of the directory that holds `name` on the disk, so that a
 // rename into it survives a power cut.
 bool FlushDirectoryOf(const char* name) {
   char directory[kMaxFileNameLength + 1];
-  CopyName(name, directory);
+  CopyFileName(name, directory);
   char* last_slash = std::strrchr(directory, '/');
   if (last_slash == nullptr) {
-    CopyName(".", directory);
+    CopyFileName(".", directory);
   } else {
     // "/NAME" lies in the root; keep its slash.
     last_slash[last_slash == directory ? 1 : 0] = '\0';
@@ -178,7 +154,7 @@ bool CopyFileFlushed(const char* source, const char* target) {
   }
   int64_t input_offset = 0;
   int64_t output_offset = 0;
-  const int64_t size = FileSize(input);
+  const int64_t size = SizeOfOpenFile(input);
   const bool copied = size >= 0 && CopyBytes(input, input_offset, output, output_offset, size) &&
                       (fsync(output) == 0 || Fail(errno));
   close(input);
@@ -212,8 +188,8 @@ bool ReplaceAcrossFileSystems(const char* source, const char* target) {
 }  // namespace
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {
-  if (!IsOpen(from) || !IsOpen(to)) return;
-  const int64_t size = FileSize(from.descriptor);
+  if (!RequireOpen(from) || !RequireOpen(to)) return;
+  const int64_t size = SizeOfOpenFile(from.descriptor);
   if (size < 0) return;
   const int64_t record_size = from.record_size;
   const int64_t start = int64_t{first_record} * record_size;
@@ -227,8 +203,8 @@ void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int
 }
 
 void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record) {
-  if (!IsOpen(from)) return;
-  const int64_t size = FileSize(from.descriptor);
+  if (!RequireOpen(from)) return;
+  const int64_t size = SizeOfOpenFile(from.descriptor);
   if (size < 0) return;
   const int64_t record_size = from.record_size;
   const int64_t rest = size - int64_t{first_record} * record_size;
@@ -239,7 +215,7 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record) {
 }
 
 void FlushRecordFile(RecordFile& file) {
-  if (!IsOpen(file)) return;
+  if (!RequireOpen(file)) return;
   if (fsync(file.descriptor) != 0) Fail(errno);
 }
 
@@ -249,7 +225,7 @@ void ReplaceFile(RecordFile& file, std::string_view new_name) {
     return;
   }
   char target[kMaxFileNameLength + 1];
-  CopyName(new_name, target);
+  CopyFileName(new_name, target);
   // rename(2) replaces the target in one step; only across file systems
   // does it refuse (EXDEV), and then the copy is staged beside the target.
   KeepModeOf(target, file.name);
@@ -261,5 +237,5 @@ void ReplaceFile(RecordFile& file, std::string_view new_name) {
   } else if (!ReplaceAcrossFileSystems(file.name, target)) {
     return;
   }
-  CopyName(target, file.name);
+  CopyFileName(target, file.name);
 }

@@ -9,22 +9,37 @@
 #include <cstdio>
 
 #include "services/errno_codes.h"
+#include "services/record_file_parts.h"
 
-namespace {
-
-// Copies `name` as a NUL-terminated name of at most kMaxFileNameLength bytes.
-void CopyName(std::string_view name, char (&out)[kMaxFileNameLength + 1]) {
+void CopyFileName(std::string_view name, char (&out)[kMaxFileNameLength + 1]) {
   const size_t limit = kMaxFileNameLength;
   const size_t length = name.size() < limit ? name.size() : limit;
   name.copy(out, length);
   out[length] = '\0';
 }
 
+bool RequireOpen(const RecordFile& file) {
+  if (file.descriptor >= 0) return true;
+  SetIoError(kIoNotOpen);
+  return false;
+}
+
+int64_t SizeOfOpenFile(int descriptor) {
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) {
+    SetIoError(IoCodeOfErrno(errno));
+    return -1;
+  }
+  return status.st_size;
+}
+
+namespace {
+
 // True when the directory part of `name` exists as a directory; a name
 // without one lies in the current directory.
 bool DirectoryOfNameExists(const char* name) {
   char directory[kMaxFileNameLength + 1];
-  CopyName(name, directory);
+  CopyFileName(name, directory);
   char* last_slash = nullptr;
   for (char* character = directory; *character != '\0'; ++character) {
     if (*character == '/') last_slash = character;
@@ -77,23 +92,6 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   file.position = 0;
 }
 
-// Fails with code 103 unless the file is open.
-bool IsOpen(const RecordFile& file) {
-  if (file.descriptor >= 0) return true;
-  SetIoError(kIoNotOpen);
-  return false;
-}
-
-// The file's size in bytes, or -1 with the failure's code stored.
-int64_t FileSize(const RecordFile& file) {
-  struct stat status;
-  if (fstat(file.descriptor, &status) != 0) {
-    SetIoError(IoCodeOfErrno(errno));
-    return -1;
-  }
-  return status.st_size;
-}
-
 // Moves `size` bytes at the position, each call of `transfer(moved)` one
 // pread or pwrite of the bytes from `moved` on; the position follows every
 // byte moved. A failure before any byte moved has its own code; once part of
@@ -122,7 +120,7 @@ void AssignFileName(RecordFile& file, std::string_view name) {
     close(file.descriptor);
     file.descriptor = -1;
   }
-  CopyName(name, file.name);
+  CopyFileName(name, file.name);
   file.bound = true;
 }
 
@@ -141,36 +139,36 @@ void CreateNewRecordFile(RecordFile& file, int record_size) {
 }
 
 void CloseRecordFile(RecordFile& file) {
-  if (!IsOpen(file)) return;
+  if (!RequireOpen(file)) return;
   CloseDescriptor(file);
 }
 
 void SeekRecord(RecordFile& file, int32_t number) {
-  if (!IsOpen(file)) return;
+  if (!RequireOpen(file)) return;
   file.position = static_cast<int64_t>(number) * file.record_size;
 }
 
 int32_t RecordPosition(RecordFile& file) {
-  if (!IsOpen(file)) return 0;
+  if (!RequireOpen(file)) return 0;
   return static_cast<int32_t>(file.position / file.record_size);
 }
 
 int32_t RecordCount(RecordFile& file) {
-  if (!IsOpen(file)) return 0;
-  const int64_t size = FileSize(file);
+  if (!RequireOpen(file)) return 0;
+  const int64_t size = SizeOfOpenFile(file.descriptor);
   if (size < 0) return 0;
   return static_cast<int32_t>(size / file.record_size);
 }
 
 bool AtEndOfFile(RecordFile& file) {
-  if (!IsOpen(file)) return false;
-  const int64_t size = FileSize(file);
+  if (!RequireOpen(file)) return false;
+  const int64_t size = SizeOfOpenFile(file.descriptor);
   if (size < 0) return false;
   return file.position >= size;
 }
 
 void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
-  if (!IsOpen(file)) return;
+  if (!RequireOpen(file)) return;
   // A regular file returns less than asked only at its end; asking again for
   // the rest confirms that with 0 on any other kind of file.
   MoveRecord(file, record.size(), kIoShortRead, [&](size_t moved) {
@@ -179,7 +177,7 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
 }
 
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
-  if (!IsOpen(file)) return;
+  if (!RequireOpen(file)) return;
   MoveRecord(file, record.size(), kIoShortWrite, [&](size_t moved) {
     return pwrite(file.descriptor, record.data() + moved, record.size() - moved, file.position);
   });
@@ -199,7 +197,7 @@ void RenameFile(RecordFile& file, std::string_view new_name) {
     return;
   }
   char target[kMaxFileNameLength + 1];
-  CopyName(new_name, target);
+  CopyFileName(new_name, target);
   // rename(2) replaces a file of the new name in one step, so the menu file
   // never goes missing between its old and its new content.
   if (rename(file.name, target) != 0) {
@@ -214,5 +212,5 @@ void RenameFile(RecordFile& file, std::string_view new_name) {
     }
     return;
   }
-  CopyName(target, file.name);
+  CopyFileName(target, file.name);
 }
