@@ -1,0 +1,181 @@
+#include "rendered_terminal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_check.h"
+#include "services/cp437.h"
+
+namespace {
+
+constexpr char kEscape = '\033';
+
+// The length of the well-formed UTF-8 character at the start of `bytes`
+// (none overlong, no surrogate, at most U+10FFFF) and its code point; 0 when
+// there is none.
+size_t DecodeUtf8(std::string_view bytes, char32_t& code_point) {
+  const auto lead = static_cast<uint8_t>(bytes[0]);
+  code_point = lead;
+  if (lead < 0x80) return 1;
+  // Lead bytes 0xC2-0xDF begin two bytes, 0xE0-0xEF three, 0xF0-0xF4 four.
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || bytes.size() < length) return 0;
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  code_point = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto follower = static_cast<uint8_t>(bytes[i]);
+    if (follower < 0x80 || follower > 0xBF) return 0;
+    code_point = (code_point << 6) | (follower & 0x3F);
+  }
+  const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+  return code_point < kSmallest[length] || code_point > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// The terminal's colour number for a PC colour: the PC has blue in bit 0 and
+// red in bit 2, the terminal the other way round.
+int TerminalColour(int pc_colour) {
+  return (pc_colour & 0b1010) | ((pc_colour & 1) << 2) | ((pc_colour & 4) >> 2);
+}
+
+// A decimal parameter of at most three digits, -1 when it is not one.
+int SmallNumber(std::string_view text) {
+  if (text.empty() || text.size() > 3) return -1;
+  int value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return -1;
+    value = value * 10 + (digit - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+RenderedTerminal::RenderedTerminal(int columns, int rows) { Resize(columns, rows); }
+
+void RenderedTerminal::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  cells_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), Shown{});
+  cursor_column_ = -1;
+  cursor_row_ = -1;
+}
+
+void RenderedTerminal::Take(std::string_view bytes) {
+  size_t position = 0;
+  while (position < bytes.size()) {
+    const std::string_view rest = bytes.substr(position);
+    if (rest[0] == kEscape) {
+      FuzzCheck(rest.size() >= 2 && rest[1] == '[', "every escape starts a control sequence");
+      position += 2 + TakeControlSequence(rest.substr(2));
+    } else {
+      const auto byte = static_cast<uint8_t>(rest[0]);
+      FuzzCheck(byte >= 0x20 && byte != 0x7F, "no control byte outside the renderer's sequences");
+      position += TakeGlyph(rest);
+    }
+  }
+}
+
+size_t RenderedTerminal::TakeControlSequence(std::string_view bytes) {
+  size_t final_index = 0;
+  while (final_index < bytes.size() && bytes[final_index] >= 0x30 && bytes[final_index] <= 0x3F) {
+    ++final_index;
+  }
+  FuzzCheck(final_index < bytes.size() && bytes[final_index] >= 0x40 && bytes[final_index] <= 0x7E,
+            "a control sequence ends in a final byte");
+  const std::string_view parameters = bytes.substr(0, final_index);
+  const char final_byte = bytes[final_index];
+  if (final_byte == 'H' && parameters.empty()) {
+    cursor_column_ = 0;
+    cursor_row_ = 0;
+  } else if (final_byte == 'H') {
+    const size_t separator = parameters.find(';');
+    const int row = SmallNumber(parameters.substr(0, separator));
+    const int column =
+        separator == std::string_view::npos ? -1 : SmallNumber(parameters.substr(separator + 1));
+    FuzzCheck(row >= 1 && row <= rows_ && column >= 1 && column <= columns_,
+              "the cursor address is on the screen");
+    cursor_row_ = row - 1;
+    cursor_column_ = column - 1;
+  } else if (final_byte == 'J' && parameters == "2") {
+    std::fill(cells_.begin(), cells_.end(), Shown{' ', -1});
+  } else if (final_byte == 'M' && parameters.empty()) {
+    FuzzCheck(cursor_row_ >= 0, "a line is deleted where the cursor is known");
+    const auto row_start = cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * columns_;
+    std::move(row_start + columns_, cells_.end(), row_start);
+    std::fill(cells_.end() - columns_, cells_.end(), Shown{' ', -1});
+    cursor_column_ = 0;
+  } else if (final_byte == 'l' && parameters == "?25") {
+    cursor_visible_ = false;
+  } else if (final_byte == 'h' && parameters == "?25") {
+    cursor_visible_ = true;
+  } else if (final_byte == 'm') {
+    TakeAttributes(parameters);
+  } else {
+    FuzzCheck(false, "the control sequence is one of the renderer's");
+  }
+  return final_index + 1;
+}
+
+void RenderedTerminal::TakeAttributes(std::string_view parameters) {
+  if (parameters == "0") {
+    pen_ = -1;
+  } else if (parameters == "1") {
+    // Bold: the bright half on eight-colour terminals; colours stay.
+  } else if (parameters.size() == 2 && (parameters[0] == '3' || parameters[0] == '9') &&
+             parameters[1] >= '0' && parameters[1] <= '7') {
+    pen_ = (parameters[1] - '0') + (parameters[0] == '9' ? 8 : 0);
+  } else if (parameters.substr(0, 5) == "38;5;" && SmallNumber(parameters.substr(5)) >= 0 &&
+             SmallNumber(parameters.substr(5)) <= 255) {
+    pen_ = SmallNumber(parameters.substr(5));
+  } else {
+    FuzzCheck(false, "the attributes are a colour or a reset");
+  }
+}
+
+size_t RenderedTerminal::TakeGlyph(std::string_view bytes) {
+  char32_t code_point = 0;
+  const size_t length = DecodeUtf8(bytes, code_point);
+  FuzzCheck(length > 0, "the glyphs are well-formed UTF-8");
+  FuzzCheck(code_point < 0x80 || code_point > 0x9F, "no C1 control among the glyphs");
+  FuzzCheck(cursor_row_ >= 0, "a glyph is sent where the cursor is known");
+  At(cursor_column_, cursor_row_) = Shown{code_point, pen_};
+  // Terminals wrap late: past the last column the place is unknown.
+  if (++cursor_column_ == columns_) {
+    cursor_column_ = -1;
+    cursor_row_ = -1;
+  }
+  return length;
+}
+
+void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
+  FuzzCheck(screen.Columns() == columns_ && screen.Rows() == rows_, "the terminal has the model's size");
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      const Cell& cell = screen.At(column, row);
+      const Shown& shown = At(column, row);
+      if (cell.character == ' ' || cell.character == 0x00) {
+        FuzzCheck(shown.code_point == ' ', "a blank cell shows blank");
+        continue;
+      }
+      char32_t glyph = 0;
+      DecodeUtf8(Cp437Glyph(cell.character), glyph);
+      FuzzCheck(shown.code_point == glyph, "a cell shows the model's glyph");
+      FuzzCheck(shown.colour == TerminalColour(cell.attribute & 0x0F), "a glyph shows in its colour");
+    }
+  }
+  FuzzCheck(cursor_column_ == screen.CursorColumn() && cursor_row_ == screen.CursorRow(),
+            "the cursor is at the model's cursor");
+  FuzzCheck(cursor_visible_, "the cursor is visible after a present");
+}
+
+RenderedTerminal::Shown& RenderedTerminal::At(int column, int row) {
+  return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+}
+
+const RenderedTerminal::Shown& RenderedTerminal::At(int column, int row) const {
+  return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+}

@@ -1,0 +1,56 @@
+// A terminal that knows only what the test console's renderer may send: the
+// cursor address, clear, delete line, cursor hide and show, the colour and
+// reset attributes, and UTF-8 glyphs. Any other byte or sequence, a cursor
+// address off the screen, a glyph sent where the cursor's place is unknown,
+// or a C1 code point breaks an invariant (FuzzCheck). It keeps what it shows,
+// so the result can be held against the screen model.
+#ifndef SWLEDIT_TESTS_FUZZ_RENDERED_TERMINAL_H_
+#define SWLEDIT_TESTS_FUZZ_RENDERED_TERMINAL_H_
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "services/screen_model.h"
+
+class RenderedTerminal {
+ public:
+  // What it shows before anything is sent is unknown.
+  RenderedTerminal(int columns, int rows);
+
+  // The window takes a new size: content and cursor are unknown again.
+  void Resize(int columns, int rows);
+
+  // Interprets the bytes a present sent.
+  void Take(std::string_view bytes);
+
+  // Every cell shows the model's glyph (blanks as blanks) in the model's
+  // colour, and the cursor is visible at the model's cursor.
+  void CheckShows(const ScreenModel& screen) const;
+
+ private:
+  // A cell not painted since the terminal's content became unknown.
+  static constexpr char32_t kUnknown = 0xFFFFFFFF;
+  struct Shown {
+    char32_t code_point = kUnknown;
+    int colour = -1;  // Terminal colour number; -1 the default.
+  };
+
+  // One ESC [ parameters final sequence, `bytes` just after ESC [.
+  size_t TakeControlSequence(std::string_view bytes);
+  void TakeAttributes(std::string_view parameters);
+  // One UTF-8 character at the start of `bytes`; its length.
+  size_t TakeGlyph(std::string_view bytes);
+  Shown& At(int column, int row);
+  const Shown& At(int column, int row) const;
+
+  int columns_;
+  int rows_;
+  std::vector<Shown> cells_;
+  int cursor_column_ = -1;  // -1: unknown, as after the last column.
+  int cursor_row_ = -1;
+  int pen_ = -1;
+  bool cursor_visible_ = false;
+};
+
+#endif  // SWLEDIT_TESTS_FUZZ_RENDERED_TERMINAL_H_
