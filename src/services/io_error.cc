@@ -34,11 +34,10 @@ uint16_t SourceFileSegment(std::string_view path) {
   return static_cast<uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
 }
 
-CheckSite CheckSiteOf(const std::source_location& location) {
-  return {SourceFileSegment(location.file_name()),
-          static_cast<uint16_t>(location.line())};
+CheckSite CheckSiteOf(const char* file, unsigned line) {
+  return {SourceFileSegment(file), static_cast<uint16_t>(line)};
 }
 
-void CheckIoError(std::source_location location) {
-  if (pending_io_error != 0) RunTimeErrorStop(pending_io_error, CheckSiteOf(location));
+void CheckIoError(const char* file, unsigned line) {
+  if (pending_io_error != 0) RunTimeErrorStop(pending_io_error, CheckSiteOf(file, line));
 }

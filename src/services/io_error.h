@@ -7,7 +7,6 @@
 #define SWLEDIT_SERVICES_IO_ERROR_H_
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 // Codes stored in the pending error code.
@@ -42,13 +41,15 @@ struct CheckSite {
   uint16_t segment;
   uint16_t offset;
 };
-CheckSite CheckSiteOf(const std::source_location& location);
+CheckSite CheckSiteOf(const char* file, unsigned line);
 
 // The segment of every check in the source file `path`: a 16-bit hash of the
 // base name only, so it does not depend on where the tree was built.
 uint16_t SourceFileSegment(std::string_view path);
 
 // Ends the program through the run-time error stop when a code is pending.
-void CheckIoError(std::source_location location = std::source_location::current());
+// The defaults name the place of the call (the builtins behind
+// std::source_location, which every compiler we build with has).
+void CheckIoError(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 #endif  // SWLEDIT_SERVICES_IO_ERROR_H_

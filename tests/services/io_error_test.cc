@@ -36,15 +36,13 @@ TEST_F(PendingIoErrorTest, ALaterFailureReplacesOneStillPending) {
 }
 
 TEST(CheckSiteOf, IsTheFileSegmentAndTheLine) {
-  const std::source_location first = std::source_location::current();
-  const std::source_location second = std::source_location::current();
-  const CheckSite first_site = CheckSiteOf(first);
-  const CheckSite second_site = CheckSiteOf(second);
-  EXPECT_EQ(first_site.segment, SourceFileSegment(first.file_name()));
-  EXPECT_EQ(first_site.offset, first.line());
+  const CheckSite first_site = CheckSiteOf(__FILE__, __LINE__);
+  const CheckSite second_site = CheckSiteOf(__FILE__, __LINE__);
+  EXPECT_EQ(first_site.segment, SourceFileSegment(__FILE__));
+  EXPECT_EQ(first_site.offset, __LINE__ - 3);
   EXPECT_EQ(second_site.segment, first_site.segment);
   EXPECT_EQ(second_site.offset, first_site.offset + 1);
-  const CheckSite again = CheckSiteOf(first);
+  const CheckSite again = CheckSiteOf(__FILE__, __LINE__ - 6);
   EXPECT_EQ(again.segment, first_site.segment);
   EXPECT_EQ(again.offset, first_site.offset);
 }
@@ -97,22 +95,24 @@ TEST(FormatRunTimeError, WritesTheLineWithCodeAndSite) {
 
 // The stop's line goes to standard output; the child points standard output
 // at its standard error, which is what the death test reads.
-void FailAndCheck(uint16_t code, const std::source_location& site) {
+// The check takes the place of its call by default: this file and the line
+// of the CheckIoError() below.
+void FailAndCheck(uint16_t code) {
   dup2(STDERR_FILENO, STDOUT_FILENO);
   SetIoError(code);
-  CheckIoError(site);
+  CheckIoError();
 }
+constexpr unsigned kCheckLine = __LINE__ - 2;
 
 TEST(CheckIoErrorDeathTest, StopsWithTheCodeAndWritesTheLine) {
   const uint16_t kCodes[] = {kIoAccessDenied, kIoShortRead, kIoGeneralFailure};
   for (const uint16_t code : kCodes) {
     SCOPED_TRACE(code);
-    const std::source_location site = std::source_location::current();
     char line[kRunTimeErrorLineLength];
-    std::string expected(line, FormatRunTimeError(code, CheckSiteOf(site), line));
+    std::string expected(line, FormatRunTimeError(code, CheckSiteOf(__FILE__, kCheckLine), line));
     // The whole of the output, the final "." escaped for the pattern.
     expected.insert(expected.size() - 3, "\\");
-    EXPECT_EXIT(FailAndCheck(code, site), testing::ExitedWithCode(code), "^" + expected + "$");
+    EXPECT_EXIT(FailAndCheck(code), testing::ExitedWithCode(code), "^" + expected + "$");
   }
 }
 
