@@ -1,6 +1,11 @@
 #include "services/console_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <initializer_list>
 
 namespace {
@@ -11,6 +16,49 @@ volatile sig_atomic_t hangup_came = 0;
 volatile sig_atomic_t resize_came = 0;
 volatile sig_atomic_t suspend_came = 0;
 volatile sig_atomic_t continue_came = 0;
+
+// The signals, real-time ones aside, whose default action ends the process,
+// but those that the console answers itself (SIGINT, SIGQUIT, SIGTERM,
+// SIGHUP) and those that are ignored (SIGPIPE, SIGXFSZ).
+constexpr int kFatalSignals[] = {SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSYS,    SIGTRAP,
+                                 SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGPOLL};
+
+// What a fatal signal's handler needs, set before the handlers are in place.
+// -1: nothing to hand back.
+volatile sig_atomic_t crash_descriptor = -1;
+termios crash_settings;
+char crash_reset[kMaxCrashResetLength];
+size_t crash_reset_length = 0;
+
+// The stack the fatal signals' handler runs on, so that it runs even when
+// the crash is a stack overflow. Static: nothing is allocated.
+alignas(16) char alternate_stack[64 * 1024];
+
+// Only async-signal-safe calls: the program's own state may be what broke.
+void RestoreTerminalAndDie(int signal_number) {
+  const int descriptor = crash_descriptor;
+  if (descriptor >= 0) {
+    // A terminal that takes no more output must not keep the process from
+    // dying, and in the background the restore must not stop it.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    signal(SIGTTOU, SIG_IGN);
+    size_t written = 0;
+    while (written < crash_reset_length) {
+      const ssize_t result = write(descriptor, crash_reset + written, crash_reset_length - written);
+      if (result > 0) {
+        written += static_cast<size_t>(result);
+      } else if (result < 0 && errno != EINTR) {
+        break;
+      }
+    }
+    tcsetattr(descriptor, TCSANOW, &crash_settings);
+  }
+  // SA_RESETHAND put the default action back on entry: raised again, the
+  // signal ends the process as soon as this handler returns, with the same
+  // status (and core dump) as without the handler. A fault would come back
+  // at the faulting instruction anyway.
+  raise(signal_number);
+}
 
 void NoteSignal(int signal_number) {
   switch (signal_number) {
@@ -61,6 +109,30 @@ void InstallConsoleSignalHandlers() {
   // A closed pipe on standard output is a failed write, not a killed process.
   SetAction(SIGPIPE, SIG_IGN);
 }
+
+void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset) {
+  crash_settings = settings;
+  crash_reset_length = reset.size() <= kMaxCrashResetLength ? reset.size() : 0;
+  reset.copy(crash_reset, crash_reset_length);
+  crash_descriptor = descriptor;
+  // Our own stack only where none is set (a sanitizer may have one).
+  stack_t current = {};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+    stack_t ours = {};
+    ours.ss_sp = alternate_stack;
+    ours.ss_size = sizeof alternate_stack;
+    sigaltstack(&ours, nullptr);
+  }
+  for (const int signal_number : kFatalSignals) {
+    struct sigaction action = {};
+    action.sa_handler = RestoreTerminalAndDie;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void DisarmCrashRestore() { crash_descriptor = -1; }
 
 bool BreakSignalCame() { return break_came != 0; }
 bool TerminateSignalCame() { return terminate_came != 0; }

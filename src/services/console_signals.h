@@ -1,9 +1,16 @@
 // The signals the console answers. Each handler only notes that its signal
 // came; the terminal device and the console act on the notes at their own
 // points (key waits, screen writes, presents, pauses). No handler restarts
-// an interrupted call, so a wait ends when a signal comes.
+// an interrupted call, so a wait ends when a signal comes. The one exception
+// is a signal that ends the process at once (a crash): its handler hands the
+// terminal back itself, since nothing else will run.
 #ifndef SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
 #define SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
+
+#include <termios.h>
+
+#include <cstddef>
+#include <string_view>
 
 // Installs the handlers for SIGINT, SIGQUIT (Ctrl-Break), SIGTERM, SIGHUP,
 // SIGWINCH, SIGTSTP and SIGCONT, and ignores SIGPIPE.
@@ -18,6 +25,18 @@ bool HangupSignalCame();     // SIGHUP.
 bool TakeResizeSignal();    // SIGWINCH.
 bool TakeSuspendSignal();   // SIGTSTP.
 bool TakeContinueSignal();  // SIGCONT.
+
+// Until DisarmCrashRestore, a signal whose default action ends the process
+// and that the console does not answer (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT and the like) first writes `reset` to the terminal `descriptor`
+// and gives it back `settings`; then the process dies by that signal as it
+// would have without the handler. A `reset` longer than
+// kMaxCrashResetLength bytes is not sent; the settings are restored anyway.
+inline constexpr size_t kMaxCrashResetLength = 64;
+void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset);
+// The terminal is handed back by other means from here on: a fatal signal
+// then only ends the process.
+void DisarmCrashRestore();
 
 // Stops the process as SIGTSTP would have without our handler; returns once
 // it is continued, with the handler back in place.

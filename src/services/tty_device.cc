@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "services/console_signals.h"
 #include "services/io_error.h"
@@ -146,6 +147,8 @@ class TtyDevice final : public ConsoleDevice {
     const TerminalOutputSignalIgnored background_safe;
     if (!TerminalGone()) WriteAll(renderer_.Render(screen) + renderer_.Reset(screen));
     tcsetattr(descriptor_, TCSANOW, &saved_);
+    // The descriptor's number may soon name another file.
+    DisarmCrashRestore();
     close(descriptor_);
   }
 
@@ -229,8 +232,9 @@ std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
   termios saved;
   if (tcgetattr(descriptor, &saved) != 0) NoTerminal("/dev/tty", errno);
   const bool utf8 = LocaleIsUtf8();
-  auto device = std::make_unique<TtyDevice>(descriptor, saved,
-                                            LoadTerminalCapabilities(std::getenv("TERM"), utf8));
+  TerminalCapabilities capabilities = LoadTerminalCapabilities(std::getenv("TERM"), utf8);
+  ArmCrashRestore(descriptor, saved, capabilities.reset_attributes + capabilities.cursor_normal);
+  auto device = std::make_unique<TtyDevice>(descriptor, saved, std::move(capabilities));
   // Handlers first: a signal that comes meanwhile is acted on with the
   // terminal restored.
   InstallConsoleSignalHandlers();
