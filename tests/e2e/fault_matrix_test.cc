@@ -1,0 +1,386 @@
+// Every record-file operation made to fail, one errno class at a time, by
+// strace's fault injection on the real binary: the run ends with the mapped
+// code in the run-time error line and as the exit status, and the menu file
+// holds what it held before, or the whole new set of a deletion that got past
+// its replacing rename.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "end_to_end_test.h"
+#include "menu_fixture.h"
+#include "pty_session.h"
+
+namespace {
+
+// strace and a sanitizer build together are slow to start and to stop.
+constexpr std::chrono::milliseconds kTracedDeadline{60000};
+
+constexpr std::string_view kTypedNew = "NEW";
+constexpr std::string_view kNewFile = "NEW.SWL";
+constexpr std::string_view kTypedMenu = "NAME";
+constexpr std::string_view kMenuFile = "NAME.SWL";
+constexpr std::string_view kTemporary = "temp.";
+// Where a deletion stages the copy when the temporary cannot be renamed over
+// the menu file in one step.
+constexpr std::string_view kStaging = "NAME.SWL.temp.";
+
+// What the operator does; the fault comes during the last of it.
+enum class Scenario {
+  kStartNew,  // Types the name of a file that does not exist.
+  kStartOld,  // Types the name of the three-record menu.
+  kStep,      // Then "]".
+  kAppend,    // Then "I", a whole option typed ahead, and "Y".
+  kDelete,    // Then "]" and "D": record 1 goes.
+};
+
+// What the menu file holds when the run has ended.
+enum class FileAfter {
+  kAbsent,         // NEW.SWL was never made.
+  kEmpty,          // NEW.SWL made, its record not written.
+  kDefaultRecord,  // NEW.SWL with its one default option.
+  kUnchanged,      // NAME.SWL byte for byte as before.
+  kWithoutRecord1  // NAME.SWL without its former record 1.
+};
+
+// One strace injection: `fault` ("error=EIO", "retval=0") on the calls of
+// `syscall` that `when` counts ("2": the second, "1+": every one), counting
+// only the calls that touch the row's paths.
+struct Injection {
+  std::string syscall;
+  std::string fault;
+  std::string when;
+};
+
+struct FaultCase {
+  const char* name;
+  Scenario scenario;
+  std::vector<std::string> paths;  // Relative to the working directory; "." is it.
+  std::vector<Injection> injections;
+  int code;  // 0: no stop; the run then ends with "Q".
+  FileAfter file_after;
+  std::string_view shown = {};  // A text the screen shows at the end.
+};
+
+// One row per operation and errno class where the pair can happen. A short
+// write is a pwrite that moves fewer bytes than asked and no error: 0 of
+// them, since a bogus larger count would claim bytes that never reached the
+// file.
+const FaultCase kFaultCases[] = {
+    // The create of a new menu file, then its one record.
+    {"CreateAccessDenied", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=EACCES", "2"}},
+     5, FileAfter::kAbsent},
+    {"CreateReadOnlyFileSystem", Scenario::kStartNew, {"NEW.SWL"},
+     {{"openat", "error=EROFS", "2"}}, 150, FileAfter::kAbsent},
+    {"CreateNoSpace", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOSPC", "2"}}, 101,
+     FileAfter::kAbsent},
+    {"CreateTooManyFiles", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=EMFILE", "2"}}, 4,
+     FileAfter::kAbsent},
+    // Creating, only the directory on the way can be missing.
+    {"CreateNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "2"}}, 3,
+     FileAfter::kAbsent},
+    {"NewRecordNoSpace", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=ENOSPC", "1"}},
+     101, FileAfter::kEmpty},
+    {"NewRecordTooBig", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
+     FileAfter::kEmpty},
+    {"NewRecordShortWrite", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "retval=0", "1"}},
+     101, FileAfter::kEmpty},
+    {"NewRecordIoError", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=EIO", "1"}}, 162,
+     FileAfter::kEmpty},
+    {"NewReopenTooManyFiles", Scenario::kStartNew, {"NEW.SWL"},
+     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kDefaultRecord},
+    {"NewReopenNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "3"}}, 2,
+     FileAfter::kDefaultRecord},
+    {"NewReadIoError", Scenario::kStartNew, {"NEW.SWL"}, {{"pread64", "error=EIO", "1"}}, 162,
+     FileAfter::kDefaultRecord},
+    // A failed first open only chooses the new-file path; the create then
+    // refuses the file that is there.
+    {"OpenNotFound", Scenario::kStartOld, {"NAME.SWL"}, {{"openat", "error=ENOENT", "1"}}, 5,
+     FileAfter::kUnchanged, kNotFoundLine},
+    {"OpenAccessDenied", Scenario::kStartOld, {"NAME.SWL"}, {{"openat", "error=EACCES", "1"}}, 5,
+     FileAfter::kUnchanged, kNotFoundLine},
+    {"OpenTooManyFiles", Scenario::kStartOld, {"NAME.SWL"}, {{"openat", "error=EMFILE", "1"}}, 5,
+     FileAfter::kUnchanged, kNotFoundLine},
+    {"ReadRecordZeroIoError", Scenario::kStartOld, {"NAME.SWL"}, {{"pread64", "error=EIO", "1"}},
+     162, FileAfter::kUnchanged, kFoundLine},
+    {"StepReadIoError", Scenario::kStep, {"NAME.SWL"}, {{"pread64", "error=EIO", "2"}}, 162,
+     FileAfter::kUnchanged},
+    // The append's reopen, then the write of the new record.
+    {"AppendReopenTooManyFiles", Scenario::kAppend, {"NAME.SWL"},
+     {{"openat", "error=EMFILE", "2"}}, 4, FileAfter::kUnchanged},
+    {"AppendReopenNotFound", Scenario::kAppend, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
+     2, FileAfter::kUnchanged},
+    {"AppendReopenAccessDenied", Scenario::kAppend, {"NAME.SWL"},
+     {{"openat", "error=EACCES", "2"}}, 5, FileAfter::kUnchanged},
+    {"AppendNoSpace", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"AppendTooBig", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"AppendShortWrite", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "retval=0", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"AppendIoError", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "error=EIO", "1"}}, 162,
+     FileAfter::kUnchanged},
+    {"AppendReadOnlyFileSystem", Scenario::kAppend, {"NAME.SWL"},
+     {{"pwrite64", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
+    // The deletion's reopen has no check of its own: the count after it
+    // stops with "not open".
+    {"DeleteReopenNotFound", Scenario::kDelete, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
+     103, FileAfter::kUnchanged},
+    {"TemporaryAccessDenied", Scenario::kDelete, {"temp."}, {{"openat", "error=EACCES", "1"}}, 5,
+     FileAfter::kUnchanged},
+    {"TemporaryReadOnlyFileSystem", Scenario::kDelete, {"temp."},
+     {{"openat", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
+    {"TemporaryNoSpace", Scenario::kDelete, {"temp."}, {{"openat", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"TemporaryTooManyFiles", Scenario::kDelete, {"temp."}, {{"openat", "error=EMFILE", "1"}}, 4,
+     FileAfter::kUnchanged},
+    // The copy: the kernel's copy of the records before the deleted one,
+    // then of those after it.
+    {"CopyNoSpace", Scenario::kDelete, {"temp."}, {{"copy_file_range", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"CopyTooBig", Scenario::kDelete, {"temp."}, {{"copy_file_range", "error=EFBIG", "2"}}, 101,
+     FileAfter::kUnchanged},
+    {"CopyIoError", Scenario::kDelete, {"temp."}, {{"copy_file_range", "error=EIO", "2"}}, 162,
+     FileAfter::kUnchanged},
+    // Without the kernel's copy the records go through a buffer.
+    {"BufferCopyNoSpace", Scenario::kDelete, {"temp."},
+     {{"copy_file_range", "error=ENOSYS", "1+"}, {"pwrite64", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"BufferCopyShortWrite", Scenario::kDelete, {"temp."},
+     {{"copy_file_range", "error=ENOSYS", "1+"}, {"pwrite64", "retval=0", "2"}}, 101,
+     FileAfter::kUnchanged},
+    {"FlushIoError", Scenario::kDelete, {"temp."}, {{"fsync", "error=EIO", "1"}}, 162,
+     FileAfter::kUnchanged},
+    {"FlushNoSpace", Scenario::kDelete, {"temp."}, {{"fsync", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"RenameAccessDenied", Scenario::kDelete, {"temp."}, {{"rename", "error=EACCES", "1"}}, 5,
+     FileAfter::kUnchanged},
+    {"RenameReadOnlyFileSystem", Scenario::kDelete, {"temp."}, {{"rename", "error=EROFS", "1"}},
+     150, FileAfter::kUnchanged},
+    {"RenameIoError", Scenario::kDelete, {"temp."}, {{"rename", "error=EIO", "1"}}, 162,
+     FileAfter::kUnchanged},
+    // A rename that cannot cross file systems: the copy is staged beside the
+    // menu file and takes its name in one step, and the deletion completes.
+    {"RenameOtherFileSystem", Scenario::kDelete, {"temp."}, {{"rename", "error=EXDEV", "1"}}, 0,
+     FileAfter::kWithoutRecord1},
+    {"StagingFlushIoError", Scenario::kDelete, {"temp.", "NAME.SWL.temp."},
+     {{"rename", "error=EXDEV", "1"}, {"fsync", "error=EIO", "2"}}, 162, FileAfter::kUnchanged},
+    // strace takes one injection per call: the staged copy's own rename
+    // fails as well, with the code of a rename to another drive.
+    {"StagingRenameOtherFileSystem", Scenario::kDelete, {"temp.", "NAME.SWL.temp."},
+     {{"rename", "error=EXDEV", "1..2"}}, 17, FileAfter::kUnchanged},
+    // After the replacing rename the menu file holds the new set, whatever
+    // stops the rest.
+    {"DirectoryFlushIoError", Scenario::kDelete, {"."}, {{"fsync", "error=EIO", "1"}}, 162,
+     FileAfter::kWithoutRecord1},
+    {"FinalReopenTooManyFiles", Scenario::kDelete, {"NAME.SWL"},
+     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kWithoutRecord1},
+    {"FinalReadIoError", Scenario::kDelete, {"NAME.SWL"}, {{"pread64", "error=EIO", "3"}}, 162,
+     FileAfter::kWithoutRecord1},
+};
+
+void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
+
+std::vector<FixtureRecord> Records() {
+  std::vector<FixtureRecord> records;
+  for (int n = 0; n < 3; ++n) {
+    records.push_back({.x = static_cast<int16_t>(n),
+                       .y = static_cast<int16_t>(2 * n),
+                       .option_text = "Record " + std::to_string(n),
+                       .active_color = 14,
+                       .inactive_color = 6,
+                       .cmd_key = "K" + std::to_string(n),
+                       .m_string = "text " + std::to_string(n)});
+  }
+  return records;
+}
+
+std::string Bytes(const std::vector<FixtureRecord>& records) {
+  std::string bytes;
+  for (const FixtureRecord& record : records) bytes += EncodeRecord(record);
+  return bytes;
+}
+
+std::string DefaultRecord() {
+  std::string bytes(kRecordSize, '\0');
+  bytes[4] = static_cast<char>(kDefaultOptionText.size());
+  bytes.replace(5, kDefaultOptionText.size(), kDefaultOptionText);
+  return bytes;
+}
+
+// The executable `name` in a directory of PATH, or empty.
+std::string OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream directories(path != nullptr ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    const std::string candidate = directory + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  // Where strace writes the calls it saw; outside the working directory,
+  // whose files the test checks.
+  std::filesystem::path TracePath() const { return Directory().string() + ".strace"; }
+
+  void TearDown() override {
+    std::filesystem::remove(TracePath());
+    EndToEndTest::TearDown();
+  }
+
+  // strace around the editor: quiet, following only the calls on the row's
+  // paths (by name and by descriptor, so both spellings are given) and
+  // injecting the row's faults. LeakSanitizer cannot work in a traced
+  // process; a sanitizer build leaves leaks to the untraced runs.
+  std::vector<std::string> TracedEditor(const std::string& strace, const FaultCase& test) const {
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> argv = {
+        strace, "-f", "-qq", "-o", TracePath().string(), "-E",
+        "ASAN_OPTIONS=" + std::string(asan_options != nullptr ? asan_options : "") +
+            ":detect_leaks=0"};
+    for (const std::string& path : test.paths) {
+      argv.insert(argv.end(),
+                  {"-P", path, "-P", std::filesystem::weakly_canonical(Directory() / path).string()});
+    }
+    for (const Injection& injection : test.injections) {
+      argv.insert(argv.end(), {"-e", "inject=" + injection.syscall + ":" + injection.fault +
+                                         ":when=" + injection.when});
+    }
+    argv.insert(argv.end(), {"--", SWLEDIT_BINARY_PATH});
+    return argv;
+  }
+
+  // Waits for `text`, within the traced deadline.
+  static ::testing::AssertionResult Shows(PtySession& session, std::string_view text) {
+    return session.WaitForText(text, kTracedDeadline);
+  }
+
+  // Runs the scenario up to its last keys.
+  static void Operate(PtySession& session, Scenario scenario) {
+    const bool new_file = scenario == Scenario::kStartNew;
+    session.Send(std::string(new_file ? kTypedNew : kTypedMenu) + std::string(kEnter));
+    if (scenario == Scenario::kStartNew || scenario == Scenario::kStartOld) return;
+    ASSERT_TRUE(Shows(session, kMenuLines.back()));
+    switch (scenario) {
+      case Scenario::kStep:
+        session.Send("]");
+        break;
+      case Scenario::kAppend:
+        // Typed ahead: the console keeps the keys until the dialogue asks.
+        session.Send("I");
+        session.Send("Added\r1\r2\r3\r4\rAK\rstring\rY");
+        break;
+      case Scenario::kDelete:
+        session.Send("]");
+        ASSERT_TRUE(Shows(session, "Command #1"));
+        session.Send("D");
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::string FileBytesExpected(FileAfter file_after) const {
+    switch (file_after) {
+      case FileAfter::kEmpty:
+        return "";
+      case FileAfter::kDefaultRecord:
+        return DefaultRecord();
+      case FileAfter::kUnchanged:
+        return Bytes(Records());
+      case FileAfter::kWithoutRecord1: {
+        std::vector<FixtureRecord> records = Records();
+        records.erase(records.begin() + 1);
+        return Bytes(records);
+      }
+      case FileAfter::kAbsent:
+        break;
+    }
+    return "";
+  }
+};
+
+TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
+  const FaultCase& test = GetParam();
+  const std::string strace = OnPath("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+  const bool new_file = test.scenario == Scenario::kStartNew;
+  if (!new_file) WriteMenuFile(PathOf(kMenuFile), Records());
+  // The trace of an earlier try would pass for this one's.
+  std::filesystem::remove(TracePath());
+
+  auto session = StartProgram(TracedEditor(strace, test));
+  ASSERT_TRUE(Shows(*session, kPrompt.substr(0, kPrompt.size() - 1)));
+  Operate(*session, test.scenario);
+  if (test.code == 0) {
+    ASSERT_TRUE(session->WaitForScreen(
+        [](const PtySession& screen) {
+          return screen.RowText(0) == "Command #0" && screen.FindRow("\"Record 0\"") >= 0;
+        },
+        kTracedDeadline));
+    session->Send("Q");
+  }
+  EXPECT_EQ(session->WaitForExit(kTracedDeadline), Exited(test.code)) << session->ScreenText();
+  if (test.code == 0) {
+    EXPECT_EQ(session->Stdout(), "");
+  } else {
+    char code[4];
+    std::snprintf(code, sizeof code, "%03d", test.code);
+    EXPECT_TRUE(std::regex_match(
+        session->Stdout(),
+        std::regex("Runtime error " + std::string(code) + R"( at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)")))
+        << "standard output: \"" << session->Stdout() << "\"";
+  }
+  if (!test.shown.empty()) {
+    EXPECT_GE(session->FindRow(test.shown), 0) << session->ScreenText();
+  }
+  EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  // Each fault reached the program: strace marks the calls it failed.
+  const std::string trace = ReadFileBytes(TracePath());
+  for (const Injection& injection : test.injections) {
+    EXPECT_TRUE(std::regex_search(
+        trace, std::regex("(^|\n)[0-9]+ +" + injection.syscall + "\\(.*\\(INJECTED\\)")))
+        << injection.syscall << " was never failed; the trace:\n"
+        << trace;
+  }
+
+  const std::filesystem::path menu = PathOf(new_file ? kNewFile : kMenuFile);
+  if (test.file_after == FileAfter::kAbsent) {
+    EXPECT_FALSE(Exists(menu));
+  } else {
+    EXPECT_EQ(ReadFileBytes(menu), FileBytesExpected(test.file_after));
+  }
+  // A copy left behind by a stop is never more than the start of the new
+  // set; a completed deletion leaves none.
+  const std::string new_set = FileBytesExpected(FileAfter::kWithoutRecord1);
+  for (const std::string_view copy : {kTemporary, kStaging}) {
+    SCOPED_TRACE(copy);
+    if (test.code == 0) {
+      EXPECT_FALSE(Exists(PathOf(copy)));
+    } else if (Exists(PathOf(copy))) {
+      const std::string bytes = ReadFileBytes(PathOf(copy));
+      EXPECT_EQ(new_set.compare(0, bytes.size(), bytes), 0) << bytes.size() << " bytes";
+      EXPECT_LE(bytes.size(), new_set.size());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FaultMatrix, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+}  // namespace

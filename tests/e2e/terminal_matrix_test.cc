@@ -1,0 +1,340 @@
+// Every way out of the editor, a suspension and a resize, under each kind of
+// terminal: the command screen in its text and colours, the exit status, the
+// screen after the event, the terminal's settings given back as they were
+// and the menu file untouched.
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "end_to_end_test.h"
+#include "menu_fixture.h"
+#include "pty_session.h"
+
+namespace {
+
+// The row under "(Q)uit" on the command screen of a one-line option.
+constexpr int kRowUnderMenu = 17;
+constexpr int kFirstMenuRow = 12;
+// The rows of the command screen that show the option, in light cyan.
+constexpr int kOptionRows[] = {0, 2, 3, 5, 6, 8, 9, 10};
+// A job-control shell that runs the editor as its foreground job and, once
+// the job has stopped, says so and waits for a line before it puts the job
+// back in the foreground: a stop takes a parent in the same session, as an
+// operator's shell is. The editor's path is $0.
+constexpr char kJobControlShell[] =
+    "set -m; \"$0\"; printf Suspended. >/dev/tty; read -r line; fg >/dev/null";
+constexpr std::string_view kSuspendedText = "Suspended.";
+
+constexpr std::string_view kCommandScreen = R"(Command #0
+
+X - 4
+Y - 9
+
+Active   Color : 14
+INActive Color : 6
+
+CMDKEY to Execute if Selected : "Go"
+MString (optional)            : "first"
+Option says...                : "Record 0"
+
+(I)nsert an option
+(D)elete CURRENT Item
+(]) Go FORWARD one item number
+([) Go BACKWARD one item number
+(Q)uit)";
+
+struct TerminalType {
+  const char* name;
+  std::string term;  // Empty: TERM is not set.
+  // The terminal has 8 colours and shows bold with one of them as its bright
+  // twin, so colours 8 to 15 arrive as bold.
+  bool bright_is_bold;
+  bool needs_terminfo;  // False: the built-in ANSI fallback serves it.
+  // What its sgr0 and cnorm make: the attributes reset and the cursor shown,
+  // as the terminal is handed back.
+  std::string_view reset;
+};
+
+// libvterm stands in for each terminal: it reads the sequences that the
+// terminal's own terminfo entry makes the editor send.
+const TerminalType kTerminalTypes[] = {
+    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
+    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
+    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c"},
+    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
+    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
+    {"TermUnset", "", false, false, "\x1b[0m\x1b[?25h"},
+    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[?25h"},
+};
+
+enum class Event {
+  kQuit,           // "Q".
+  kRunTimeError,   // "D" meets the trailing fragment: short read.
+  kBreakKey,       // Ctrl-\ typed.
+  kSignal,         // The way's signal sent with kill.
+  kSuspendResume,  // SIGTSTP, the job put back in the foreground, "Q".
+  kResize,         // Smaller, then back to 80 x 25, then "Q".
+};
+
+// What the screen shows when the run has ended.
+enum class LastScreen {
+  kClosingLine,  // The command screen with the closing line under it.
+  kCaretC,       // The command screen with "^C" under it.
+  kUnchanged,    // The command screen as it was.
+  kReset,        // Whatever it was; the last bytes sent hand it back.
+};
+
+struct WayOut {
+  const char* name;
+  Event event;
+  int signal_number;
+  ExitStatus status;
+  LastScreen last_screen;
+};
+
+const WayOut kWaysOut[] = {
+    {"Quit", Event::kQuit, 0, Exited(0), LastScreen::kClosingLine},
+    {"RunTimeError", Event::kRunTimeError, 0, Exited(100), LastScreen::kUnchanged},
+    {"BreakKey", Event::kBreakKey, 0, Exited(255), LastScreen::kCaretC},
+    {"Sigint", Event::kSignal, SIGINT, Exited(255), LastScreen::kCaretC},
+    {"Sigterm", Event::kSignal, SIGTERM, Exited(128 + SIGTERM), LastScreen::kUnchanged},
+    {"Sighup", Event::kSignal, SIGHUP, Exited(128 + SIGHUP), LastScreen::kUnchanged},
+    {"SuspendResume", Event::kSuspendResume, 0, Exited(0), LastScreen::kClosingLine},
+    {"Resize", Event::kResize, 0, Exited(0), LastScreen::kClosingLine},
+    {"Sigsegv", Event::kSignal, SIGSEGV, Signalled(SIGSEGV), LastScreen::kReset},
+    {"Sigabrt", Event::kSignal, SIGABRT, Signalled(SIGABRT), LastScreen::kReset},
+    {"Sigbus", Event::kSignal, SIGBUS, Signalled(SIGBUS), LastScreen::kReset},
+    {"Sigfpe", Event::kSignal, SIGFPE, Signalled(SIGFPE), LastScreen::kReset},
+    {"Sigill", Event::kSignal, SIGILL, Signalled(SIGILL), LastScreen::kReset},
+};
+
+// Whether terminfo has an entry for `term` where ncurses looks by default.
+bool HasTerminfoEntry(const std::string& term) {
+  for (const char* directory : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    const std::filesystem::path entry = std::filesystem::path(directory) / term.substr(0, 1) / term;
+    std::error_code ignored;
+    if (std::filesystem::exists(entry, ignored)) return true;
+  }
+  return false;
+}
+
+// The master side of the one pseudo-terminal this process holds: the
+// session's, where a terminal emulator acts. PtySession keeps the descriptor
+// to itself, so it is found among this process's open files.
+int SessionMaster() {
+  int found = -1;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && (target == "/dev/ptmx" || target == "/dev/pts/ptmx")) {
+      found = std::stoi(entry.path().filename().string());
+      ++count;
+    }
+  }
+  return count == 1 ? found : -1;
+}
+
+// Sets the terminal's size as a terminal emulator does on a resize; the
+// kernel then sends SIGWINCH to the program. The emulated screen keeps its
+// size, so only a size that fits in it is shown faithfully.
+::testing::AssertionResult ResizeTerminal(int columns, int rows) {
+  const int master = SessionMaster();
+  if (master < 0) return ::testing::AssertionFailure() << "no single pseudo-terminal master";
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  if (ioctl(master, TIOCSWINSZ, &size) != 0) {
+    return ::testing::AssertionFailure() << "TIOCSWINSZ: " << std::strerror(errno);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Sends a signal to the terminal's foreground process group, as the
+// terminal's own keys would.
+::testing::AssertionResult SignalForeground(int signal_number) {
+  const int master = SessionMaster();
+  if (master < 0) return ::testing::AssertionFailure() << "no single pseudo-terminal master";
+  if (ioctl(master, TIOCSIG, signal_number) != 0) {
+    return ::testing::AssertionFailure() << "TIOCSIG: " << std::strerror(errno);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether the terminal was sent the whole command screen again after
+// `transcript_mark`: a repaint, not just what was there. The renderer may
+// jump over a run of blanks, so the pieces between such runs are looked for.
+::testing::AssertionResult RepaintedSince(const PtySession& session, size_t transcript_mark) {
+  const std::string sent = session.Transcript().substr(transcript_mark);
+  const std::regex blanks(" {2,}");
+  for (const std::string& line : Lines(kCommandScreen)) {
+    for (std::sregex_token_iterator piece(line.begin(), line.end(), blanks, -1), end; piece != end;
+         ++piece) {
+      if (sent.find(piece->str()) == std::string::npos) {
+        return ::testing::AssertionFailure() << "\"" << piece->str() << "\" was not sent again";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// No core files from the deliberate crashes while it lives.
+class NoCoreFiles {
+ public:
+  NoCoreFiles() {
+    getrlimit(RLIMIT_CORE, &previous_);
+    rlimit none = {0, previous_.rlim_max};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+  ~NoCoreFiles() { setrlimit(RLIMIT_CORE, &previous_); }
+  NoCoreFiles(const NoCoreFiles&) = delete;
+  NoCoreFiles& operator=(const NoCoreFiles&) = delete;
+
+ private:
+  rlimit previous_{};
+};
+
+class TerminalMatrix : public EndToEndTest,
+                       public ::testing::WithParamInterface<std::tuple<TerminalType, WayOut>> {
+ protected:
+  // The command screen of the fixture, in its colours.
+  static void ExpectCommandScreen(const PtySession& session, const TerminalType& terminal) {
+    EXPECT_TRUE(RowsAre(session, 0, Lines(kCommandScreen)));
+    for (const int row : kOptionRows) {
+      EXPECT_TRUE(RowInColour(session, row, kLightCyan));
+      EXPECT_EQ(session.BoldAt(0, row), terminal.bright_is_bold) << "row " << row;
+    }
+    for (int row = kFirstMenuRow; row < kFirstMenuRow + 5; ++row) {
+      EXPECT_TRUE(RowInColour(session, row, kBlue));
+      EXPECT_FALSE(session.BoldAt(0, row)) << "row " << row;
+    }
+  }
+
+  // Waits for the repaint after an event, then checks what it shows.
+  static void ExpectRepainted(PtySession& session, const TerminalType& terminal,
+                              size_t transcript_mark) {
+    ASSERT_TRUE(session.WaitForScreen([&](const PtySession& screen) {
+      return RepaintedSince(screen, transcript_mark) && RowsAre(screen, 0, Lines(kCommandScreen));
+    })) << RepaintedSince(session, transcript_mark).message();
+    ExpectCommandScreen(session, terminal);
+  }
+};
+
+TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
+  const auto& [terminal, way] = GetParam();
+  if (terminal.needs_terminfo && !HasTerminfoEntry(terminal.term)) {
+    GTEST_SKIP() << "no terminfo entry for " << terminal.term;
+  }
+  // Record 0 is shown; the fragment at the end stops a deletion.
+  const FixtureRecord first = {.x = 4,
+                               .y = 9,
+                               .option_text = "Record 0",
+                               .active_color = 14,
+                               .inactive_color = 6,
+                               .cmd_key = "Go",
+                               .m_string = "first"};
+  FixtureRecord second;
+  second.option_text = "Record 1";
+  const std::string before = EncodeRecord(first) + EncodeRecord(second) + std::string(50, 'f');
+  WriteFileBytes(PathOf("menu.SWL"), before);
+  const NoCoreFiles no_core_files;
+
+  PtyOptions options;
+  options.term = terminal.term;
+  options.bold_high_bright = terminal.bright_is_bold;
+  std::vector<std::string> argv = {SWLEDIT_BINARY_PATH};
+  if (way.event == Event::kSuspendResume) argv = {"/bin/sh", "-c", kJobControlShell, argv[0]};
+  auto session = StartProgram(argv, options);
+  ASSERT_TRUE(session->WaitForText(kPrompt.substr(0, kPrompt.size() - 1)));
+  session->Send("menu\r");
+  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
+  ExpectCommandScreen(*session, terminal);
+
+  const size_t mark = session->Transcript().size();
+  switch (way.event) {
+    case Event::kQuit:
+      session->Send("Q");
+      break;
+    case Event::kRunTimeError:
+      session->Send("D");
+      break;
+    case Event::kBreakKey:
+      session->Send(kCtrlBackslash);
+      break;
+    case Event::kSignal:
+      session->Kill(way.signal_number);
+      break;
+    case Event::kSuspendResume:
+      ASSERT_TRUE(SignalForeground(SIGTSTP));
+      ASSERT_TRUE(session->WaitForText(kSuspendedText));
+      // Stopped, the program has handed the terminal back.
+      EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+      EXPECT_NE(session->Transcript().find(terminal.reset, mark), std::string::npos);
+      session->Send(kEnter);
+      ExpectRepainted(*session, terminal, session->Transcript().size());
+      EXPECT_EQ(session->SettingsNow().c_lflag & (ICANON | ECHO), 0u) << "not raw again";
+      session->Send("Q");
+      break;
+    case Event::kResize:
+      ASSERT_TRUE(ResizeTerminal(70, 22));
+      ExpectRepainted(*session, terminal, mark);
+      {
+        const size_t resized_mark = session->Transcript().size();
+        ASSERT_TRUE(ResizeTerminal(80, 25));
+        ExpectRepainted(*session, terminal, resized_mark);
+      }
+      session->Send("Q");
+      break;
+  }
+
+  EXPECT_EQ(session->WaitForExit(), way.status) << session->ScreenText();
+  EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+  if (way.event == Event::kRunTimeError) {
+    EXPECT_TRUE(std::regex_match(
+        session->Stdout(), std::regex(R"(Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)")))
+        << session->Stdout();
+  } else {
+    EXPECT_EQ(session->Stdout(), "");
+  }
+  switch (way.last_screen) {
+    case LastScreen::kClosingLine:
+      EXPECT_TRUE(RowsAre(*session, 0, Lines(kCommandScreen)));
+      EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {ClosingLine("menu.SWL")}));
+      EXPECT_TRUE(RowInColour(*session, kRowUnderMenu, kBlue));
+      break;
+    case LastScreen::kCaretC:
+      EXPECT_TRUE(RowsAre(*session, 0, Lines(kCommandScreen)));
+      EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {"^C"}));
+      break;
+    case LastScreen::kUnchanged:
+      ExpectCommandScreen(*session, terminal);
+      EXPECT_EQ(session->RowText(kRowUnderMenu), "");
+      break;
+    case LastScreen::kReset:
+      EXPECT_TRUE(session->Transcript().ends_with(terminal.reset))
+          << "the attributes and the cursor were not reset";
+      break;
+  }
+}
+
+void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal.name; }
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+INSTANTIATE_TEST_SUITE_P(TerminalsAndWaysOut, TerminalMatrix,
+                         ::testing::Combine(::testing::ValuesIn(kTerminalTypes),
+                                            ::testing::ValuesIn(kWaysOut)),
+                         [](const ::testing::TestParamInfo<std::tuple<TerminalType, WayOut>>& row) {
+                           return std::string(std::get<0>(row.param).name) + "_" +
+                                  std::get<1>(row.param).name;
+                         });
+
+}  // namespace
