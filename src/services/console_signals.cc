@@ -17,6 +17,11 @@ volatile sig_atomic_t resize_came = 0;
 volatile sig_atomic_t suspend_came = 0;
 volatile sig_atomic_t continue_came = 0;
 
+// The self-pipe: every noted signal also writes a byte here, so a wait that
+// polls its read end ends even when the signal came just before the wait
+// began (after the last look at the notes), not only when it interrupts it.
+int wake_pipe[2] = {-1, -1};
+
 // The signals, real-time ones aside, whose default action ends the process,
 // but those that the console answers itself (SIGINT, SIGQUIT, SIGTERM,
 // SIGHUP) and those that are ignored (SIGPIPE, SIGXFSZ).
@@ -84,6 +89,14 @@ void NoteSignal(int signal_number) {
     default:
       break;
   }
+  // After the note: whoever sees the byte also sees the note. A full pipe
+  // already wakes the wait; the byte is not needed then.
+  const int saved_errno = errno;
+  const char byte = 0;
+  if (wake_pipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+  }
+  errno = saved_errno;
 }
 
 void SetAction(int signal_number, void (*handler)(int)) {
@@ -103,6 +116,9 @@ bool Take(volatile sig_atomic_t& flag) {
 }  // namespace
 
 void InstallConsoleSignalHandlers() {
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
   for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT}) {
     SetAction(signal_number, NoteSignal);
   }
@@ -133,6 +149,14 @@ void ArmCrashRestore(int descriptor, const termios& settings, std::string_view r
 }
 
 void DisarmCrashRestore() { crash_descriptor = -1; }
+
+int SignalWakeDescriptor() { return wake_pipe[0]; }
+
+void DrainSignalWake() {
+  char bytes[64];
+  ssize_t count = 1;
+  while (wake_pipe[0] >= 0 && count > 0) count = read(wake_pipe[0], bytes, sizeof bytes);
+}
 
 bool BreakSignalCame() { return break_came != 0; }
 bool TerminateSignalCame() { return terminate_came != 0; }

@@ -16,6 +16,13 @@
 // SIGWINCH, SIGTSTP and SIGCONT, and ignores SIGPIPE.
 void InstallConsoleSignalHandlers();
 
+// Readable once a signal has been noted since the last DrainSignalWake: a
+// wait polls it beside its own descriptor, so no signal slips in between
+// the last look at the notes and the start of the wait. -1 when it could not
+// be made (the waits then rely on being interrupted).
+int SignalWakeDescriptor();
+void DrainSignalWake();
+
 // Whether each stop signal has come; they stay noted.
 bool BreakSignalCame();      // SIGINT or SIGQUIT.
 bool TerminateSignalCame();  // SIGTERM.

@@ -108,12 +108,18 @@ class TtyDevice final : public ConsoleDevice {
 
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
     if (TerminalGone()) return -1;
-    pollfd wanted = {.fd = descriptor_, .events = POLLIN, .revents = 0};
-    const int ready = poll(&wanted, 1, timeout_milliseconds);
+    pollfd wanted[] = {{.fd = descriptor_, .events = POLLIN, .revents = 0},
+                       {.fd = SignalWakeDescriptor(), .events = POLLIN, .revents = 0}};
+    const int ready = poll(wanted, 2, timeout_milliseconds);
     if (ready == 0) return 0;
     if (ready < 0) {
       if (errno == EINTR) return -1;
       gone_ = true;
+      return -1;
+    }
+    if (wanted[1].revents != 0) {
+      // A signal came: the caller looks at the notes before it waits again.
+      DrainSignalWake();
       return -1;
     }
     const ssize_t count = read(descriptor_, buffer, capacity);
@@ -125,12 +131,17 @@ class TtyDevice final : public ConsoleDevice {
   }
 
   int Sleep(int milliseconds) override {
-    const timespec wanted = {.tv_sec = milliseconds / 1000,
-                             .tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000};
-    timespec left = {};
-    if (nanosleep(&wanted, &left) == 0) return 0;
-    const long left_milliseconds = left.tv_sec * 1000 + (left.tv_nsec + 999999) / 1000000;
-    return static_cast<int>(left_milliseconds);
+    timespec start = {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    // Only the signal wake is polled: typed keys stay queued in the terminal.
+    pollfd wake = {.fd = SignalWakeDescriptor(), .events = POLLIN, .revents = 0};
+    const int ready = poll(&wake, 1, milliseconds);
+    if (ready == 0) return 0;
+    if (ready > 0) DrainSignalWake();
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    return elapsed >= milliseconds ? 0 : static_cast<int>(milliseconds - elapsed);
   }
 
   void FlushInput() override { tcflush(descriptor_, TCIFLUSH); }
