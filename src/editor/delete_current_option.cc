@@ -60,7 +60,7 @@ void DeleteCurrentOption() {
   CloseRecordFile(temporary);
   CheckIoError();
   // The menu file is never erased: the new set replaces the old in one step.
-  ReplaceFile(temporary, FileNameText());
+  RenameFile(temporary, FileNameText());
   CheckIoError();
 
   OpenRecordFile(MenuFile, kMenuOptionSize);

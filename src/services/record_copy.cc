@@ -104,31 +104,6 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
   return true;
 }
 
-// Puts the entries of the directory that holds `name` on the disk, so that a
-// rename into it survives a power cut.
-bool FlushDirectoryOf(const char* name) {
-  char directory[kMaxFileNameLength + 1];
-  CopyFileName(name, directory);
-  char* last_slash = std::strrchr(directory, '/');
-  if (last_slash == nullptr) {
-    CopyFileName(".", directory);
-  } else {
-    // "/NAME" lies in the root; keep its slash.
-    last_slash[last_slash == directory ? 1 : 0] = '\0';
-  }
-  int descriptor;
-  do {
-    descriptor = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return Fail(errno);
-  // A file system that cannot flush a directory on its own (EINVAL) keeps
-  // its entries by other means; there is nothing more to do for it.
-  const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
-  const int flush_error = errno;
-  close(descriptor);
-  return flushed || Fail(flush_error);
-}
-
 bool OpenName(const char* name, int flags, int& descriptor) {
   do {
     descriptor = open(name, flags | O_CLOEXEC, 0666);
@@ -162,6 +137,33 @@ bool CopyFileFlushed(const char* source, const char* target) {
   return CloseName(output) && copied;
 }
 
+}  // namespace
+
+// Puts the entries of the directory that holds `name` on the disk, so that a
+// rename into it survives a power cut.
+bool FlushDirectoryOf(const char* name) {
+  char directory[kMaxFileNameLength + 1];
+  CopyFileName(name, directory);
+  char* last_slash = std::strrchr(directory, '/');
+  if (last_slash == nullptr) {
+    CopyFileName(".", directory);
+  } else {
+    // "/NAME" lies in the root; keep its slash.
+    last_slash[last_slash == directory ? 1 : 0] = '\0';
+  }
+  int descriptor;
+  do {
+    descriptor = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return Fail(errno);
+  // A file system that cannot flush a directory on its own (EINVAL) keeps
+  // its entries by other means; there is nothing more to do for it.
+  const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
+  const int flush_error = errno;
+  close(descriptor);
+  return flushed || Fail(flush_error);
+}
+
 // The copy takes the access rights of the file it replaces, so that the
 // host that reads the menu can still read it after a delete. Best effort: a
 // file whose rights cannot be copied is still replaced.
@@ -184,8 +186,6 @@ bool ReplaceAcrossFileSystems(const char* source, const char* target) {
   if (!FlushDirectoryOf(target)) return false;
   return unlink(source) == 0 || Fail(errno);
 }
-
-}  // namespace
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {
   if (!RequireOpen(from) || !RequireOpen(to)) return;
@@ -217,25 +217,4 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record) {
 void FlushRecordFile(RecordFile& file) {
   if (!RequireOpen(file)) return;
   if (fsync(file.descriptor) != 0) Fail(errno);
-}
-
-void ReplaceFile(RecordFile& file, std::string_view new_name) {
-  if (!file.bound) {
-    SetIoError(kIoNeverBound);
-    return;
-  }
-  char target[kMaxFileNameLength + 1];
-  CopyFileName(new_name, target);
-  // rename(2) replaces the target in one step; only across file systems
-  // does it refuse (EXDEV), and then the copy is staged beside the target.
-  KeepModeOf(target, file.name);
-  if (rename(file.name, target) == 0) {
-    if (!FlushDirectoryOf(target)) return;
-  } else if (errno != EXDEV) {
-    Fail(errno);
-    return;
-  } else if (!ReplaceAcrossFileSystems(file.name, target)) {
-    return;
-  }
-  CopyFileName(target, file.name);
 }

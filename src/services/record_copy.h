@@ -1,7 +1,6 @@
 // Record-file services for rewriting a file through a copy: runs of records
-// moved as raw bytes from file to file, flushes to disk, and the copy given
-// the old file's name so that the name never stands for a missing or partial
-// file.
+// moved as raw bytes from file to file, and flushes to disk. The copy then
+// takes the old file's name through RenameFile (services/record_file.h).
 //
 // As in services/record_file.h, every operation that can fail stores its code
 // in the pending error code and leaves the caller to run CheckIoError(); the
@@ -10,7 +9,6 @@
 #define SWLEDIT_SERVICES_RECORD_COPY_H_
 
 #include <cstdint>
-#include <string_view>
 
 #include "services/record_file.h"
 
@@ -31,14 +29,5 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 // Puts everything written to the file on the disk (fsync). Position
 // unchanged. Codes 101 (the disk could not take it), 103; 150 and up.
 void FlushRecordFile(RecordFile& file);
-
-// Gives the closed file `file` the name `new_name`, replacing a file of that
-// name in one step, and puts the change on the disk: at every instant
-// `new_name` names either its old file, complete, or `file`'s content,
-// complete. Where `new_name` lies on another file system, the content is
-// first copied to a staging file beside it (`new_name` followed by ".temp."),
-// which then takes the name, and `file`'s name is erased. On success
-// `file` is bound to `new_name`. Codes 2, 3, 5, 100, 101, 102; 150 and up.
-void ReplaceFile(RecordFile& file, std::string_view new_name);
 
 #endif  // SWLEDIT_SERVICES_RECORD_COPY_H_

@@ -183,14 +183,6 @@ void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   });
 }
 
-void EraseFile(RecordFile& file) {
-  if (!file.bound) {
-    SetIoError(kIoNeverBound);
-    return;
-  }
-  if (unlink(file.name) != 0) SetIoError(CodeOfNameFailure(errno, file.name));
-}
-
 void RenameFile(RecordFile& file, std::string_view new_name) {
   if (!file.bound) {
     SetIoError(kIoNeverBound);
@@ -198,9 +190,15 @@ void RenameFile(RecordFile& file, std::string_view new_name) {
   }
   char target[kMaxFileNameLength + 1];
   CopyFileName(new_name, target);
-  // rename(2) replaces a file of the new name in one step, so the menu file
-  // never goes missing between its old and its new content.
-  if (rename(file.name, target) != 0) {
+  KeepModeOf(target, file.name);
+  // rename(2) replaces a file of the new name in one step, so the target
+  // never goes missing between its old and its new content. Only across file
+  // systems does it refuse, and then a copy is staged beside the target.
+  if (rename(file.name, target) == 0) {
+    if (!FlushDirectoryOf(target)) return;
+  } else if (errno == EXDEV) {
+    if (!ReplaceAcrossFileSystems(file.name, target)) return;
+  } else {
     const int error_number = errno;
     // ENOENT is the old name missing or a directory of either name missing.
     struct stat status;

@@ -66,12 +66,14 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record);
 // bytes written. Codes 101 (short write, disk full, file-size limit), 103.
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 
-// Deletes the file by its bound name (callers close it first). Codes 2, 3, 5,
-// 102.
-void EraseFile(RecordFile& file);
-
-// Renames by the bound name, replacing a file of the new name in one step; on
-// success binds the new name. Codes 2, 3, 5, 17, 102.
+// Renames the closed file by its bound name, replacing a file of the new
+// name in one step, and puts the change on the disk: at every instant
+// `new_name` names either its old file, complete, or this file's content,
+// complete. The replaced file's access rights are kept. Where `new_name`
+// lies on another file system, the content is first copied to a staging file
+// beside it (`new_name` followed by ".temp."), which then takes the name, and
+// the bound name is erased. On success binds the new name.
+// Codes 2, 3, 5, 17, 100, 101, 102; 150 and up.
 void RenameFile(RecordFile& file, std::string_view new_name);
 
 #endif  // SWLEDIT_SERVICES_RECORD_FILE_H_

@@ -299,7 +299,6 @@ TEST_F(RecordFileTest, ANeverBoundFileFailsWith102AndDoesNothing) {
       {"open", [](RecordFile& file) { OpenRecordFile(file, kRecordSize); }},
       {"create", [](RecordFile& file) { CreateRecordFile(file, kRecordSize); }},
       {"create new", [](RecordFile& file) { CreateNewRecordFile(file, kRecordSize); }},
-      {"erase", [](RecordFile& file) { EraseFile(file); }},
       {"rename", [](RecordFile& file) { RenameFile(file, "renamed.swl"); }},
   };
   for (const auto& test : kCases) {
@@ -374,18 +373,6 @@ TEST_F(RecordFileTest, AssignCutsTheNameTo79AndClosesAnOpenFile) {
   EXPECT_EQ(TakeIoError(), 0);
 }
 
-TEST_F(RecordFileTest, EraseRemovesTheFileOpenOrNot) {
-  for (const bool open_first : {false, true}) {
-    SCOPED_TRACE(open_first ? "open" : "closed");
-    WriteFile(PathOf("menu.swl"), Pattern(kRecordSize, 12));
-    Bind("menu.swl");
-    if (open_first) OpenRecordFile(file_, kRecordSize);
-    EraseFile(file_);
-    EXPECT_EQ(TakeIoError(), 0);
-    EXPECT_FALSE(Exists(PathOf("menu.swl")));
-  }
-}
-
 TEST_F(RecordFileTest, RenameReplacesTheTargetAndBindsTheNewName) {
   const Bytes content = Pattern(kRecordSize, 13);
   WriteFile(PathOf("temp."), content);
@@ -398,7 +385,7 @@ TEST_F(RecordFileTest, RenameReplacesTheTargetAndBindsTheNewName) {
   EXPECT_EQ(ReadFile(PathOf("menu.swl")), content);
 }
 
-TEST_F(RecordFileTest, EraseAndRenameFailuresGiveTheirCodes) {
+TEST_F(RecordFileTest, RenameFailuresGiveTheirCodes) {
   WriteFile(PathOf("plain"), Bytes{1});
   mkdir(PathOf("folder").c_str(), 0777);
   mkdir(PathOf("full").c_str(), 0777);
@@ -406,12 +393,9 @@ TEST_F(RecordFileTest, EraseAndRenameFailuresGiveTheirCodes) {
   const struct {
     const char* what;
     const char* name;
-    const char* new_name;  // nullptr: erase.
+    const char* new_name;
     uint16_t code;
   } kCases[] = {
-      {"erase a missing file", "missing", nullptr, kIoFileNotFound},
-      {"erase in a missing directory", "nowhere/menu.swl", nullptr, kIoPathNotFound},
-      {"erase a directory", "folder", nullptr, kIoAccessDenied},
       {"rename a missing file", "missing", "other", kIoFileNotFound},
       {"rename from a missing directory", "nowhere/menu.swl", "other", kIoPathNotFound},
       {"rename into a missing directory", "plain", "nowhere/other", kIoPathNotFound},
@@ -421,11 +405,7 @@ TEST_F(RecordFileTest, EraseAndRenameFailuresGiveTheirCodes) {
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     Bind(test.name);
-    if (test.new_name == nullptr) {
-      EraseFile(file_);
-    } else {
-      RenameFile(file_, PathOf(test.new_name));
-    }
+    RenameFile(file_, PathOf(test.new_name));
     EXPECT_EQ(TakeIoError(), test.code);
     EXPECT_EQ(file_.name, PathOf(test.name));
   }
@@ -433,7 +413,10 @@ TEST_F(RecordFileTest, EraseAndRenameFailuresGiveTheirCodes) {
   EXPECT_TRUE(Exists(PathOf("full/inside")));
 }
 
-TEST_F(RecordFileTest, RenameToAnotherFileSystemGives17) {
+// Across file systems the content goes through a staging copy beside the
+// target; where the target's file system takes no file at all (/proc), that
+// copy cannot be made and the file keeps its name, nothing left behind.
+TEST_F(RecordFileTest, RenameToAFileSystemThatTakesNoCopyLeavesTheFile) {
   struct stat here;
   struct stat proc;
   ASSERT_EQ(stat(directory_.c_str(), &here), 0);
@@ -443,8 +426,10 @@ TEST_F(RecordFileTest, RenameToAnotherFileSystemGives17) {
   WriteFile(PathOf("menu.swl"), Bytes{1});
   Bind("menu.swl");
   RenameFile(file_, "/proc/menu.swl");
-  EXPECT_EQ(TakeIoError(), kIoNotSameDevice);
+  EXPECT_EQ(TakeIoError(), kIoFileNotFound);
+  EXPECT_EQ(file_.name, PathOf("menu.swl"));
   EXPECT_TRUE(Exists(PathOf("menu.swl")));
+  EXPECT_FALSE(Exists("/proc/menu.swl.temp."));
 }
 
 TEST_F(RecordFileTest, AFullDiskIsAShortWrite) {
@@ -562,7 +547,7 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
   const Bytes content = Pattern(kRecordSize, 18);
   const std::string mounted = PathOf("read-only");
   ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
-  enum Operation { kOpen, kCreate, kCreateNew, kErase };
+  enum Operation { kOpen, kCreate, kCreateNew };
   const struct {
     const char* what;
     Operation operation;
@@ -572,7 +557,6 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
       {"create over an existing file", kCreate, "menu.swl"},
       {"create a new file", kCreate, "new.swl"},
       {"create only new", kCreateNew, "new.swl"},
-      {"erase", kErase, "menu.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -584,7 +568,6 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
         case kOpen: OpenRecordFile(file, kRecordSize); break;
         case kCreate: CreateRecordFile(file, kRecordSize); break;
         case kCreateNew: CreateNewRecordFile(file, kRecordSize); break;
-        case kErase: EraseFile(file); break;
       }
       // The file on the read-only disk is as it was.
       if (ReadFile(mounted + "/menu.swl") != content) _exit(2);
