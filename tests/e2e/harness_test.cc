@@ -158,6 +158,47 @@ TEST_F(HarnessTest, GivesTheTerminalItsWindowSize) {
   EXPECT_EQ(session->Columns(), 100);
 }
 
+TEST_F(HarnessTest, ResizesTheTerminalAndItsScreen) {
+  // The shell's trap runs as the signal comes, even in the middle of a read.
+  auto session = Shell("trap 'printf \"winch\\n\"; stty size' WINCH; printf 'ready\\n'; read x; read y");
+  ASSERT_TRUE(session->WaitForText("ready"));
+  ASSERT_TRUE(session->Resize(70, 22));
+  EXPECT_EQ(session->Rows(), 22);
+  EXPECT_EQ(session->Columns(), 70);
+  // The program got SIGWINCH, and the terminal has the new size.
+  ASSERT_TRUE(session->WaitForText("22 70"));
+  EXPECT_EQ(session->FindRow("winch"), session->FindRow("22 70") - 1);
+  // The echo of a typed line wraps at the screen's new width.
+  session->Send(std::string(75, 'k'));
+  ASSERT_TRUE(session->WaitForText(std::string(70, 'k')));
+  EXPECT_EQ(session->RowText(session->FindRow(std::string(70, 'k')) + 1), "kkkkk");
+}
+
+// A job-control shell runs a job whose trap tells that SIGINT reached it;
+// the shell, outside the foreground, goes on.
+TEST_F(HarnessTest, SignalsTheForegroundJobAndNotTheSessionLeader) {
+  auto session = Shell(
+      "set -m; sh -c 'trap \"exit 7\" INT; printf ready; read x'; printf 'after:%s' \"$?\";"
+      " read y");
+  ASSERT_TRUE(session->WaitForText("ready"));
+  ASSERT_TRUE(session->SignalForeground(SIGINT));
+  EXPECT_TRUE(session->WaitForText("after:7"));
+  session->Send(kEnter);
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+}
+
+TEST_F(HarnessTest, WaitsTheSessionDeadlineWhereAWaitNamesNone) {
+  PtyOptions options;
+  options.deadline = std::chrono::milliseconds(50);
+  auto session = Shell("printf ready; read x", options);
+  ASSERT_TRUE(session->WaitForText("ready", kDefaultDeadline));
+  const ::testing::AssertionResult missing = session->WaitForText("never written");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(std::string(missing.message()).find("within 50 ms"), std::string::npos)
+      << missing.message();
+  EXPECT_EQ(session->WaitForExit().kind, ExitStatus::kRunning);
+}
+
 TEST_F(HarnessTest, StopsAtAScreenThatStandsOnlyForAMoment) {
   auto session = Shell("printf 'first'; printf '\\033[2J\\033[Hsecond'; read x");
   ASSERT_TRUE(session->WaitForText("first"));

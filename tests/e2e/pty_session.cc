@@ -56,6 +56,13 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   return pointers;
 }
 
+winsize WindowSize(int columns, int rows) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  return size;
+}
+
 void AppendUtf8(uint32_t code_point, std::string& out) {
   if (code_point < 0x80) {
     out += static_cast<char>(code_point);
@@ -136,10 +143,8 @@ void PrintTo(const CursorPos& position, std::ostream* out) {
 }
 
 PtySession::PtySession(const PtyOptions& options)
-    : columns_(options.columns), rows_(options.rows) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+    : columns_(options.columns), rows_(options.rows), deadline_(options.deadline) {
+  const winsize size = WindowSize(columns_, rows_);
   if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0) {
     ADD_FAILURE() << "openpty: " << strerror(errno);
     return;
@@ -155,7 +160,8 @@ PtySession::PtySession(const PtyOptions& options)
     ADD_FAILURE() << "pipe2: " << strerror(errno);
     return;
   }
-  std::vector<std::string> arguments = options.argv;
+  std::vector<std::string> arguments = options.wrapper;
+  arguments.insert(arguments.end(), options.argv.begin(), options.argv.end());
   std::vector<std::string> environment = ChildEnvironment(options.term);
   const std::vector<char*> argv = PointersTo(arguments);
   const std::vector<char*> envp = PointersTo(environment);
@@ -201,7 +207,7 @@ void PtySession::Send(std::string_view bytes) {
 }
 
 ::testing::AssertionResult PtySession::WaitForText(std::string_view text,
-                                                   milliseconds deadline) {
+                                                   std::optional<milliseconds> deadline) {
   ::testing::AssertionResult found = WaitForScreen(
       [text](const PtySession& session) { return session.FindRow(text) >= 0; }, deadline);
   if (!found) found << "\nwaiting for the text \"" << text << "\"";
@@ -209,13 +215,14 @@ void PtySession::Send(std::string_view bytes) {
 }
 
 ::testing::AssertionResult PtySession::WaitForScreen(
-    const std::function<bool(const PtySession&)>& predicate, milliseconds deadline) {
+    const std::function<bool(const PtySession&)>& predicate, std::optional<milliseconds> deadline) {
   if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
-  const Clock::time_point until = Clock::now() + deadline;
+  const milliseconds limit = deadline.value_or(deadline_);
+  const Clock::time_point until = Clock::now() + limit;
   while (!Advance(predicate)) {
     const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
     if (left <= milliseconds::zero()) {
-      return ::testing::AssertionFailure() << "the screen did not come within " << deadline.count()
+      return ::testing::AssertionFailure() << "the screen did not come within " << limit.count()
                                            << " ms; it shows:\n"
                                            << ScreenText();
     }
@@ -224,8 +231,8 @@ void PtySession::Send(std::string_view bytes) {
   return ::testing::AssertionSuccess();
 }
 
-ExitStatus PtySession::WaitForExit(milliseconds deadline) {
-  const Clock::time_point until = Clock::now() + deadline;
+ExitStatus PtySession::WaitForExit(std::optional<milliseconds> deadline) {
+  const Clock::time_point until = Clock::now() + deadline.value_or(deadline_);
   while (!Reap()) {
     const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
     if (left <= milliseconds::zero()) return status_;
@@ -239,6 +246,27 @@ ExitStatus PtySession::WaitForExit(milliseconds deadline) {
 
 void PtySession::Kill(int signal_number) {
   if (pid_ > 0 && !Reap()) kill(pid_, signal_number);
+}
+
+::testing::AssertionResult PtySession::SignalForeground(int signal_number) {
+  if (ioctl(master_fd_, TIOCSIG, signal_number) != 0) {
+    return ::testing::AssertionFailure() << "TIOCSIG: " << strerror(errno);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PtySession::Resize(int columns, int rows) {
+  if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
+  // A terminal emulator has shown all it received before its window changed.
+  Advance([](const PtySession&) { return false; });
+  vterm_set_size(vterm_, rows, columns);
+  columns_ = columns;
+  rows_ = rows;
+  const winsize size = WindowSize(columns, rows);
+  if (ioctl(master_fd_, TIOCSWINSZ, &size) != 0) {
+    return ::testing::AssertionFailure() << "TIOCSWINSZ: " << strerror(errno);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 std::string PtySession::RowText(int row) const {

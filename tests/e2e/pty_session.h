@@ -8,6 +8,9 @@
 // needs: output is fed to libvterm one escape sequence at a time and a wait
 // stops at the first state that satisfies it, so a screen that stands for a
 // moment only (a message before a pause) can still be read back whole.
+//
+// The session acts as the terminal emulator does: it resizes the terminal and
+// sends the signals of the terminal's keys to its foreground job.
 #ifndef SWLEDIT_TESTS_E2E_PTY_SESSION_H_
 #define SWLEDIT_TESTS_E2E_PTY_SESSION_H_
 
@@ -18,6 +21,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -34,6 +38,9 @@ inline constexpr int kOtherForeground = -2;
 
 struct PtyOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path.
+  // A command that runs the program (strace, prlimit, a shell), argv after
+  // its own words; wrapper[0] is then the path that is started.
+  std::vector<std::string> wrapper;
   std::string working_directory;
   std::string term = "xterm-256color";  // Empty: TERM is not set at all.
   int columns = 80;
@@ -43,6 +50,8 @@ struct PtyOptions {
   // False: the child gets no controlling terminal at all (it is still a
   // session leader) and standard input from /dev/null.
   bool attach_terminal = true;
+  // How long a wait that is given no deadline of its own waits.
+  std::chrono::milliseconds deadline = kDefaultDeadline;
 };
 
 // How the child ended, or that it had not ended by the deadline.
@@ -72,16 +81,27 @@ class PtySession {
   // Writes the bytes to the terminal as one keystroke sequence, in one write().
   void Send(std::string_view bytes);
 
+  // Each wait without a deadline waits the session's (PtyOptions::deadline).
   // Waits until some row holds `text` (UTF-8).
-  ::testing::AssertionResult WaitForText(std::string_view text,
-                                         std::chrono::milliseconds deadline = kDefaultDeadline);
+  ::testing::AssertionResult WaitForText(
+      std::string_view text, std::optional<std::chrono::milliseconds> deadline = std::nullopt);
   // Waits until the predicate holds for the emulated screen.
-  ::testing::AssertionResult WaitForScreen(const std::function<bool(const PtySession&)>& predicate,
-                                           std::chrono::milliseconds deadline = kDefaultDeadline);
+  ::testing::AssertionResult WaitForScreen(
+      const std::function<bool(const PtySession&)>& predicate,
+      std::optional<std::chrono::milliseconds> deadline = std::nullopt);
   // Waits for the child to end, then takes in everything it wrote.
-  ExitStatus WaitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
+  ExitStatus WaitForExit(std::optional<std::chrono::milliseconds> deadline = std::nullopt);
   // Sends a signal to the child.
   void Kill(int signal_number);
+  // Sends SIGINT, SIGQUIT or SIGTSTP (the kernel refuses the others) to the
+  // terminal's foreground process group, as the terminal's own keys would:
+  // under a job-control shell that is the job, not the child.
+  ::testing::AssertionResult SignalForeground(int signal_number);
+  // Gives the terminal a new size, as a terminal emulator does when its
+  // window changes: the screen takes the size, then the kernel sends SIGWINCH
+  // to the foreground process group. What the program wrote before is shown
+  // at the old size.
+  ::testing::AssertionResult Resize(int columns, int rows);
 
   // A row's text as UTF-8, trailing blanks dropped.
   std::string RowText(int row) const;
@@ -116,6 +136,7 @@ class PtySession {
 
   int columns_;
   int rows_;
+  std::chrono::milliseconds deadline_;
   int master_fd_ = -1;
   int slave_fd_ = -1;  // Kept open so the settings can be read after the exit.
   int stdout_fd_ = -1;

@@ -2,12 +2,9 @@
 // terminal: the command screen in its text and colours, the exit status, the
 // screen after the event, the terminal's settings given back as they were
 // and the menu file untouched.
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -126,49 +123,6 @@ bool HasTerminfoEntry(const std::string& term) {
   return false;
 }
 
-// The master side of the one pseudo-terminal this process holds: the
-// session's, where a terminal emulator acts. PtySession keeps the descriptor
-// to itself, so it is found among this process's open files.
-int SessionMaster() {
-  int found = -1;
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
-    if (!error && (target == "/dev/ptmx" || target == "/dev/pts/ptmx")) {
-      found = std::stoi(entry.path().filename().string());
-      ++count;
-    }
-  }
-  return count == 1 ? found : -1;
-}
-
-// Sets the terminal's size as a terminal emulator does on a resize; the
-// kernel then sends SIGWINCH to the program. The emulated screen keeps its
-// size, so only a size that fits in it is shown faithfully.
-::testing::AssertionResult ResizeTerminal(int columns, int rows) {
-  const int master = SessionMaster();
-  if (master < 0) return ::testing::AssertionFailure() << "no single pseudo-terminal master";
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  if (ioctl(master, TIOCSWINSZ, &size) != 0) {
-    return ::testing::AssertionFailure() << "TIOCSWINSZ: " << std::strerror(errno);
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Sends a signal to the terminal's foreground process group, as the
-// terminal's own keys would.
-::testing::AssertionResult SignalForeground(int signal_number) {
-  const int master = SessionMaster();
-  if (master < 0) return ::testing::AssertionFailure() << "no single pseudo-terminal master";
-  if (ioctl(master, TIOCSIG, signal_number) != 0) {
-    return ::testing::AssertionFailure() << "TIOCSIG: " << std::strerror(errno);
-  }
-  return ::testing::AssertionSuccess();
-}
-
 // Whether the terminal was sent the whole command screen again after
 // `transcript_mark`: a repaint, not just what was there. The renderer may
 // jump over a run of blanks, so the pieces between such runs are looked for.
@@ -273,7 +227,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       session->Kill(way.signal_number);
       break;
     case Event::kSuspendResume:
-      ASSERT_TRUE(SignalForeground(SIGTSTP));
+      ASSERT_TRUE(session->SignalForeground(SIGTSTP));
       ASSERT_TRUE(session->WaitForText(kSuspendedText));
       // Stopped, the program has handed the terminal back.
       EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
@@ -284,11 +238,11 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       session->Send("Q");
       break;
     case Event::kResize:
-      ASSERT_TRUE(ResizeTerminal(70, 22));
+      ASSERT_TRUE(session->Resize(70, 22));
       ExpectRepainted(*session, terminal, mark);
       {
         const size_t resized_mark = session->Transcript().size();
-        ASSERT_TRUE(ResizeTerminal(80, 25));
+        ASSERT_TRUE(session->Resize(80, 25));
         ExpectRepainted(*session, terminal, resized_mark);
       }
       session->Send("Q");
