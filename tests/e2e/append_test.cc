@@ -1,7 +1,6 @@
 // "I" on the real binary: the dialogue field by field, the confirmation, and
 // the menu file compared byte for byte afterwards.
 #include <array>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +10,10 @@
 
 namespace {
 
-inline constexpr int kLightBlue = 9;
-
 inline constexpr std::string_view kMenuName = "MENU";
 inline constexpr std::string_view kMenuFileName = "MENU.SWL";
 
 inline constexpr std::string_view kPageUp = "\x1b[5~";
-inline constexpr std::string_view kF1 = "\x1bOP";   // 0, then ';'.
-inline constexpr std::string_view kF10 = "\x1b[21~";  // 0, then 'D'.
 
 inline constexpr std::string_view kSavedLine = "New Option Saved!";
 
@@ -93,12 +88,6 @@ const FixtureRecord kTypicalRecord = {.x = 12,
                                       .cmd_key = "M1",
                                       .m_string = "extra"};
 
-std::string FileOf(const std::vector<FixtureRecord>& records) {
-  std::string bytes;
-  for (const FixtureRecord& record : records) bytes += EncodeRecord(record);
-  return bytes;
-}
-
 // Waits for prompt `index` of kPrompts, written whole on a row of its own,
 // with the cursor where the answer goes: right behind it (the blank that
 // ends a prompt, which a row's text drops, included), or at the start of the
@@ -153,12 +142,6 @@ std::string FileOf(const std::vector<FixtureRecord>& records) {
                                        << ::testing::PrintToString(status);
 }
 
-::testing::AssertionResult WroteTheStopLineFor106(const PtySession& session) {
-  static const std::regex kStopLine("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-  if (std::regex_match(session.Stdout(), kStopLine)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "standard output: \"" << session.Stdout() << "\"";
-}
-
 class AppendTest : public EndToEndTest {
  protected:
   // Writes the menu file, opens it in the editor and opens the dialogue.
@@ -176,7 +159,7 @@ class AppendTest : public EndToEndTest {
 TEST_F(AppendTest, OpensOnIInEitherCaseAndOnPageUp) {
   for (const std::string_view key : {std::string_view("I"), std::string_view("i"), kPageUp}) {
     SCOPED_TRACE(testing::Message() << "key \"" << key << "\"");
-    auto session = StartAppend(FileOf(kThreeRecords), key);
+    auto session = StartAppend(EncodeRecords(kThreeRecords), key);
     ASSERT_TRUE(WaitForPrompt(*session, 0));
     EXPECT_TRUE(RowsAre(*session, 0, {"This Is Glintrow Option #3", "", "You want the option to say \""}));
   }
@@ -184,7 +167,7 @@ TEST_F(AppendTest, OpensOnIInEitherCaseAndOnPageUp) {
 
 // The dialogue, the confirmation and the save, screen by screen.
 TEST_F(AppendTest, AsksFieldByFieldConfirmsAndSavesAsTheLastRecord) {
-  const std::string before = FileOf(kThreeRecords);
+  const std::string before = EncodeRecords(kThreeRecords);
   auto session = StartAppend(before);
   std::vector<std::string> answers = kTypical.Answers();
   answers.pop_back();  // The MString is typed once its prompt has been seen.
@@ -259,7 +242,7 @@ TEST_F(AppendTest, SavesOnAnyKeyButN) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    auto session = StartAppend(FileOf(kThreeRecords));
+    auto session = StartAppend(EncodeRecords(kThreeRecords));
     ASSERT_TRUE(TypeOption(*session, kTypical));
     session->Send(test.key);
     if (test.saved) {
@@ -270,9 +253,9 @@ TEST_F(AppendTest, SavesOnAnyKeyButN) {
     // The last screen stands above the closing line: record 0, not the
     // typed option.
     EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, test.file[0])));
-    EXPECT_EQ(session->RowText(17), ClosingLine(kMenuFileName));
+    EXPECT_EQ(session->RowText(kRowUnderMenu), ClosingLine(kMenuFileName));
     EXPECT_EQ(session->Transcript().find("Saved!") != std::string::npos, test.saved);
-    EXPECT_EQ(MenuBytes(), FileOf(test.file));
+    EXPECT_EQ(MenuBytes(), EncodeRecords(test.file));
   }
 }
 
@@ -306,17 +289,17 @@ TEST_F(AppendTest, StoresNumbersInTheWidthOfTheirFieldKeepingTheLowBits) {
     expected.active_color = test.active_color;
     expected.inactive_color = test.inactive_color;
 
-    auto session = StartAppend(FileOf(kThreeRecords));
+    auto session = StartAppend(EncodeRecords(kThreeRecords));
     ASSERT_TRUE(TypeOption(*session, typed));
     EXPECT_TRUE(RowsAre(*session, 0, OptionRows(3, expected)));
     ASSERT_TRUE(SaveAndQuit(*session));
-    EXPECT_EQ(MenuBytes(), FileOf(kThreeRecords) + EncodeRecord(expected));
+    EXPECT_EQ(MenuBytes(), EncodeRecords(kThreeRecords) + EncodeRecord(expected));
   }
 }
 
 // Empty and blank lines before a number are read over, with no new prompt.
 TEST_F(AppendTest, ReadsANumberAfterBlankLinesWithoutANewPrompt) {
-  auto session = StartAppend(FileOf(kThreeRecords));
+  auto session = StartAppend(EncodeRecords(kThreeRecords));
   ASSERT_TRUE(AnswerPrompts(*session, {"Read the messages", "\r   \r  12"}));
   ASSERT_TRUE(WaitForPrompt(*session, 2));
   EXPECT_TRUE(RowsAre(*session, 4,
@@ -362,10 +345,10 @@ TEST_F(AppendTest, CutsTextsToTheirCapacity) {
     expected.cmd_key = test.stored_cmd_key;
     expected.m_string = test.stored_m_string;
 
-    auto session = StartAppend(FileOf(kThreeRecords));
+    auto session = StartAppend(EncodeRecords(kThreeRecords));
     ASSERT_TRUE(TypeOption(*session, typed));
     ASSERT_TRUE(SaveAndQuit(*session));
-    EXPECT_EQ(MenuBytes(), FileOf(kThreeRecords) + EncodeRecord(expected));
+    EXPECT_EQ(MenuBytes(), EncodeRecords(kThreeRecords) + EncodeRecord(expected));
   }
 }
 
@@ -382,14 +365,14 @@ TEST_F(AppendTest, AWordThatIsNotANumberStopsWith106AndLeavesTheFile) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "\"" << test.word << "\" at prompt " << test.prompt);
-    const std::string before = FileOf(kThreeRecords);
+    const std::string before = EncodeRecords(kThreeRecords);
     auto session = StartAppend(before);
     std::vector<std::string> answers = kTypical.Answers();
     answers.resize(test.prompt + 1);
     answers.back() = test.word;
     ASSERT_TRUE(AnswerPrompts(*session, answers));
     ASSERT_EQ(session->WaitForExit(), Exited(106));
-    EXPECT_TRUE(WroteTheStopLineFor106(*session));
+    EXPECT_TRUE(WroteRuntimeError(*session, 106));
     EXPECT_EQ(MenuBytes(), before);
   }
 }
@@ -407,7 +390,7 @@ TEST_F(AppendTest, CtrlBackslashEndsTheRunAndLeavesTheFile) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    const std::string before = FileOf(kThreeRecords);
+    const std::string before = EncodeRecords(kThreeRecords);
     auto session = StartAppend(before);
     std::vector<std::string> answers = kTypical.Answers();
     answers.resize(test.answered);
@@ -422,7 +405,7 @@ TEST_F(AppendTest, CtrlBackslashEndsTheRunAndLeavesTheFile) {
 }
 
 TEST_F(AppendTest, PreviousFromRecord0ReachesTheSavedOptionInOneStep) {
-  auto session = StartAppend(FileOf(kThreeRecords));
+  auto session = StartAppend(EncodeRecords(kThreeRecords));
   ASSERT_TRUE(TypeOption(*session, kTypical));
   session->Send("Y");
   ASSERT_TRUE(WaitForRows(*session, 0, CommandScreenRows(0, kFirst)));
@@ -433,7 +416,7 @@ TEST_F(AppendTest, PreviousFromRecord0ReachesTheSavedOptionInOneStep) {
 // N counts whole records only: the new record goes over the fragment, and
 // the file then ends with it.
 TEST_F(AppendTest, WritesOverATrailingFragment) {
-  const std::string whole = FileOf({kFirst, kSecond});
+  const std::string whole = EncodeRecords({kFirst, kSecond});
   auto session = StartAppend(whole + std::string(100, '\xAB'));
   ASSERT_TRUE(WaitForPrompt(*session, 0));
   EXPECT_EQ(session->RowText(0), "This Is Glintrow Option #2");

@@ -1,29 +1,26 @@
 // "D" end to end: what the operator sees, what the menu file holds byte for
 // byte afterwards, and what a stop at any point of a deletion leaves behind.
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "end_to_end_test.h"
 #include "menu_fixture.h"
+#include "option_screen.h"
 #include "pty_session.h"
 
 namespace {
 
 constexpr std::string_view kRefusal = "Last Option! Go Delete The File!!";
-constexpr std::string_view kF10 = "\x1b[21~";
 
 // Records that each show a text of their own, so the screen tells them apart.
 std::vector<FixtureRecord> Records(int count) {
@@ -40,47 +37,13 @@ std::vector<FixtureRecord> Records(int count) {
   return records;
 }
 
-std::string Bytes(const std::vector<FixtureRecord>& records) {
-  std::string bytes;
-  for (const FixtureRecord& record : records) bytes += EncodeRecord(record);
-  return bytes;
-}
-
 std::vector<FixtureRecord> Without(std::vector<FixtureRecord> records, int index) {
   records.erase(records.begin() + index);
   return records;
 }
 
-bool Exists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
 bool IsPrefixOf(const std::string& part, const std::string& whole) {
   return whole.compare(0, part.size(), part) == 0 && part.size() <= whole.size();
-}
-
-// The full path of a program on PATH, or empty.
-std::string FindProgram(const std::string& name) {
-  std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-  for (std::string directory; std::getline(path, directory, ':');) {
-    const std::string candidate = directory + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
-// strace, following the program and quiet about its end, with `options`.
-// LeakSanitizer cannot run in a traced process: a sanitizer build leaves its
-// leak check to the untraced runs.
-std::vector<std::string> Traced(const std::string& strace, std::vector<std::string> options) {
-  const char* asan_options = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> prefix = {
-      strace, "-f", "-qq", "-E",
-      "ASAN_OPTIONS=" + std::string(asan_options != nullptr ? asan_options : "") +
-          ":detect_leaks=0"};
-  prefix.insert(prefix.end(), options.begin(), options.end());
-  return prefix;
 }
 
 // A tmpfs mounted for one test, gone when the test ends.
@@ -108,33 +71,12 @@ class ScopedTmpfs {
 
 class DeleteTest : public EndToEndTest {
  protected:
-  // The editor under `prefix` (a wrapper such as strace, or none) with the
-  // name typed, at its first command screen.
-  std::unique_ptr<PtySession> Open(std::vector<std::string> prefix, std::string_view typed_name) {
-    prefix.push_back(SWLEDIT_BINARY_PATH);
-    auto session = StartProgram(prefix);
-    EXPECT_TRUE(session->WaitForText(kPrompt.substr(0, kPrompt.size() - 1)));
-    session->Send(std::string(typed_name) + std::string(kEnter));
-    EXPECT_TRUE(session->WaitForText(kMenuLines.back()));
-    return session;
-  }
-
   // Steps with "]" until record `current` shows.
   static void StepTo(PtySession& session, const std::vector<FixtureRecord>& records, int current) {
     for (int n = 1; n <= current; ++n) {
       session.Send("]");
-      ASSERT_TRUE(WaitForRecord(session, n, records[n]));
+      ASSERT_TRUE(WaitForOption(session, n, records[n]));
     }
-  }
-
-  // Waits for "Command #`number`" showing `record`'s text.
-  static ::testing::AssertionResult WaitForRecord(PtySession& session, int number,
-                                                  const FixtureRecord& record) {
-    const std::string command = "Command #" + std::to_string(number);
-    const std::string text = "\"" + record.option_text + "\"";
-    return session.WaitForScreen([&](const PtySession& screen) {
-      return screen.RowText(0) == command && screen.FindRow(text) >= 0;
-    });
   }
 
   // "Q", then the run ends with status 0.
@@ -145,9 +87,9 @@ class DeleteTest : public EndToEndTest {
 };
 
 TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
-  const std::string before = Bytes(Records(1));
+  const std::string before = EncodeRecords(Records(1));
   WriteFileBytes(PathOf("NAME.SWL"), before);
-  auto session = Open({}, "NAME");
+  auto session = OpenEditor("NAME");
   session->Send("D");
   ASSERT_TRUE(session->WaitForText(kRefusal));
   const int row = session->FindRow(kRefusal);
@@ -156,7 +98,7 @@ TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
   // The pause ends and the command loop redraws record 0.
   ASSERT_TRUE(session->WaitForScreen(
       [](const PtySession& screen) { return screen.FindRow(kRefusal) < 0; }));
-  EXPECT_TRUE(WaitForRecord(*session, 0, Records(1)[0]));
+  EXPECT_TRUE(WaitForOption(*session, 0, Records(1)[0]));
   EXPECT_FALSE(Exists(PathOf("temp.")));
   Quit(*session);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
@@ -182,16 +124,16 @@ TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
     SCOPED_TRACE(testing::Message() << test.records << " records, current " << test.current
                                     << ", " << test.keys.size() << " deletions");
     std::vector<FixtureRecord> records = Records(test.records);
-    WriteFileBytes(PathOf("NAME.SWL"), Bytes(records));
-    auto session = Open({}, "NAME");
+    WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
+    auto session = OpenEditor("NAME");
     StepTo(*session, records, test.current);
     for (size_t n = 0; n < test.keys.size(); ++n) {
       session->Send(test.keys[n]);
       records = Without(records, test.deleted[n]);
-      EXPECT_TRUE(WaitForRecord(*session, 0, records[0])) << session->ScreenText();
+      EXPECT_TRUE(WaitForOption(*session, 0, records[0])) << session->ScreenText();
     }
     Quit(*session);
-    EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), Bytes(records));
+    EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
     EXPECT_FALSE(Exists(PathOf("temp.")));
   }
 }
@@ -200,26 +142,24 @@ TEST_F(DeleteTest, EmptiesAnExistingTempFileAndLeavesNoneBehind) {
   // Longer than the new menu, so leftovers would show at its end.
   WriteFileBytes(PathOf("temp."), std::string(4000, 'x'));
   const std::vector<FixtureRecord> records = Records(3);
-  WriteFileBytes(PathOf("NAME.SWL"), Bytes(records));
-  auto session = Open({}, "NAME");
+  WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
+  auto session = OpenEditor("NAME");
   session->Send("D");
-  EXPECT_TRUE(WaitForRecord(*session, 0, records[1]));
+  EXPECT_TRUE(WaitForOption(*session, 0, records[1]));
   Quit(*session);
-  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), Bytes(Without(records, 0)));
+  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(Without(records, 0)));
   EXPECT_FALSE(Exists(PathOf("temp.")));
 }
 
 TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadAndTheMenuUnchanged) {
   const std::vector<FixtureRecord> records = Records(3);
-  const std::string before = Bytes(records) + std::string(50, '\x7f');
+  const std::string before = EncodeRecords(records) + std::string(50, '\x7f');
   WriteFileBytes(PathOf("NAME.SWL"), before);
-  auto session = Open({}, "NAME");
+  auto session = OpenEditor("NAME");
   StepTo(*session, records, 1);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(100));
-  EXPECT_TRUE(std::regex_match(session->Stdout(),
-                               std::regex(R"(Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)")))
-      << session->Stdout();
+  EXPECT_TRUE(WroteRuntimeError(*session, 100));
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
 }
 
@@ -230,7 +170,7 @@ class DeleteFullDiskTest : public DeleteTest, public ::testing::WithParamInterfa
 // A disk that fills during the copy: a small tmpfs as the working directory
 // (root only), or a file-size limit on the process.
 TEST_P(DeleteFullDiskTest, StopsWithShortWriteAndTheMenuUnchanged) {
-  std::vector<std::string> prefix;
+  PtyOptions options;
   std::unique_ptr<ScopedTmpfs> small;
   if (GetParam() == FullDisk::kSmallTmpfs) {
     // 100 records fill eight 4 KiB pages of its twelve; the copy needs as
@@ -240,11 +180,11 @@ TEST_P(DeleteFullDiskTest, StopsWithShortWriteAndTheMenuUnchanged) {
   } else {
     const std::string prlimit = FindProgram("prlimit");
     if (prlimit.empty()) GTEST_SKIP() << "prlimit (util-linux) is not installed";
-    prefix = {prlimit, "--fsize=4096", "--"};
+    options.wrapper = {prlimit, "--fsize=4096", "--"};
   }
-  const std::string before = Bytes(Records(100));
+  const std::string before = EncodeRecords(Records(100));
   WriteFileBytes(PathOf("NAME.SWL"), before);
-  auto session = Open(prefix, "NAME");
+  auto session = OpenEditor("NAME", options);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
   EXPECT_TRUE(session->Stdout().starts_with("Runtime error 101 at ")) << session->Stdout();
@@ -262,15 +202,15 @@ TEST_F(DeleteTest, ReplacesAMenuFileOnAnotherFileSystemThanTheWorkingDirectory) 
   const ScopedTmpfs other(PathOf("m"), "1m");
   if (!other.mounted()) GTEST_SKIP() << other.reason();
   const std::vector<FixtureRecord> records = Records(4);
-  WriteFileBytes(PathOf("m/NAME.SWL"), Bytes(records));
-  auto session = Open({}, "m/NAME");
+  WriteFileBytes(PathOf("m/NAME.SWL"), EncodeRecords(records));
+  auto session = OpenEditor("m/NAME");
   StepTo(*session, records, 2);
   session->Send("D");
-  EXPECT_TRUE(WaitForRecord(*session, 0, records[0]));
+  EXPECT_TRUE(WaitForOption(*session, 0, records[0]));
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine("m/NAME.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), Bytes(Without(records, 2)));
+  EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(Without(records, 2)));
   EXPECT_FALSE(Exists(PathOf("temp.")));
   EXPECT_FALSE(Exists(PathOf("m/NAME.SWL.temp.")));
 }
@@ -288,20 +228,19 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
   const std::vector<FixtureRecord> records = Records(5);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.error);
-    WriteFileBytes(PathOf("NAME.SWL"), Bytes(records));
-    auto session = Open(
-        Traced(strace, {"-o", "/dev/null", "-e",
-                        std::string("inject=copy_file_range:error=") + test.error}),
-        "NAME");
+    WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
+    auto session = OpenEditor(
+        "NAME", TracedBy(strace, {"-o", "/dev/null", "-e",
+                                  std::string("inject=copy_file_range:error=") + test.error}));
     StepTo(*session, records, 3);
     session->Send("D");
     if (test.status == 0) {
-      EXPECT_TRUE(WaitForRecord(*session, 0, records[0]));
+      EXPECT_TRUE(WaitForOption(*session, 0, records[0]));
       Quit(*session);
-      EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), Bytes(Without(records, 3)));
+      EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(Without(records, 3)));
     } else {
       EXPECT_EQ(session->WaitForExit(), Exited(test.status));
-      EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), Bytes(records));
+      EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
     }
     std::filesystem::remove(PathOf("temp."));
   }
@@ -387,16 +326,16 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::filesystem::path menu = PathOf(name + ".SWL");
   const std::filesystem::path staging = PathOf(name + ".SWL.temp.");
   const std::vector<FixtureRecord> records = Records(4);
-  const std::string old_menu = Bytes(records);
-  const std::string new_menu = Bytes(Without(records, 1));
+  const std::string old_menu = EncodeRecords(records);
+  const std::string new_menu = EncodeRecords(Without(records, 1));
   const std::filesystem::path trace = Directory() / "trace";
 
   WriteFileBytes(menu, old_menu);
   {
-    auto session = Open(Traced(strace, {"-o", trace.string()}), name);
+    auto session = OpenEditor(name, TracedBy(strace, {"-o", trace.string()}));
     StepTo(*session, records, 1);
     session->Send("D");
-    ASSERT_TRUE(WaitForRecord(*session, 0, records[0]));
+    ASSERT_TRUE(WaitForOption(*session, 0, records[0]));
     Quit(*session);
   }
   ASSERT_EQ(ReadFileBytes(menu), new_menu);
@@ -415,10 +354,10 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     WriteFileBytes(menu, old_menu);
     std::filesystem::remove(PathOf("temp."));
     std::filesystem::remove(staging);
-    auto session = Open(Traced(strace, {"-o", trace.string(), "-e", "trace=" + step.name, "-e",
-                                        "inject=" + step.name + ":signal=KILL:when=" +
-                                            std::to_string(step.occurrence)}),
-                        name);
+    auto session = OpenEditor(
+        name, TracedBy(strace, {"-o", trace.string(), "-e", "trace=" + step.name, "-e",
+                                "inject=" + step.name + ":signal=KILL:when=" +
+                                    std::to_string(step.occurrence)}));
     StepTo(*session, records, 1);
     session->Send("D");
     ASSERT_EQ(session->WaitForExit(), Signalled(SIGKILL)) << session->ScreenText();

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kOptionTextRow = 10;
-constexpr int kFirstMenuRow = 12;
 
 // What the command screen of the fixture below shows.
 constexpr std::string_view kFixtureScreen = R"(Command #0
@@ -69,7 +68,7 @@ class CommandScreen : public EndToEndTest {
 TEST_F(CommandScreen, ShowsRecordZeroAndTheCommandsInTheirColours) {
   auto session = OpenEditor("menu");
   EXPECT_TRUE(RowsAre(*session, 0, Lines(kFixtureScreen)));
-  for (int row : {0, 2, 3, 5, 6, 8, 9, kOptionTextRow}) {
+  for (const int row : kOptionRows) {
     EXPECT_TRUE(RowInColour(*session, row, kLightCyan));
   }
   for (int row = kFirstMenuRow; row < kFirstMenuRow + 5; ++row) {
@@ -100,7 +99,7 @@ TEST_F(CommandScreen, RedrawsTheSameScreenOnKeysThatNameNoCommand) {
       {"digit", "7"},
       {"Ctrl-C is only a character", kCtrlC},
       {"Up: 0 then H", "\x1b[A"},
-      {"F1: 0 then ;", "\x1bOP"},
+      {"F1: 0 then ;", kF1},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);

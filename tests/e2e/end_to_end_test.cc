@@ -1,7 +1,12 @@
 #include "end_to_end_test.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <iomanip>
+#include <regex>
+#include <sstream>
 #include <utility>
 
 std::vector<std::string> Lines(std::string_view text) {
@@ -17,6 +22,33 @@ std::vector<std::string> Lines(std::string_view text) {
 
 std::string ClosingLine(std::string_view file_name) {
   return "File Closed.   Saved under \"" + std::string(file_name) + "\".";
+}
+
+std::string DefaultRecordBytes() {
+  FixtureRecord record;
+  record.option_text = kDefaultOptionText;
+  return EncodeRecord(record);
+}
+
+std::string FindProgram(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream directories(path != nullptr ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    const std::string candidate = directory + "/" + std::string(name);
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& strace_options) {
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  PtyOptions options;
+  options.wrapper = {strace, "-f", "-qq", "-E",
+                     "ASAN_OPTIONS=" + std::string(asan_options != nullptr ? asan_options : "") +
+                         ":detect_leaks=0"};
+  options.wrapper.insert(options.wrapper.end(), strace_options.begin(), strace_options.end());
+  options.wrapper.push_back("--");
+  return options;
 }
 
 ::testing::AssertionResult RowsAre(const PtySession& session, int first_row,
@@ -46,6 +78,15 @@ std::string ClosingLine(std::string_view file_name) {
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code) {
+  std::ostringstream pattern;
+  pattern << "Runtime error " << std::setw(3) << std::setfill('0') << code
+          << R"( at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)";
+  const std::regex line(pattern.str());
+  if (std::regex_match(session.Stdout(), line)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "standard output: \"" << session.Stdout() << "\"";
 }
 
 void EndToEndTest::SetUp() {

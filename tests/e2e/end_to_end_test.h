@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,9 +30,18 @@ inline const std::vector<std::string> kMenuLines = {
     "(Q)uit",
 };
 
+// The command screen of an option whose lines each fit in one row: the rows
+// that show the option (in light cyan), the first of the five menu lines (in
+// blue), and the row under "(Q)uit", where the last message goes.
+inline constexpr std::array<int, 8> kOptionRows = {0, 2, 3, 5, 6, 8, 9, 10};
+inline constexpr int kFirstMenuRow = 12;
+inline constexpr int kRowUnderMenu = 17;
+
 // Keys as the terminal sends them.
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kPageDown = "\x1b[6~";
+inline constexpr std::string_view kF1 = "\x1bOP";    // 0, then ';'.
+inline constexpr std::string_view kF10 = "\x1b[21~";  // 0, then 'D'.
 inline constexpr std::string_view kCtrlBackslash = "\x1c";
 inline constexpr std::string_view kCtrlC = "\x03";
 
@@ -39,6 +49,7 @@ inline constexpr std::string_view kCtrlC = "\x03";
 inline constexpr int kBlue = 1;
 inline constexpr int kCyan = 3;
 inline constexpr int kRed = 4;
+inline constexpr int kLightBlue = 9;
 inline constexpr int kLightCyan = 11;
 inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;
@@ -49,11 +60,27 @@ std::vector<std::string> Lines(std::string_view text);
 // The line that closes a run after "Q".
 std::string ClosingLine(std::string_view file_name);
 
+// The one record of a new menu file: the default option text, every other
+// byte zero.
+std::string DefaultRecordBytes();
+
+// The full path of the executable `name` in a directory of PATH, or empty.
+std::string FindProgram(std::string_view name);
+
+// The options that start a program under `strace`, which follows its
+// children, is quiet about their ends and takes `strace_options`.
+// LeakSanitizer cannot work in a traced process: a sanitizer build leaves its
+// leak check to the untraced runs.
+PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& strace_options);
+
 // Whether the screen's rows from `first_row` on read exactly `expected`.
 ::testing::AssertionResult RowsAre(const PtySession& session, int first_row,
                                    const std::vector<std::string>& expected);
 // Whether every non-blank cell of the row has the PC foreground colour.
 ::testing::AssertionResult RowInColour(const PtySession& session, int row, int colour);
+// Whether the program's standard output is exactly the run-time error line
+// of `code`, at some address.
+::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code);
 
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -62,7 +89,8 @@ class EndToEndTest : public ::testing::Test {
 
   const std::filesystem::path& Directory() const { return directory_; }
   std::filesystem::path PathOf(std::string_view file_name) const { return directory_ / file_name; }
-  // Starts any program in the working directory (argv[0] is its path).
+  // Starts any program in the working directory (argv[0] is its path, or
+  // options.wrapper runs it).
   std::unique_ptr<PtySession> StartProgram(std::vector<std::string> argv, PtyOptions options = {});
   // Starts the editor and waits for its file-name prompt.
   std::unique_ptr<PtySession> StartEditor(PtyOptions options = {});

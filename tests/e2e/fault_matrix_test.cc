@@ -3,18 +3,15 @@
 // code in the run-time error line and as the exit status, and the menu file
 // holds what it held before, or the whole new set of a deletion that got past
 // its replacing rename.
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "end_to_end_test.h"
 #include "menu_fixture.h"
+#include "option_screen.h"
 #include "pty_session.h"
 
 namespace {
@@ -201,35 +198,6 @@ std::vector<FixtureRecord> Records() {
   return records;
 }
 
-std::string Bytes(const std::vector<FixtureRecord>& records) {
-  std::string bytes;
-  for (const FixtureRecord& record : records) bytes += EncodeRecord(record);
-  return bytes;
-}
-
-std::string DefaultRecord() {
-  std::string bytes(kRecordSize, '\0');
-  bytes[4] = static_cast<char>(kDefaultOptionText.size());
-  bytes.replace(5, kDefaultOptionText.size(), kDefaultOptionText);
-  return bytes;
-}
-
-// The executable `name` in a directory of PATH, or empty.
-std::string OnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream directories(path != nullptr ? path : "");
-  for (std::string directory; std::getline(directories, directory, ':');) {
-    const std::string candidate = directory + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
-bool Exists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
 class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
   // Where strace writes the calls it saw; outside the working directory,
@@ -241,31 +209,24 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
     EndToEndTest::TearDown();
   }
 
-  // strace around the editor: quiet, following only the calls on the row's
-  // paths (by name and by descriptor, so both spellings are given) and
-  // injecting the row's faults. LeakSanitizer cannot work in a traced
-  // process; a sanitizer build leaves leaks to the untraced runs.
-  std::vector<std::string> TracedEditor(const std::string& strace, const FaultCase& test) const {
-    const char* asan_options = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> argv = {
-        strace, "-f", "-qq", "-o", TracePath().string(), "-E",
-        "ASAN_OPTIONS=" + std::string(asan_options != nullptr ? asan_options : "") +
-            ":detect_leaks=0"};
+  // strace around the editor: writing the calls to TracePath(), following
+  // only the calls on the row's paths (by name and by descriptor, so both
+  // spellings are given) and injecting the row's faults.
+  PtyOptions Traced(const std::string& strace, const FaultCase& test) const {
+    std::vector<std::string> strace_options = {"-o", TracePath().string()};
     for (const std::string& path : test.paths) {
-      argv.insert(argv.end(),
-                  {"-P", path, "-P", std::filesystem::weakly_canonical(Directory() / path).string()});
+      strace_options.insert(
+          strace_options.end(),
+          {"-P", path, "-P", std::filesystem::weakly_canonical(Directory() / path).string()});
     }
     for (const Injection& injection : test.injections) {
-      argv.insert(argv.end(), {"-e", "inject=" + injection.syscall + ":" + injection.fault +
-                                         ":when=" + injection.when});
+      strace_options.insert(strace_options.end(),
+                            {"-e", "inject=" + injection.syscall + ":" + injection.fault +
+                                       ":when=" + injection.when});
     }
-    argv.insert(argv.end(), {"--", SWLEDIT_BINARY_PATH});
-    return argv;
-  }
-
-  // Waits for `text`, within the traced deadline.
-  static ::testing::AssertionResult Shows(PtySession& session, std::string_view text) {
-    return session.WaitForText(text, kTracedDeadline);
+    PtyOptions options = TracedBy(strace, strace_options);
+    options.deadline = kTracedDeadline;
+    return options;
   }
 
   // Runs the scenario up to its last keys.
@@ -273,7 +234,7 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
     const bool new_file = scenario == Scenario::kStartNew;
     session.Send(std::string(new_file ? kTypedNew : kTypedMenu) + std::string(kEnter));
     if (scenario == Scenario::kStartNew || scenario == Scenario::kStartOld) return;
-    ASSERT_TRUE(Shows(session, kMenuLines.back()));
+    ASSERT_TRUE(session.WaitForText(kMenuLines.back()));
     switch (scenario) {
       case Scenario::kStep:
         session.Send("]");
@@ -285,7 +246,7 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
         break;
       case Scenario::kDelete:
         session.Send("]");
-        ASSERT_TRUE(Shows(session, "Command #1"));
+        ASSERT_TRUE(session.WaitForText("Command #1"));
         session.Send("D");
         break;
       default:
@@ -298,13 +259,13 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
       case FileAfter::kEmpty:
         return "";
       case FileAfter::kDefaultRecord:
-        return DefaultRecord();
+        return DefaultRecordBytes();
       case FileAfter::kUnchanged:
-        return Bytes(Records());
+        return EncodeRecords(Records());
       case FileAfter::kWithoutRecord1: {
         std::vector<FixtureRecord> records = Records();
         records.erase(records.begin() + 1);
-        return Bytes(records);
+        return EncodeRecords(records);
       }
       case FileAfter::kAbsent:
         break;
@@ -315,34 +276,24 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
   const FaultCase& test = GetParam();
-  const std::string strace = OnPath("strace");
+  const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
   const bool new_file = test.scenario == Scenario::kStartNew;
   if (!new_file) WriteMenuFile(PathOf(kMenuFile), Records());
   // The trace of an earlier try would pass for this one's.
   std::filesystem::remove(TracePath());
 
-  auto session = StartProgram(TracedEditor(strace, test));
-  ASSERT_TRUE(Shows(*session, kPrompt.substr(0, kPrompt.size() - 1)));
+  auto session = StartEditor(Traced(strace, test));
   Operate(*session, test.scenario);
   if (test.code == 0) {
-    ASSERT_TRUE(session->WaitForScreen(
-        [](const PtySession& screen) {
-          return screen.RowText(0) == "Command #0" && screen.FindRow("\"Record 0\"") >= 0;
-        },
-        kTracedDeadline));
+    ASSERT_TRUE(WaitForOption(*session, 0, Records()[0]));
     session->Send("Q");
   }
-  EXPECT_EQ(session->WaitForExit(kTracedDeadline), Exited(test.code)) << session->ScreenText();
+  EXPECT_EQ(session->WaitForExit(), Exited(test.code)) << session->ScreenText();
   if (test.code == 0) {
     EXPECT_EQ(session->Stdout(), "");
   } else {
-    char code[4];
-    std::snprintf(code, sizeof code, "%03d", test.code);
-    EXPECT_TRUE(std::regex_match(
-        session->Stdout(),
-        std::regex("Runtime error " + std::string(code) + R"( at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)")))
-        << "standard output: \"" << session->Stdout() << "\"";
+    EXPECT_TRUE(WroteRuntimeError(*session, test.code));
   }
   if (!test.shown.empty()) {
     EXPECT_GE(session->FindRow(test.shown), 0) << session->ScreenText();

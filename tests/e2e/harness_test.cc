@@ -187,6 +187,16 @@ TEST_F(HarnessTest, SignalsTheForegroundJobAndNotTheSessionLeader) {
   EXPECT_EQ(session->WaitForExit(), Exited(0));
 }
 
+TEST_F(HarnessTest, StartsTheProgramUnderAWrapperFoundOnPath) {
+  EXPECT_EQ(FindProgram("no-such-program-anywhere"), "");
+  const std::string env = FindProgram("env");
+  ASSERT_TRUE(env.ends_with("/env")) << env;
+  PtyOptions options;
+  options.wrapper = {env, "WRAPPED=yes"};
+  auto session = Shell("printf 'wrapped:%s' \"$WRAPPED\"; read x", options);
+  EXPECT_TRUE(session->WaitForText("wrapped:yes"));
+}
+
 TEST_F(HarnessTest, WaitsTheSessionDeadlineWhereAWaitNamesNone) {
   PtyOptions options;
   options.deadline = std::chrono::milliseconds(50);

@@ -43,18 +43,27 @@ std::string EncodeRecord(const FixtureRecord& record) {
   return bytes;
 }
 
+std::string EncodeRecords(const std::vector<FixtureRecord>& records) {
+  std::string bytes;
+  for (const FixtureRecord& record : records) bytes += EncodeRecord(record);
+  return bytes;
+}
+
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
                                                                   static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteMenuFile(const std::filesystem::path& path, const std::vector<FixtureRecord>& records) {
-  std::string bytes;
-  for (const FixtureRecord& record : records) bytes += EncodeRecord(record);
-  WriteFileBytes(path, bytes);
+  WriteFileBytes(path, EncodeRecords(records));
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }

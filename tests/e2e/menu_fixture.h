@@ -24,10 +24,14 @@ struct FixtureRecord {
 
 // The record's 326 bytes; bytes after each string's used length are zero.
 std::string EncodeRecord(const FixtureRecord& record);
+// The records one after the other, as a menu file holds them.
+std::string EncodeRecords(const std::vector<FixtureRecord>& records);
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 void WriteMenuFile(const std::filesystem::path& path, const std::vector<FixtureRecord>& records);
 // The file's bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
+// Whether the path names anything, a dangling link included.
+bool Exists(const std::filesystem::path& path);
 
 #endif  // SWLEDIT_TESTS_E2E_MENU_FIXTURE_H_

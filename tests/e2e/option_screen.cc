@@ -31,6 +31,15 @@ std::vector<std::string> CommandScreenRows(int number, const FixtureRecord& opti
   return rows;
 }
 
+::testing::AssertionResult WaitForOption(PtySession& session, int number,
+                                         const FixtureRecord& option) {
+  const std::string command = "Command #" + std::to_string(number);
+  const std::string text = Quoted(option.option_text);
+  return session.WaitForScreen([&](const PtySession& screen) {
+    return screen.RowText(0) == command && screen.FindRow(text) >= 0;
+  });
+}
+
 ::testing::AssertionResult WaitForRows(PtySession& session, int first_row,
                                        const std::vector<std::string>& expected) {
   const bool shown = session.WaitForScreen([&](const PtySession& screen) {

@@ -18,6 +18,11 @@ std::vector<std::string> OptionRows(int number, const FixtureRecord& option);
 // The command screen: the option's rows, then the five menu lines.
 std::vector<std::string> CommandScreenRows(int number, const FixtureRecord& option);
 
+// Waits for "Command #`number`" at the top and `option`'s text in quotes on
+// some row: enough to tell the options of a fixture apart.
+::testing::AssertionResult WaitForOption(PtySession& session, int number,
+                                         const FixtureRecord& option);
+
 // Waits until the rows from `first_row` on read exactly `expected`; on
 // failure names the first row that differs and shows the screen.
 ::testing::AssertionResult WaitForRows(PtySession& session, int first_row,

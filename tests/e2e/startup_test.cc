@@ -64,10 +64,7 @@ Option says...                : "Delete Me After Inserting another command!!"
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
 
-  std::string expected(kRecordSize, '\0');
-  expected[4] = 43;
-  expected.replace(5, kDefaultOptionText.size(), kDefaultOptionText);
-  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), expected);
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), DefaultRecordBytes());
   EXPECT_EQ(FilesIn(Directory()), std::vector<std::string>{"menu.SWL"});
 }
 

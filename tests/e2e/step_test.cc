@@ -59,7 +59,7 @@ TEST_F(StepTest, ShowsTheNewPositionAndWrapsAtBothEnds) {
     ASSERT_EQ(session->WaitForExit(), Exited(0));
     const int last = test.positions.back();
     EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(last, records[last])));
-    EXPECT_EQ(session->RowText(17), ClosingLine("STEP.SWL"));
+    EXPECT_EQ(session->RowText(kRowUnderMenu), ClosingLine("STEP.SWL"));
     EXPECT_EQ(ReadFileBytes(PathOf("STEP.SWL")), before);
   }
 }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The row under "(Q)uit" on the command screen of a one-line option.
-constexpr int kRowUnderMenu = 17;
-
 using Stop = EndToEndTest;
 
 TEST_F(Stop, AnEmptyMenuFileEndsInRuntimeError100) {
@@ -22,8 +19,7 @@ TEST_F(Stop, AnEmptyMenuFileEndsInRuntimeError100) {
   session->Send("empty\r");
   EXPECT_TRUE(session->WaitForText(kFoundLine));
   EXPECT_EQ(session->WaitForExit(), Exited(100));
-  EXPECT_THAT(session->Stdout(),
-              ::testing::MatchesRegex("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
+  EXPECT_TRUE(WroteRuntimeError(*session, 100));
   EXPECT_EQ(session->Stderr(), "");
   EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));

@@ -17,11 +17,6 @@
 
 namespace {
 
-// The row under "(Q)uit" on the command screen of a one-line option.
-constexpr int kRowUnderMenu = 17;
-constexpr int kFirstMenuRow = 12;
-// The rows of the command screen that show the option, in light cyan.
-constexpr int kOptionRows[] = {0, 2, 3, 5, 6, 8, 9, 10};
 // A job-control shell that runs the editor as its foreground job and, once
 // the job has stopped, says so and waits for a line before it puts the job
 // back in the foreground: a stop takes a parent in the same session, as an
@@ -204,12 +199,8 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   PtyOptions options;
   options.term = terminal.term;
   options.bold_high_bright = terminal.bright_is_bold;
-  std::vector<std::string> argv = {SWLEDIT_BINARY_PATH};
-  if (way.event == Event::kSuspendResume) argv = {"/bin/sh", "-c", kJobControlShell, argv[0]};
-  auto session = StartProgram(argv, options);
-  ASSERT_TRUE(session->WaitForText(kPrompt.substr(0, kPrompt.size() - 1)));
-  session->Send("menu\r");
-  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
+  if (way.event == Event::kSuspendResume) options.wrapper = {"/bin/sh", "-c", kJobControlShell};
+  auto session = OpenEditor("menu", options);
   ExpectCommandScreen(*session, terminal);
 
   const size_t mark = session->Transcript().size();
@@ -253,9 +244,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
   if (way.event == Event::kRunTimeError) {
-    EXPECT_TRUE(std::regex_match(
-        session->Stdout(), std::regex(R"(Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)")))
-        << session->Stdout();
+    EXPECT_TRUE(WroteRuntimeError(*session, 100));
   } else {
     EXPECT_EQ(session->Stdout(), "");
   }
