@@ -42,7 +42,9 @@ void DeleteCurrentOption() {
 
   RecordFile temporary;
   AssignFileName(temporary, "temp.");
-  CreateRecordFile(temporary, kMenuOptionSize);
+  // Never the menu file itself under another name: emptying "temp." must not
+  // empty the menu.
+  CreateScratchRecordFile(temporary, kMenuOptionSize, MenuFile);
   CheckIoError();
   // The records move as raw bytes, so a record written by another program
   // keeps even the bytes this editor gives no meaning. A trailing fragment

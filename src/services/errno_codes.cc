@@ -23,6 +23,9 @@ constexpr ErrnoCode kErrnoCodes[] = {
     // A rename onto a directory that holds files fails with either this or
     // EEXIST, as the file system chooses; both are the same refusal.
     {ENOTEMPTY, kIoAccessDenied},
+    // A scratch file's name that became a symbolic link after it was
+    // readied: refused, as the link is not followed.
+    {ELOOP, kIoAccessDenied},
     {EXDEV, kIoNotSameDevice},
     {ENOSPC, kIoShortWrite},
     {EDQUOT, kIoShortWrite},

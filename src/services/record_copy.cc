@@ -123,7 +123,7 @@ bool CopyFileFlushed(const char* source, const char* target) {
   int input;
   if (!OpenName(source, O_RDONLY, input)) return false;
   int output;
-  if (!OpenName(target, O_WRONLY | O_CREAT | O_TRUNC, output)) {
+  if (!OpenName(target, O_WRONLY | kScratchCreateFlags, output)) {
     close(input);
     return false;
   }
@@ -180,6 +180,14 @@ bool ReplaceAcrossFileSystems(const char* source, const char* target) {
   const size_t target_length = std::strlen(target);
   std::memcpy(staging, target, target_length);
   std::memcpy(staging + target_length, kStagingSuffix, kStagingSuffixLength + 1);
+  struct stat source_status;
+  struct stat target_status;
+  const bool source_known = stat(source, &source_status) == 0;
+  const bool target_known = stat(target, &target_status) == 0;
+  if (!ReadyScratchName(staging, {source_known ? &source_status : nullptr,
+                                  target_known ? &target_status : nullptr})) {
+    return false;
+  }
   if (!CopyFileFlushed(source, staging)) return false;
   KeepModeOf(target, staging);
   if (rename(staging, target) != 0) return Fail(errno);

@@ -113,6 +113,23 @@ void MoveRecord(RecordFile& file, size_t size, uint16_t short_code, Transfer tra
 
 }  // namespace
 
+bool ReadyScratchName(const char* name, std::initializer_list<const struct stat*> kept) {
+  struct stat status;
+  if (stat(name, &status) == 0) {
+    for (const struct stat* file : kept) {
+      if (file != nullptr && file->st_dev == status.st_dev && file->st_ino == status.st_ino) {
+        SetIoError(kIoAccessDenied);
+        return false;
+      }
+    }
+  }
+  if (lstat(name, &status) == 0 && S_ISLNK(status.st_mode) && unlink(name) != 0) {
+    SetIoError(CodeOfNameFailure(errno, name));
+    return false;
+  }
+  return true;
+}
+
 void AssignFileName(RecordFile& file, std::string_view name) {
   // Binding cannot fail: a file still open is let go without a report, its
   // records having gone to the file by their own writes.
@@ -129,7 +146,23 @@ void OpenRecordFile(RecordFile& file, int record_size) {
 }
 
 void CreateRecordFile(RecordFile& file, int record_size) {
-  OpenBoundName(file, record_size, O_RDWR | O_CREAT | O_TRUNC);
+  if (file.bound && !ReadyScratchName(file.name, {})) return;
+  OpenBoundName(file, record_size, O_RDWR | kScratchCreateFlags);
+}
+
+void CreateScratchRecordFile(RecordFile& file, int record_size, const RecordFile& original) {
+  if (!file.bound) {
+    SetIoError(kIoNeverBound);
+    return;
+  }
+  if (!RequireOpen(original)) return;
+  struct stat kept;
+  if (fstat(original.descriptor, &kept) != 0) {
+    SetIoError(IoCodeOfErrno(errno));
+    return;
+  }
+  if (!ReadyScratchName(file.name, {&kept})) return;
+  CreateRecordFile(file, record_size);
 }
 
 void CreateNewRecordFile(RecordFile& file, int record_size) {

@@ -32,9 +32,16 @@ void AssignFileName(RecordFile& file, std::string_view name);
 // Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
 void OpenRecordFile(RecordFile& file, int record_size);
 
-// As OpenRecordFile, but creates the file or empties an existing one.
+// As OpenRecordFile, but creates the file or empties an existing one. A
+// symbolic link of that name is replaced by the new file, never followed.
 // Codes 3, 4, 5, 102.
 void CreateRecordFile(RecordFile& file, int record_size);
+
+// As CreateRecordFile, for a scratch copy of the open file `original`: where
+// the name leads to `original` itself (a link, a second name), nothing is
+// touched and the call fails with code 5. So nothing but the scratch file is
+// ever emptied. Codes 3, 4, 5, 102, 103.
+void CreateScratchRecordFile(RecordFile& file, int record_size, const RecordFile& original);
 
 // As CreateRecordFile, but only ever makes a new file: a file of that name
 // that exists is left untouched and the call fails with code 5.

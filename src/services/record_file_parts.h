@@ -3,7 +3,11 @@
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_PARTS_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_PARTS_H_
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "services/record_file.h"
@@ -16,6 +20,16 @@ bool RequireOpen(const RecordFile& file);
 
 // The size of the open file `descriptor`, or -1 with the failure's code stored.
 int64_t SizeOfOpenFile(int descriptor);
+
+// Readies `name` for a scratch file that is about to be created or emptied:
+// false, with code 5 stored and nothing touched, where `name` leads to one
+// of the `kept` files (by a link, a second name or a path of its own);
+// otherwise a symbolic link of that name is removed, so that the create
+// makes a file of its own instead of emptying the link's target.
+bool ReadyScratchName(const char* name, std::initializer_list<const struct stat*> kept);
+
+// The flags that create or empty a scratch file readied as above.
+inline constexpr int kScratchCreateFlags = O_CREAT | O_TRUNC | O_NOFOLLOW;
 
 // Puts the entries of the directory that holds `name` on the disk, so that a
 // rename into it survives a power cut; false with the code stored.

@@ -205,6 +205,48 @@ TEST_F(DeleteCurrentOptionTest, ATrailingFragmentStopsTheCopyWithTheMenuUnchange
   }
 }
 
+// "temp." that is the menu file under another name (a link, or the typed
+// name itself, such as "./././/temp."): emptying it would empty the menu, so
+// the delete stops with 5 before anything is written.
+TEST_F(DeleteCurrentOptionTest, ATempThatIsTheMenuFileStopsWithTheMenuUnchanged) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const Bytes before = ForeignRecords(3);
+  struct Case {
+    const char* what;
+    const char* menu_name;
+    int (*make_temp)(const char*, const char*);  // nullptr: the menu is "temp.".
+  };
+  const Case cases[] = {
+      {"hard link", "NAME.SWL", link},
+      {"symbolic link", "NAME.SWL", symlink},
+      {"the menu's own name", "./././/temp.", nullptr},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    unlink("temp.");
+    OpenMenuBytes(before, 1, test.menu_name);
+    if (test.make_temp != nullptr) {
+      ASSERT_EQ(test.make_temp(test.menu_name, "temp."), 0);
+    }
+    EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoAccessDenied), "");
+    EXPECT_EQ(FileBytes(test.menu_name), before);
+    CloseRecordFile(MenuFile);
+  }
+}
+
+// A "temp." that leads elsewhere is replaced by a file of its own: the file
+// it led to is not emptied, and the delete completes.
+TEST_F(DeleteCurrentOptionTest, ATempLinkToAnotherFileIsReplacedNotFollowed) {
+  const Bytes other(1000, 0x5A);
+  WriteFile("other", other);
+  ASSERT_EQ(symlink("other", "temp."), 0);
+  const Bytes before = ForeignRecords(3);
+  OpenMenuBytes(before, 2);
+  DeleteCurrentOption();
+  ExpectDeleted(WithoutRecord(before, 2));
+  EXPECT_EQ(FileBytes("other"), other);
+}
+
 TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
   GTEST_FLAG_SET(death_test_style, "fast");
   const Bytes before = ForeignRecords(6);

@@ -16,8 +16,9 @@ TEST(IoCodeOfErrno, MapsEachFailureOntoItsCode) {
       {"EXDEV", EXDEV, 17},      {"ENOSPC", ENOSPC, 101},     {"EDQUOT", EDQUOT, 101},
       {"EFBIG", EFBIG, 101},     {"EROFS", EROFS, 150},       {"ENXIO", ENXIO, 152},
       {"ENODEV", ENODEV, 152},   {"ENOMEDIUM", ENOMEDIUM, 152}, {"EIO", EIO, 162},
+      {"ELOOP", ELOOP, 5},
       // Anything the table does not name is a general failure.
-      {"EINVAL", EINVAL, 162},   {"ELOOP", ELOOP, 162},       {"ENAMETOOLONG", ENAMETOOLONG, 162},
+      {"EINVAL", EINVAL, 162},   {"ENAMETOOLONG", ENAMETOOLONG, 162},
       {"EBADF", EBADF, 162},     {"none", 0, 162},
   };
   for (const auto& test : kCases) {

@@ -211,6 +211,47 @@ TEST_F(RecordFileTest, CreateEmptiesAnExistingFile) {
   EXPECT_TRUE(ReadFile(PathOf("menu.swl")).empty());
 }
 
+// A link named like the file to create is replaced, not followed: the file
+// it leads to is never emptied.
+TEST_F(RecordFileTest, CreateReplacesASymbolicLinkInsteadOfEmptyingItsTarget) {
+  const Bytes kept = Pattern(2 * kRecordSize, 21);
+  WriteFile(PathOf("kept.swl"), kept);
+  ASSERT_EQ(symlink(PathOf("kept.swl").c_str(), PathOf("scratch").c_str()), 0);
+  Bind("scratch");
+  CreateRecordFile(file_, kRecordSize);
+  EXPECT_EQ(TakeIoError(), 0);
+  EXPECT_EQ(ReadFile(PathOf("kept.swl")), kept);
+  struct stat status;
+  ASSERT_EQ(lstat(PathOf("scratch").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+}
+
+// A scratch copy never empties the file it is a copy of, whatever name
+// leads there: the create is refused with 5 and nothing is touched.
+TEST_F(RecordFileTest, ScratchCreateRefusesANameOfTheOriginal) {
+  const Bytes content = Pattern(2 * kRecordSize, 22);
+  WriteFile(PathOf("menu.swl"), content);
+  ASSERT_EQ(link(PathOf("menu.swl").c_str(), PathOf("hard").c_str()), 0);
+  ASSERT_EQ(symlink(PathOf("menu.swl").c_str(), PathOf("soft").c_str()), 0);
+  RecordFile original;
+  AssignFileName(original, PathOf("menu.swl"));
+  OpenRecordFile(original, kRecordSize);
+  ASSERT_EQ(TakeIoError(), 0);
+  for (const char* name : {"menu.swl", "hard", "soft", "./menu.swl"}) {
+    SCOPED_TRACE(name);
+    Bind(name);
+    CreateScratchRecordFile(file_, kRecordSize, original);
+    EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+    EXPECT_EQ(file_.descriptor, -1);
+    EXPECT_EQ(ReadFile(PathOf("menu.swl")), content);
+  }
+  Bind("other");
+  CreateScratchRecordFile(file_, kRecordSize, original);
+  EXPECT_EQ(TakeIoError(), 0);
+  EXPECT_GE(file_.descriptor, 0);
+  CloseRecordFile(original);
+}
+
 TEST_F(RecordFileTest, CreateNewMakesANewEmptyFile) {
   Bind("new.swl");
   CreateNewRecordFile(file_, kRecordSize);
