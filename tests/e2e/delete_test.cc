@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -165,6 +166,10 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadAndTheMenuUnchanged) {
 
 enum class FullDisk { kSmallTmpfs, kFileSizeLimit };
 
+void PrintTo(FullDisk way, std::ostream* out) {
+  *out << (way == FullDisk::kSmallTmpfs ? "SmallTmpfs" : "FileSizeLimit");
+}
+
 class DeleteFullDiskTest : public DeleteTest, public ::testing::WithParamInterface<FullDisk> {};
 
 // A disk that fills during the copy: a small tmpfs as the working directory
@@ -193,10 +198,7 @@ TEST_P(DeleteFullDiskTest, StopsWithShortWriteAndTheMenuUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, DeleteFullDiskTest,
                          ::testing::Values(FullDisk::kSmallTmpfs, FullDisk::kFileSizeLimit),
-                         [](const ::testing::TestParamInfo<FullDisk>& way) {
-                           return way.param == FullDisk::kSmallTmpfs ? "SmallTmpfs"
-                                                                      : "FileSizeLimit";
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DeleteTest, ReplacesAMenuFileOnAnotherFileSystemThanTheWorkingDirectory) {
   const ScopedTmpfs other(PathOf("m"), "1m");
@@ -308,6 +310,10 @@ std::string KilledCall(const std::filesystem::path& trace, int& calls) {
 
 enum class Layout { kSameDirectory, kOtherFileSystem };
 
+void PrintTo(Layout layout, std::ostream* out) {
+  *out << (layout == Layout::kSameDirectory ? "SameDirectory" : "OtherFileSystem");
+}
+
 class DeleteKillTest : public DeleteTest, public ::testing::WithParamInterface<Layout> {};
 
 // SIGKILL at the entry of every system call of a deletion, one run each: the
@@ -386,9 +392,6 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DeleteKillTest,
                          ::testing::Values(Layout::kSameDirectory, Layout::kOtherFileSystem),
-                         [](const ::testing::TestParamInfo<Layout>& layout) {
-                           return layout.param == Layout::kSameDirectory ? "SameDirectory"
-                                                                       : "OtherFileSystem";
-                         });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

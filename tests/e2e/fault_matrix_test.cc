@@ -5,6 +5,7 @@
 // its replacing rename.
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -330,8 +331,6 @@ TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FaultMatrix, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

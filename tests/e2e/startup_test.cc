@@ -1,6 +1,7 @@
 // Start-up: the banner, the file-name prompt, the name rules and the two
 // ways a menu file is opened.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct NameRule {
   std::string file_name;
 };
 
+void PrintTo(const NameRule& rule, std::ostream* out) {
+  *out << "\"" << rule.typed << "\" opens " << rule.file_name;
+}
+
 class FileNameRule : public EndToEndTest, public ::testing::WithParamInterface<NameRule> {};
 
 TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
@@ -117,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(TypedNames, FileNameRule,
                                            NameRule{"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
                                            NameRule{"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL"},
                                            NameRule{"", ".SWL"}),
-                         [](const ::testing::TestParamInfo<NameRule>& rule) {
-                           return "Typed" + std::to_string(rule.param.typed.size()) + "Characters";
+                         [](const ::testing::TestParamInfo<NameRule>& param_info) {
+                           return "Typed" + std::to_string(param_info.param.typed.size()) +
+                                  "Characters";
                          });
 
 }  // namespace

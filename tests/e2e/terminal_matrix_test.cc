@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -55,6 +56,8 @@ struct TerminalType {
   std::string_view reset;
 };
 
+void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal.name; }
+
 // libvterm stands in for each terminal: it reads the sequences that the
 // terminal's own terminfo entry makes the editor send.
 const TerminalType kTerminalTypes[] = {
@@ -91,6 +94,8 @@ struct WayOut {
   ExitStatus status;
   LastScreen last_screen;
 };
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
 const WayOut kWaysOut[] = {
     {"Quit", Event::kQuit, 0, Exited(0), LastScreen::kClosingLine},
@@ -269,15 +274,13 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   }
 }
 
-void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal.name; }
-void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
-
 INSTANTIATE_TEST_SUITE_P(TerminalsAndWaysOut, TerminalMatrix,
                          ::testing::Combine(::testing::ValuesIn(kTerminalTypes),
                                             ::testing::ValuesIn(kWaysOut)),
-                         [](const ::testing::TestParamInfo<std::tuple<TerminalType, WayOut>>& row) {
-                           return std::string(std::get<0>(row.param).name) + "_" +
-                                  std::get<1>(row.param).name;
+                         [](const ::testing::TestParamInfo<std::tuple<TerminalType, WayOut>>&
+                                param_info) {
+                           return std::string(std::get<0>(param_info.param).name) + "_" +
+                                  std::get<1>(param_info.param).name;
                          });
 
 }  // namespace
