@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/checked_line.h"
 #include "editor/editor_state.h"
 #include "editor/show_current_option.h"
 #include "menu_data/menu_file.h"
@@ -16,40 +17,38 @@ namespace {
 inline constexpr int kDialogueColor = 9;  // Light blue.
 inline constexpr uint16_t kSavedPauseMilliseconds = 700;
 
-void Write(const char* text) {
+// Each helper's check reports the place of its caller: every prompt and
+// every field is a check site of its own.
+void Write(const char* text, CheckPlace place = CheckHere()) {
   WriteText(text);
-  CheckIoError();
+  CheckIoError(place);
 }
 
-void WriteEmptyLine() {
+void WriteEmptyLine(CheckPlace place = CheckHere()) {
   EndLine();
-  CheckIoError();
+  CheckIoError(place);
 }
 
-void WriteLine(const char* text) {
-  Write(text);
-  WriteEmptyLine();
-}
 
 // Reads a typed line into `field`, cut to its capacity.
 template <int Capacity>
-void ReadText(BoundedString<Capacity>& field) {
+void ReadText(BoundedString<Capacity>& field, CheckPlace place = CheckHere()) {
   std::array<uint8_t, Capacity> typed;
   const int length = ReadLineText(typed);
-  CheckIoError();
+  CheckIoError(place);
   field.Assign(std::span(typed.data(), length));
 }
 
 // Numbers are stored in the width of their field, keeping the low bits.
-int16_t ReadInt16() {
+int16_t ReadInt16(CheckPlace place = CheckHere()) {
   const int32_t value = ReadLineNumber();
-  CheckIoError();
+  CheckIoError(place);
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
-uint8_t ReadUint8() {
+uint8_t ReadUint8(CheckPlace place = CheckHere()) {
   const int32_t value = ReadLineNumber();
-  CheckIoError();
+  CheckIoError(place);
   return static_cast<uint8_t>(value);
 }
 
@@ -75,7 +74,7 @@ void AskForOption(int32_t number) {
   WriteEmptyLine();
   Write("The CMDKEY to Use if this option is selected : ");
   ReadText(CurrentOption.CmdKey);
-  WriteLine("The MString :");
+  WriteCheckedLine("The MString :");
   ReadText(CurrentOption.MString);
 }
 
@@ -106,14 +105,14 @@ void AppendOption() {
   ClearScreen();
   ShowCurrentOption();
   WriteEmptyLine();
-  WriteLine("Is This correct? [Y] :");
+  WriteCheckedLine("Is This correct? [Y] :");
   // A key without a character gives 0 here, which saves; its scan code then
   // reaches the command loop as the next key.
   const uint8_t answer = ToUpper(ReadKeystroke());
   if (answer != 'N') {
     WriteMenuOption(MenuFile, CurrentOption);
     CheckIoError();
-    WriteLine("New Option Saved!");
+    WriteCheckedLine("New Option Saved!");
     // Opening the open file closes it first.
     OpenRecordFile(MenuFile, kMenuOptionSize);
     CheckIoError();

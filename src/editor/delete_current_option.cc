@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/checked_line.h"
 #include "editor/editor_state.h"
 #include "menu_data/menu_file.h"
 #include "menu_data/menu_option.h"
@@ -32,10 +33,7 @@ void DeleteCurrentOption() {
   const int32_t count = RecordCount(MenuFile);
   CheckIoError();
   if (count == 1) {
-    WriteText("Last Option! Go Delete The File!!");
-    CheckIoError();
-    EndLine();
-    CheckIoError();
+    WriteCheckedLine("Last Option! Go Delete The File!!");
     Pause(kRefusalPauseMilliseconds);
     return;
   }

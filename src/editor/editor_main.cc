@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "editor/append_option.h"
+#include "editor/checked_line.h"
 #include "editor/delete_current_option.h"
 #include "editor/editor_state.h"
 #include "editor/move_options.h"
@@ -22,19 +23,12 @@ inline constexpr int kBannerColor = 14;    // Yellow.
 inline constexpr int kPromptColor = 4;     // Red.
 inline constexpr uint16_t kOpeningPauseMilliseconds = 500;
 
-void WriteLine(const char* text) {
-  WriteText(text);
-  CheckIoError();
-  EndLine();
-  CheckIoError();
-}
-
 void ShowBanner() {
   ClearScreen();
   SetTextColor(kTitleColor);
-  WriteLine("Glintrow Menu Selection Program (we suggest running from your GFiles directory)");
+  WriteCheckedLine("Glintrow Menu Selection Program (we suggest running from your GFiles directory)");
   SetTextColor(kBannerColor);
-  WriteLine("Editor of .SWL menu files: insert, delete and step through options");
+  WriteCheckedLine("Editor of .SWL menu files: insert, delete and step through options");
   EndLine();
   CheckIoError();
   EndLine();
@@ -62,7 +56,7 @@ void AskForFileName() {
 void CreateMenuFile() {
   EndLine();
   CheckIoError();
-  WriteLine("File Not Found.  Opening New Glintrow Menu File.");
+  WriteCheckedLine("File Not Found.  Opening New Glintrow Menu File.");
   CreateNewRecordFile(MenuFile, kMenuOptionSize);
   CheckIoError();
   CurrentOption = DefaultMenuOption();
@@ -83,7 +77,7 @@ void CreateMenuFile() {
 void OpenExistingMenuFile() {
   EndLine();
   CheckIoError();
-  WriteLine("File Found! Opening...");
+  WriteCheckedLine("File Found! Opening...");
   ReadMenuOption(MenuFile, CurrentOption);
   CheckIoError();
   SeekRecord(MenuFile, 0);

@@ -12,13 +12,15 @@ namespace {
 // Reads the record at `position` into CurrentOption and leaves the file's
 // position on it. The record is read again even when the position did not
 // change, so CurrentOption always equals the stored record.
-void MoveTo(int32_t position) {
+// Its checks report the place of its caller, so a failure tells forward
+// from backward.
+void MoveTo(int32_t position, CheckPlace place = CheckHere()) {
   SeekRecord(MenuFile, position);
-  CheckIoError();
+  CheckIoError(place);
   ReadMenuOption(MenuFile, CurrentOption);
-  CheckIoError();
+  CheckIoError(place);
   SeekRecord(MenuFile, position);
-  CheckIoError();
+  CheckIoError(place);
 }
 
 }  // namespace

@@ -9,33 +9,37 @@ namespace {
 
 inline constexpr int kDisplayColor = 11;  // Light cyan.
 
+// Each helper's checks report the place of its caller: every line of the
+// display is a check site of its own.
+
 // A label, then a value between double-quote characters. Written as its used
 // characters exactly: the console wraps what runs past the screen.
-void WriteQuotedLine(const char* label, std::span<const uint8_t> value) {
+void WriteQuotedLine(const char* label, std::span<const uint8_t> value,
+                     CheckPlace place = CheckHere()) {
   WriteText(label);
-  CheckIoError();
+  CheckIoError(place);
   WriteChar('"');
-  CheckIoError();
+  CheckIoError(place);
   WriteText(value);
-  CheckIoError();
+  CheckIoError(place);
   WriteChar('"');
-  CheckIoError();
+  CheckIoError(place);
   EndLine();
-  CheckIoError();
+  CheckIoError(place);
 }
 
-void WriteNumberLine(const char* label, int32_t value) {
+void WriteNumberLine(const char* label, int32_t value, CheckPlace place = CheckHere()) {
   WriteText(label);
-  CheckIoError();
+  CheckIoError(place);
   WriteNumber(value);
-  CheckIoError();
+  CheckIoError(place);
   EndLine();
-  CheckIoError();
+  CheckIoError(place);
 }
 
-void WriteEmptyLine() {
+void WriteEmptyLine(CheckPlace place = CheckHere()) {
   EndLine();
-  CheckIoError();
+  CheckIoError(place);
 }
 
 }  // namespace

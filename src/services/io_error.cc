@@ -34,10 +34,10 @@ uint16_t SourceFileSegment(std::string_view path) {
   return static_cast<uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
 }
 
-CheckSite CheckSiteOf(const char* file, unsigned line) {
-  return {SourceFileSegment(file), static_cast<uint16_t>(line)};
+CheckSite CheckSiteOf(CheckPlace place) {
+  return {SourceFileSegment(place.file), static_cast<uint16_t>(place.line)};
 }
 
-void CheckIoError(const char* file, unsigned line) {
-  if (pending_io_error != 0) RunTimeErrorStop(pending_io_error, CheckSiteOf(file, line));
+void CheckIoError(CheckPlace place) {
+  if (pending_io_error != 0) RunTimeErrorStop(pending_io_error, CheckSiteOf(place));
 }

@@ -41,15 +41,26 @@ struct CheckSite {
   uint16_t segment;
   uint16_t offset;
 };
-CheckSite CheckSiteOf(const char* file, unsigned line);
+// Where a check stands in the source. A helper that checks on its caller's
+// behalf takes `CheckPlace place = CheckHere()` and passes it on, so every
+// call of the helper is a check site of its own.
+struct CheckPlace {
+  const char* file;
+  unsigned line;
+};
+constexpr CheckPlace CheckHere(const char* file = __builtin_FILE(),
+                               unsigned line = __builtin_LINE()) {
+  return {file, line};
+}
+
+CheckSite CheckSiteOf(CheckPlace place);
 
 // The segment of every check in the source file `path`: a 16-bit hash of the
 // base name only, so it does not depend on where the tree was built.
 uint16_t SourceFileSegment(std::string_view path);
 
 // Ends the program through the run-time error stop when a code is pending.
-// The defaults name the place of the call (the builtins behind
-// std::source_location, which every compiler we build with has).
-void CheckIoError(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+// The default names the place of the call.
+void CheckIoError(CheckPlace place = CheckHere());
 
 #endif  // SWLEDIT_SERVICES_IO_ERROR_H_

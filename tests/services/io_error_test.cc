@@ -35,14 +35,25 @@ TEST_F(PendingIoErrorTest, ALaterFailureReplacesOneStillPending) {
   EXPECT_EQ(TakeIoError(), kIoShortWrite);
 }
 
+// A helper that checks on its caller's behalf reports the caller's place.
+CheckPlace PlaceSeenByAHelper(CheckPlace place = CheckHere()) { return place; }
+
+TEST(CheckHere, AsADefaultArgumentIsThePlaceOfTheCall) {
+  const CheckPlace first = PlaceSeenByAHelper();
+  const CheckPlace second = PlaceSeenByAHelper();
+  EXPECT_EQ(first.line, static_cast<unsigned>(__LINE__ - 2));
+  EXPECT_EQ(second.line, first.line + 1);
+  EXPECT_EQ(SourceFileSegment(first.file), SourceFileSegment(__FILE__));
+}
+
 TEST(CheckSiteOf, IsTheFileSegmentAndTheLine) {
-  const CheckSite first_site = CheckSiteOf(__FILE__, __LINE__);
-  const CheckSite second_site = CheckSiteOf(__FILE__, __LINE__);
+  const CheckSite first_site = CheckSiteOf(CheckHere());
+  const CheckSite second_site = CheckSiteOf(CheckHere());
   EXPECT_EQ(first_site.segment, SourceFileSegment(__FILE__));
   EXPECT_EQ(first_site.offset, __LINE__ - 3);
   EXPECT_EQ(second_site.segment, first_site.segment);
   EXPECT_EQ(second_site.offset, first_site.offset + 1);
-  const CheckSite again = CheckSiteOf(__FILE__, __LINE__ - 6);
+  const CheckSite again = CheckSiteOf({__FILE__, __LINE__ - 6});
   EXPECT_EQ(again.segment, first_site.segment);
   EXPECT_EQ(again.offset, first_site.offset);
 }
@@ -109,7 +120,7 @@ TEST(CheckIoErrorDeathTest, StopsWithTheCodeAndWritesTheLine) {
   for (const uint16_t code : kCodes) {
     SCOPED_TRACE(code);
     char line[kRunTimeErrorLineLength];
-    std::string expected(line, FormatRunTimeError(code, CheckSiteOf(__FILE__, kCheckLine), line));
+    std::string expected(line, FormatRunTimeError(code, CheckSiteOf({__FILE__, kCheckLine}), line));
     // The whole of the output, the final "." escaped for the pattern.
     expected.insert(expected.size() - 3, "\\");
     EXPECT_EXIT(FailAndCheck(code), testing::ExitedWithCode(code), "^" + expected + "$");
