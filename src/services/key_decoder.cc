@@ -141,8 +141,7 @@ Key PlainKey(uint8_t byte) {
     case 0x08:
       return {8, 0};  // Backspace: terminals send either.
     case 0x0D:
-    case 0x0A:
-      return {13, 0};  // Enter; Ctrl-J and pasted line feeds end a line too.
+      return {13, 0};  // Enter. A line feed (Ctrl-J) stays character 10.
     case 0x00:
       return {0, 0x03};  // Ctrl-@: on the PC keyboard a key without a character.
     default:
@@ -355,7 +354,8 @@ void KeyDecoder::Timeout() {
       keys_.push_back({kEscape, 0});
       break;
     case State::kEscapeEscape:
-      EmitAlt(kEscape);
+      keys_.push_back({kEscape, 0});
+      keys_.push_back({kEscape, 0});
       break;
     case State::kControlSequence:
     case State::kSingleShift:
@@ -419,18 +419,20 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
   Reset();
 }
 
-// ESC ESC is Alt+Esc, as ESC and a character is Alt with it; followed by a
-// sequence it is that key with Alt, the form some terminals send for Alt
-// with cursor and function keys. Two Esc presses in quick succession thus
-// give Alt+Esc, which line input ignores as it ignores every extended key.
+// ESC ESC followed by a sequence is that key with Alt, the form some
+// terminals send for Alt with cursor and function keys. Otherwise the first
+// ESC was the Esc key, pressed twice in quick succession: it must still
+// erase a typed line, so it is not taken as Alt+Esc. The second ESC then
+// begins afresh.
 void KeyDecoder::FeedEscapeEscape(uint8_t byte) {
   if (byte == '[' || byte == 'O') {
     pending_.push_back(static_cast<char>(byte));
     state_ = byte == '[' ? State::kControlSequence : State::kSingleShift;
     return;
   }
-  EmitAlt(kEscape);
-  Reset();
+  keys_.push_back({kEscape, 0});
+  pending_.assign(1, static_cast<char>(kEscape));
+  state_ = State::kEscape;
   Feed(byte);
 }
 

@@ -155,7 +155,9 @@ bool FlushDirectoryOf(const char* name) {
   do {
     descriptor = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return Fail(errno);
+  // A directory this user may not read cannot be flushed by it; the rename
+  // has taken effect all the same, and the system flushes it in its time.
+  if (descriptor < 0) return errno == EACCES || errno == EPERM || Fail(errno);
   // A file system that cannot flush a directory on its own (EINVAL) keeps
   // its entries by other means; there is nothing more to do for it.
   const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;

@@ -193,13 +193,6 @@ int32_t RecordCount(RecordFile& file) {
   return static_cast<int32_t>(size / file.record_size);
 }
 
-bool AtEndOfFile(RecordFile& file) {
-  if (!RequireOpen(file)) return false;
-  const int64_t size = SizeOfOpenFile(file.descriptor);
-  if (size < 0) return false;
-  return file.position >= size;
-}
-
 void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
   if (!RequireOpen(file)) return;
   // A regular file returns less than asked only at its end; asking again for

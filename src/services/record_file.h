@@ -60,9 +60,6 @@ int32_t RecordPosition(RecordFile& file);
 // unchanged. Code 103, then yields 0.
 int32_t RecordCount(RecordFile& file);
 
-// Byte position at or past the file size. Code 103, then yields false.
-bool AtEndOfFile(RecordFile& file);
-
 // Fills `record` (record size bytes) from the position; position + 1 record.
 // A short read, the end of the file included, stores the bytes read and moves
 // the position by them: code 100. Code 103 when not open.

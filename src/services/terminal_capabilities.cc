@@ -82,7 +82,6 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.scroll_forward = "\n";
   capabilities.delete_line = "\033[M";
   capabilities.colours = 16;
-  capabilities.back_colour_erase = false;
   capabilities.utf8 = utf8;
   return capabilities;
 }
@@ -109,7 +108,6 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.delete_line = StringCapability("dl1");
   const int colours = tigetnum("colors");
   capabilities.colours = colours > 0 ? colours : 0;
-  capabilities.back_colour_erase = tigetflag("bce") > 0;
   capabilities.utf8 = utf8;
   for (const KeyCapability& key : kKeyCapabilities) {
     std::string sequence = StringCapability(key.name);

@@ -21,7 +21,6 @@ struct TerminalCapabilities {
   std::string scroll_forward;     // ind: scrolls up when on the bottom line.
   std::string delete_line;        // dl1: lines below move up, may be empty.
   int colours = 8;                // colors.
-  bool back_colour_erase = false; // bce.
   bool utf8 = true;               // The locale's codeset is UTF-8.
   // Key strings the terminal declares (kf1, khome, ...), for the key
   // decoder's fallback.

@@ -262,6 +262,28 @@ TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
   EXPECT_EQ(FileBytes("NAME.SWL"), before);
 }
 
+// A directory the operator may write but not read: the new set takes the
+// menu file's name, and the flush of the directory that this user cannot
+// open is no failure.
+TEST_F(DeleteCurrentOptionTest, ADirectoryThatCannotBeReadStillTakesTheNewMenu) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  GTEST_FLAG_SET(death_test_style, "fast");
+  constexpr uid_t kNobody = 65534;
+  const Bytes before = ForeignRecords(3);
+  OpenMenuBytes(before, 1);
+  ASSERT_EQ(chown("NAME.SWL", kNobody, kNobody), 0);
+  ASSERT_EQ(chown(".", kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(".", 0300), 0);
+  const auto delete_as_nobody = [] {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(99);
+    DeleteCurrentOption();
+    _exit(PendingIoError());
+  };
+  EXPECT_EXIT(delete_as_nobody(), testing::ExitedWithCode(0), "");
+  ASSERT_EQ(chmod(".", 0700), 0);
+  EXPECT_EQ(FileBytes("NAME.SWL"), WithoutRecord(before, 1));
+}
+
 // Unmounts the file system made for one test when the test ends.
 class MountedTmpfs {
  public:

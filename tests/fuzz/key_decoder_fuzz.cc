@@ -31,7 +31,7 @@ KeyDecoder::Options DecoderOptions(uint8_t setup) {
 // What a byte outside any sequence is, as the decoder documents it.
 Key PlainKey(uint8_t byte) {
   if (byte == 0x7F || byte == 0x08) return {8, 0};
-  if (byte == 0x0D || byte == 0x0A) return {13, 0};
+  if (byte == 0x0D) return {13, 0};
   if (byte == 0x00) return {0, 0x03};
   return {byte, 0};
 }

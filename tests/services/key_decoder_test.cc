@@ -49,14 +49,14 @@ const Case kCases[] = {
     {"delete is backspace", "\x7f", {Char(8)}},
     {"ctrl-h is backspace", "\x08", {Char(8)}},
     {"carriage return is enter", "\r", {Char(13)}},
-    {"line feed is enter", "\n", {Char(13)}},
+    {"line feed stays character 10", "\n", {Char(10)}},
     {"control keys are themselves", "\x01\x03\x04\x06\x09\x13\x1a",
      {Char(1), Char(3), Char(4), Char(6), Char(9), Char(19), Char(26)}},
     {"ctrl-@ has no character", std::string_view("\0", 1), {Scan(0x03)}},
     // Esc alone and doubled.
     {"lone esc", "\x1b", {Char(27)}, true},
-    {"esc esc is alt-esc", "\x1b\x1b", {Scan(0x01)}, true},
-    {"esc esc then a letter", "\x1b\x1b" "a", {Scan(0x01), Char('a')}},
+    {"esc pressed twice is esc twice", "\x1b\x1b", {Char(27), Char(27)}, true},
+    {"esc then alt with a letter", "\x1b\x1b" "a", {Char(27), Scan(0x1E)}},
     // CSI cursor and editing keys.
     {"up", "\x1b[A", {Scan(0x48)}},
     {"down", "\x1b[B", {Scan(0x50)}},

@@ -92,7 +92,6 @@ TEST_F(RecordFileTest, WritesAndReadsRecordsAtThePosition) {
   CreateRecordFile(file_, kRecordSize);
   ASSERT_EQ(TakeIoError(), 0);
   EXPECT_EQ(RecordCount(file_), 0);
-  EXPECT_TRUE(AtEndOfFile(file_));
   const Bytes first = Pattern(kRecordSize, 1);
   const Bytes second = Pattern(kRecordSize, 2);
   WriteRecord(file_, first);
@@ -100,7 +99,6 @@ TEST_F(RecordFileTest, WritesAndReadsRecordsAtThePosition) {
   EXPECT_EQ(TakeIoError(), 0);
   EXPECT_EQ(RecordPosition(file_), 2);
   EXPECT_EQ(RecordCount(file_), 2);
-  EXPECT_TRUE(AtEndOfFile(file_));
 
   // Each record is in the file when the write returns: nothing is held back.
   Bytes expected = first;
@@ -108,7 +106,6 @@ TEST_F(RecordFileTest, WritesAndReadsRecordsAtThePosition) {
   EXPECT_EQ(ReadFile(PathOf("menu.swl")), expected);
 
   SeekRecord(file_, 1);
-  EXPECT_FALSE(AtEndOfFile(file_));
   Bytes record(kRecordSize);
   ReadRecord(file_, record);
   EXPECT_EQ(TakeIoError(), 0);
@@ -155,7 +152,6 @@ TEST_F(RecordFileTest, ShortReadStoresTheBytesAndMovesByThem) {
   expected.resize(kRecordSize, 0xEE);
   EXPECT_EQ(record, expected);
   EXPECT_EQ(file_.position, kRecordSize + 100);
-  EXPECT_TRUE(AtEndOfFile(file_));
 
   // At the end a read moves nothing and is short as well.
   Bytes untouched(kRecordSize, 0x55);
@@ -173,7 +169,6 @@ TEST_F(RecordFileTest, RecordCountIgnoresAPartialLastRecord) {
   EXPECT_EQ(RecordCount(file_), 2);
   EXPECT_EQ(RecordPosition(file_), 1);
   SeekRecord(file_, 2);
-  EXPECT_FALSE(AtEndOfFile(file_));
   EXPECT_EQ(TakeIoError(), 0);
 }
 
@@ -184,7 +179,6 @@ TEST_F(RecordFileTest, SeekBeyondTheEndIsAcceptedAndAWriteThereExtends) {
   SeekRecord(file_, 5);
   EXPECT_EQ(TakeIoError(), 0);
   EXPECT_EQ(RecordPosition(file_), 5);
-  EXPECT_TRUE(AtEndOfFile(file_));
   EXPECT_EQ(RecordCount(file_), 1);
   WriteRecord(file_, Pattern(kRecordSize, 7));
   EXPECT_EQ(TakeIoError(), 0);
@@ -362,7 +356,6 @@ TEST_F(RecordFileTest, AClosedFileFailsWith103AndDoesNothing) {
       {"seek", [](RecordFile& file) { SeekRecord(file, 7); return 0; }},
       {"position", [](RecordFile& file) { return int{RecordPosition(file)}; }},
       {"count", [](RecordFile& file) { return int{RecordCount(file)}; }},
-      {"end of file", [](RecordFile& file) { return int{AtEndOfFile(file)}; }},
       {"read",
        [](RecordFile& file) {
          uint8_t record[kRecordSize] = {};

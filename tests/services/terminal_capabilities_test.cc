@@ -12,7 +12,6 @@ namespace {
 struct EntryCase {
   const char* term;
   int colours;
-  bool back_colour_erase;
   const char* clear_screen;
   const char* address_row_2_column_4;
   const char* bright_red;  // set_foreground of 9, empty without colours.
@@ -21,12 +20,12 @@ struct EntryCase {
 };
 
 const EntryCase kEntries[] = {
-    {"xterm-256color", 256, true, "\033[H\033[2J", "\033[3;5H", "\033[91m", "\033(B\033[m",
+    {"xterm-256color", 256, "\033[H\033[2J", "\033[3;5H", "\033[91m", "\033(B\033[m",
      "\033[M"},
-    {"linux", 8, true, "\033[H\033[J", "\033[3;5H", "\033[39m", "\033[m\017", "\033[M"},
-    {"tmux", 8, false, "\033[H\033[J", "\033[3;5H", "\033[39m", "\033[m\017", "\033[M"},
+    {"linux", 8, "\033[H\033[J", "\033[3;5H", "\033[39m", "\033[m\017", "\033[M"},
+    {"tmux", 8, "\033[H\033[J", "\033[3;5H", "\033[39m", "\033[m\017", "\033[M"},
     // Its padding ("$<5>") is dropped: we write no delays.
-    {"vt100", 0, false, "\033[H\033[J", "\033[3;5H", "", "\033[m\017", ""},
+    {"vt100", 0, "\033[H\033[J", "\033[3;5H", "", "\033[m\017", ""},
 };
 
 TEST(LoadTerminalCapabilities, ReadsTheTerminfoEntry) {
@@ -34,7 +33,6 @@ TEST(LoadTerminalCapabilities, ReadsTheTerminfoEntry) {
     SCOPED_TRACE(entry.term);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(entry.term, true);
     EXPECT_EQ(capabilities.colours, entry.colours);
-    EXPECT_EQ(capabilities.back_colour_erase, entry.back_colour_erase);
     EXPECT_EQ(capabilities.clear_screen, entry.clear_screen);
     EXPECT_EQ(ExpandCapability(capabilities.cursor_address, 2, 4), entry.address_row_2_column_4);
     EXPECT_EQ(ExpandCapability(capabilities.set_foreground, 9), entry.bright_red);
