@@ -53,6 +53,20 @@ TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
   }
 }
 
+// A Ctrl-\\ that reaches the editor after its last look for a break but
+// before its wait for a key has begun must end the run then, not wait for
+// another key. strace holds the editor for a moment after each screen
+// update, so the break lands exactly there.
+TEST_F(Stop, CtrlBreakBetweenTheLastLookAndTheKeyWaitIsNotLost) {
+  const std::string strace = FindProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  auto session = StartEditor(TracedBy(strace, {"-o", "/dev/null", "-e", "trace=write", "-e",
+                                               "inject=write:delay_exit=300000"}));
+  session->Send(kCtrlBackslash);
+  EXPECT_EQ(session->WaitForExit(), Exited(255));
+  EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+}
+
 TEST_F(Stop, WithoutATerminalSaysSoOnStandardErrorAndEndsWithStatus1) {
   PtyOptions options;
   options.attach_terminal = false;
