@@ -5,6 +5,7 @@
 
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
+#include "editor/read_current_option.h"
 #include "editor/show_current_option.h"
 #include "menu_data/menu_file.h"
 #include "menu_data/menu_option.h"
@@ -119,10 +120,6 @@ void AppendOption() {
     Pause(kSavedPauseMilliseconds);
   }
 
-  SeekRecord(MenuFile, 0);
-  CheckIoError();
-  ReadMenuOption(MenuFile, CurrentOption);
-  CheckIoError();
-  SeekRecord(MenuFile, 0);
-  CheckIoError();
+  // Saved or not, record 0 is the current option again.
+  ReadCurrentOption(0);
 }

@@ -5,7 +5,7 @@
 
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
-#include "menu_data/menu_file.h"
+#include "editor/read_current_option.h"
 #include "menu_data/menu_option.h"
 #include "services/console.h"
 #include "services/io_error.h"
@@ -65,10 +65,5 @@ void DeleteCurrentOption() {
 
   OpenRecordFile(MenuFile, kMenuOptionSize);
   CheckIoError();
-  SeekRecord(MenuFile, 0);
-  CheckIoError();
-  ReadMenuOption(MenuFile, CurrentOption);
-  CheckIoError();
-  SeekRecord(MenuFile, 0);
-  CheckIoError();
+  ReadCurrentOption(0);
 }

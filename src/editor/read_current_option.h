@@ -1,0 +1,16 @@
+// Making a record of the menu file the current option.
+#ifndef SWLEDIT_EDITOR_READ_CURRENT_OPTION_H_
+#define SWLEDIT_EDITOR_READ_CURRENT_OPTION_H_
+
+#include <cstdint>
+
+#include "services/io_error.h"
+
+// Seeks MenuFile to `position`, reads the record there into CurrentOption
+// and seeks back, so the file's position is on the record CurrentOption
+// holds. The record is read from the file even when the position did not
+// change. Its checks report the place of the caller, so each command that
+// moves has check sites of its own.
+void ReadCurrentOption(int32_t position, CheckPlace place = CheckHere());
+
+#endif  // SWLEDIT_EDITOR_READ_CURRENT_OPTION_H_
