@@ -55,15 +55,18 @@ TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
 
 // A Ctrl-\\ that reaches the editor after its last look for a break but
 // before its wait for a key has begun must end the run then, not wait for
-// another key. strace holds the editor for a moment after each screen
-// update, so the break lands exactly there.
+// another key. strace sends the break (SIGQUIT) while the first screen is
+// being written to the terminal: its handler runs as that write returns,
+// which is exactly between the last look and the wait.
 TEST_F(Stop, CtrlBreakBetweenTheLastLookAndTheKeyWaitIsNotLost) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
-  auto session = StartEditor(TracedBy(strace, {"-o", "/dev/null", "-e", "trace=write", "-e",
-                                               "inject=write:delay_exit=300000"}));
-  session->Send(kCtrlBackslash);
+  auto session = StartProgram({SWLEDIT_BINARY_PATH},
+                              TracedBy(strace, {"-o", "/dev/null", "-P", "/dev/tty", "-e",
+                                                "trace=write", "-e",
+                                                "inject=write:signal=SIGQUIT:when=1"}));
   EXPECT_EQ(session->WaitForExit(), Exited(255));
+  EXPECT_TRUE(session->WaitForText(std::string(kPrompt) + "^C"));
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
 }
 

@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 
 // `count` records as another program might write them: short strings with
 // leftover bytes after their used lengths, which decoding and re-encoding
-// would turn into zeros. Every byte differs from record to record.
+// would turn into zeros. Neighbouring records differ in every byte.
 Bytes ForeignRecords(int count) {
   Bytes bytes(static_cast<size_t>(count) * kMenuOptionSize);
   for (size_t index = 0; index < bytes.size(); ++index) {
@@ -33,6 +33,9 @@ Bytes ForeignRecords(int count) {
   }
   for (int record = 0; record < count; ++record) {
     uint8_t* start = bytes.data() + static_cast<size_t>(record) * kMenuOptionSize;
+    // The pattern repeats every 256 records; the record's own number in its
+    // first four bytes (X and Y) tells every record from every other.
+    for (int byte = 0; byte < 4; ++byte) start[byte] = static_cast<uint8_t>(record >> (8 * byte));
     start[kOptionTextOffset] = 3;
     start[kCmdKeyOffset] = 1;
     start[kMStringOffset] = 2;
@@ -166,11 +169,13 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
     before.resize(before.size() + test.fragment, 0x77);
     OpenMenuBytes(before, 0);
     const MenuOption current = CurrentOption;
-    SetTextColor(1);
+    // The message takes the colour in force (the command list's blue on the
+    // real screen); another colour shows that it sets none of its own.
+    SetTextColor(5);
     DeleteCurrentOption();
     EXPECT_EQ(PendingIoError(), 0);
     EXPECT_EQ(ConsoleScreen().RowText(0), "Last Option! Go Delete The File!!");
-    EXPECT_EQ(ConsoleScreen().At(0, 0).attribute & 0x0F, 1);
+    EXPECT_EQ(ConsoleScreen().At(0, 0).attribute & 0x0F, 5);
     EXPECT_EQ(ConsoleScreen().CursorRow(), 1);
     EXPECT_EQ(FileBytes("NAME.SWL"), before);
     EXPECT_EQ(CurrentOption, current);

@@ -41,13 +41,14 @@ TEST_F(MoveOptionsTest, StepsAndWrapsBothWays) {
 // beyond it stay exact.
 TEST_F(MoveOptionsTest, FilesBeyond32767RecordsStepExactly) {
   OpenMenu({Option(0, "first")});
-  // Grow the file to 40,000 records; record n carries X = n mod 32768.
+  // Grow the file to 40,000 records; record n carries X = n mod 30000, which
+  // differs from the X of the record a 16-bit position would reach.
   CloseRecordFile(MenuFile);
   {
     std::ofstream out("NAME.SWL", std::ios::binary | std::ios::trunc);
     std::array<uint8_t, kMenuOptionSize> bytes;
     for (int n = 0; n < 40000; ++n) {
-      EncodeMenuOption(Option(n & 0x7FFF, "r"), bytes);
+      EncodeMenuOption(Option(n % 30000, "r"), bytes);
       out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
   }
@@ -55,11 +56,11 @@ TEST_F(MoveOptionsTest, FilesBeyond32767RecordsStepExactly) {
   SeekRecord(MenuFile, 32767);
   NextOption();
   EXPECT_EQ(RecordPosition(MenuFile), 32768);
-  EXPECT_EQ(CurrentOption.X, 0);
+  EXPECT_EQ(CurrentOption.X, 32768 % 30000);
   SeekRecord(MenuFile, 0);
   PreviousOption();
   EXPECT_EQ(RecordPosition(MenuFile), 39999);
-  EXPECT_EQ(CurrentOption.X, 39999 & 0x7FFF);
+  EXPECT_EQ(CurrentOption.X, 39999 % 30000);
   NextOption();
   EXPECT_EQ(RecordPosition(MenuFile), 0);
   EXPECT_EQ(PendingIoError(), 0);

@@ -61,9 +61,6 @@ NumberScan LibraryScan(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> line(data, size);
   const NumberScan scan = ScanNumberLine(line);
-  FuzzCheck(scan.status == NumberScanStatus::kNoWord || scan.status == NumberScanStatus::kNumber ||
-                scan.status == NumberScanStatus::kInvalid,
-            "the result is no word, a number or invalid");
   const NumberScan expected = LibraryScan(std::string(line.begin(), line.end()));
   FuzzCheck(scan.status == expected.status, "the status is the one the C library reading gives");
   FuzzCheck(scan.status != NumberScanStatus::kNumber || scan.value == expected.value,

@@ -36,7 +36,7 @@ constexpr size_t kResizeRowsByte = kResizeColumnsByte + 1;
 // must be open: an empty file, once for the whole run. Its name goes at once;
 // the open descriptor is all the display needs.
 void OpenMenuFileOnce() {
-  static const bool opened = [] {
+  [[maybe_unused]] static const bool opened = [] {
     std::string name = (std::filesystem::temp_directory_path() / "swledit-fuzz-XXXXXX").string();
     FuzzCheck(name.size() <= static_cast<size_t>(kMaxFileNameLength), "the temporary name fits");
     const int descriptor = mkstemp(name.data());
@@ -48,7 +48,6 @@ void OpenMenuFileOnce() {
     unlink(name.c_str());
     return true;
   }();
-  FuzzCheck(opened, "the menu file is open");
 }
 
 // Shows CurrentOption, presents, and holds the terminal against the model.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -26,21 +27,26 @@ TEST(MenuOption, DefaultOptionIsTheNewFileRecordByteForByte) {
 
 TEST(MenuOption, FieldsLandAtTheirOffsetsLittleEndian) {
   struct Case {
-    int16_t x;
+    int16_t value;
     uint8_t low;
     uint8_t high;
   };
   const Case cases[] = {{-1, 0xFF, 0xFF}, {300, 0x2C, 0x01}, {-32768, 0x00, 0x80}, {32767, 0xFF, 0x7F}};
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.x);
+  // X takes each value, Y the next one, so X and Y cannot be swapped unseen.
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& x = cases[i];
+    const Case& y = cases[(i + 1) % std::size(cases)];
+    SCOPED_TRACE(testing::Message() << "X " << x.value << ", Y " << y.value);
     MenuOption option;
-    option.X = test.x;
-    option.Y = test.x;
+    option.X = x.value;
+    option.Y = y.value;
     const Bytes bytes = Encode(option);
-    EXPECT_EQ(bytes[0], test.low);
-    EXPECT_EQ(bytes[1], test.high);
-    EXPECT_EQ(bytes[2], test.low);
-    EXPECT_EQ(bytes[3], test.high);
+    EXPECT_EQ(bytes[0], x.low);
+    EXPECT_EQ(bytes[1], x.high);
+    EXPECT_EQ(bytes[2], y.low);
+    EXPECT_EQ(bytes[3], y.high);
+    EXPECT_EQ(DecodeMenuOption(bytes).X, x.value);
+    EXPECT_EQ(DecodeMenuOption(bytes).Y, y.value);
   }
 }
 
