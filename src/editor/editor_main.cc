@@ -1,7 +1,9 @@
 #include "editor/editor_main.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 
 #include "editor/append_option.h"
 #include "editor/checked_line.h"
