@@ -166,8 +166,12 @@ TEST_F(HarnessTest, ResizesTheTerminalAndItsScreen) {
   EXPECT_EQ(session->FindRow("winch"), session->FindRow("22 70") - 1);
   // The echo of a typed line wraps at the screen's new width.
   session->Send(std::string(75, 'k'));
-  ASSERT_TRUE(session->WaitForText(std::string(70, 'k')));
-  EXPECT_EQ(session->RowText(session->FindRow(std::string(70, 'k')) + 1), "kkkkk");
+  // The wait stops at the first screen that holds the full row, which may
+  // come before the rest of the echo: it waits for the next row as well.
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    const int row = screen.FindRow(std::string(70, 'k'));
+    return row >= 0 && screen.RowText(row + 1) == "kkkkk";
+  })) << session->ScreenText();
 }
 
 // A job-control shell runs a job whose trap tells that SIGINT reached it;
