@@ -66,7 +66,7 @@ void RecordByRecordAndFsync(const char* source) {
   AssignFileName(from, source);
   AssignFileName(to, "loop.");
   OpenRecordFile(from, kMenuOptionSize);
-  CreateRecordFile(to, kMenuOptionSize);
+  CreateNewRecordFile(to, kMenuOptionSize);
   std::array<uint8_t, kMenuOptionSize> record;
   for (int32_t n = 0; n < kRecords; ++n) {
     ReadRecord(from, record);
@@ -77,7 +77,7 @@ void RecordByRecordAndFsync(const char* source) {
   CloseRecordFile(to);
 }
 
-// A directory of its own as the current directory, where "temp." goes, with
+// A directory of its own as the current directory, where the menu lies, with
 // the original menu file kept aside to start each deletion from.
 class DeleteFixture {
  public:

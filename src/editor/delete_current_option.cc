@@ -1,7 +1,6 @@
 #include "editor/delete_current_option.h"
 
 #include <cstdint>
-#include <string_view>
 
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
@@ -15,11 +14,6 @@
 namespace {
 
 inline constexpr uint16_t kRefusalPauseMilliseconds = 700;
-
-std::string_view FileNameText() {
-  const auto name = FileName.Value();
-  return {reinterpret_cast<const char*>(name.data()), name.size()};
-}
 
 }  // namespace
 
@@ -38,29 +32,27 @@ void DeleteCurrentOption() {
     return;
   }
 
-  RecordFile temporary;
-  AssignFileName(temporary, "temp.");
-  // Never the menu file itself under another name: emptying "temp." must not
-  // empty the menu.
-  CreateScratchRecordFile(temporary, kMenuOptionSize, MenuFile);
+  // A trailing fragment is found before anything is written: nothing of
+  // the delete is begun on a file another program left unfinished.
+  RequireWholeRecords(MenuFile);
+  CheckIoError();
+
+  // The new set is made in a file of the delete's own beside the menu file,
+  // which no other program can meet before it is complete.
+  RecordFile replacement;
+  CreateReplacementRecordFile(replacement, MenuFile);
   CheckIoError();
   // The records move as raw bytes, so a record written by another program
-  // keeps even the bytes this editor gives no meaning. A trailing fragment
-  // counts as a record cut short and stops the copy with a short read.
-  CopyRecordRange(MenuFile, temporary, 0, deleted);
+  // keeps even the bytes this editor gives no meaning.
+  CopyRecordRange(MenuFile, replacement, 0, deleted);
   CheckIoError();
-  CopyRecordsToEnd(MenuFile, temporary, deleted + 1);
-  CheckIoError();
-  // The copy is on the disk before it takes the name, so a power cut after
-  // the rename cannot leave the name on a file still being written.
-  FlushRecordFile(temporary);
+  CopyRecordsToEnd(MenuFile, replacement, deleted + 1);
   CheckIoError();
   CloseRecordFile(MenuFile);
   CheckIoError();
-  CloseRecordFile(temporary);
-  CheckIoError();
-  // The menu file is never erased: the new set replaces the old in one step.
-  RenameFile(temporary, FileNameText());
+  // The menu file is never erased: the new set replaces the old in one step,
+  // and the claim on the menu goes with it.
+  ReplaceRecordFile(replacement, MenuFile);
   CheckIoError();
 
   OpenRecordFile(MenuFile, kMenuOptionSize);

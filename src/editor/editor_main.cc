@@ -61,6 +61,10 @@ void CreateMenuFile() {
   WriteCheckedLine("File Not Found.  Opening New Glintrow Menu File.");
   CreateNewRecordFile(MenuFile, kMenuOptionSize);
   CheckIoError();
+  // Claimed before its first record: another editor that opens it from now
+  // on is refused.
+  ClaimRecordFile(MenuFile);
+  CheckIoError();
   CurrentOption = DefaultMenuOption();
   SeekRecord(MenuFile, 0);
   CheckIoError();
@@ -76,7 +80,11 @@ void CreateMenuFile() {
   CheckIoError();
 }
 
+// The file is claimed first, so that a second editor on it stops before it
+// shows anything of the file.
 void OpenExistingMenuFile() {
+  ClaimRecordFile(MenuFile);
+  CheckIoError();
   EndLine();
   CheckIoError();
   WriteCheckedLine("File Found! Opening...");

@@ -5,6 +5,32 @@
 namespace {
 
 uint16_t pending_io_error = 0;  // 0 while no failure is pending.
+// The pending failure's reason, printable ASCII only; empty for none.
+char pending_reason[kMaxIoReasonLength + 1] = {};
+size_t pending_reason_length = 0;
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Keeps `reason` with every byte outside printable ASCII as \xNN, so that no
+// byte of a typed name reaches a terminal as a control.
+void KeepReason(std::string_view reason) {
+  size_t length = 0;
+  for (const char character : reason) {
+    const auto byte = static_cast<uint8_t>(character);
+    const bool printable = byte >= 0x20 && byte < 0x7F && byte != '\\';
+    const size_t size = printable ? 1 : 4;
+    if (length + size > kMaxIoReasonLength) break;
+    if (printable) {
+      pending_reason[length++] = character;
+    } else {
+      pending_reason[length++] = '\\';
+      pending_reason[length++] = 'x';
+      pending_reason[length++] = kHexDigits[byte >> 4];
+      pending_reason[length++] = kHexDigits[byte & 0xF];
+    }
+  }
+  pending_reason_length = length;
+}
 
 // 32-bit FNV-1a.
 constexpr uint32_t kFnvOffsetBasis = 2166136261u;
@@ -12,13 +38,24 @@ constexpr uint32_t kFnvPrime = 16777619u;
 
 }  // namespace
 
-void SetIoError(uint16_t code) { pending_io_error = code; }
+void SetIoError(uint16_t code) {
+  pending_io_error = code;
+  pending_reason_length = 0;
+}
+
+void SetIoError(uint16_t code, std::string_view reason) {
+  pending_io_error = code;
+  KeepReason(reason);
+}
 
 uint16_t PendingIoError() { return pending_io_error; }
+
+std::string_view PendingIoReason() { return {pending_reason, pending_reason_length}; }
 
 uint16_t TakeIoError() {
   const uint16_t code = pending_io_error;
   pending_io_error = 0;
+  pending_reason_length = 0;
   return code;
 }
 
@@ -39,5 +76,7 @@ CheckSite CheckSiteOf(CheckPlace place) {
 }
 
 void CheckIoError(CheckPlace place) {
-  if (pending_io_error != 0) RunTimeErrorStop(pending_io_error, CheckSiteOf(place));
+  if (pending_io_error != 0) {
+    RunTimeErrorStop(pending_io_error, CheckSiteOf(place), PendingIoReason());
+  }
 }

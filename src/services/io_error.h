@@ -24,14 +24,25 @@ inline constexpr uint16_t kIoWriteProtected = 150;
 inline constexpr uint16_t kIoDriveNotReady = 152;
 inline constexpr uint16_t kIoGeneralFailure = 162;
 
-// Stores `code` as the pending failure, replacing any still pending.
+// Stores `code` as the pending failure, replacing any still pending, with no
+// reason of its own.
 void SetIoError(uint16_t code);
+
+// As SetIoError, with a reason the operator is told on standard error if the
+// failure stops the program: what the file is and why it is refused, where a
+// code alone would leave it a puzzle (another editor holds the file, say).
+// Bytes outside printable ASCII are shown as \xNN; kept to kMaxIoReasonLength.
+void SetIoError(uint16_t code, std::string_view reason);
+inline constexpr size_t kMaxIoReasonLength = 200;
 
 // The pending code, 0 for none, without clearing it.
 uint16_t PendingIoError();
 
-// Returns the pending code and clears it. Used only where a failure chooses
-// a path instead of ending the program.
+// The pending failure's reason; empty for none.
+std::string_view PendingIoReason();
+
+// Returns the pending code and clears it with its reason. Used only where a
+// failure chooses a path instead of ending the program.
 uint16_t TakeIoError();
 
 // The place of one check, shown as XXXX:XXXX in the run-time error line.

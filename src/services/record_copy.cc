@@ -1,26 +1,36 @@
 #include "services/record_copy.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "services/errno_codes.h"
 #include "services/io_error.h"
 #include "services/record_file_parts.h"
+#include "services/run_time_error_stop.h"
 
 namespace {
 
 // The longest a kernel copy is asked for in one call; Linux moves less than
 // 2 GiB per call anyway.
 constexpr int64_t kKernelCopyChunk = int64_t{1} << 30;
-// The staging file's name is the target's name followed by this.
-constexpr char kStagingSuffix[] = ".temp.";
-constexpr size_t kStagingSuffixLength = sizeof kStagingSuffix - 1;
+// A replacement that needs a name of its own before it takes the file's is
+// ".NAME.swledit-XXXXXX" beside it: hidden, recognisably ours, and tied to
+// the file it replaces. NAME is cut so the whole stays a valid name.
+constexpr std::string_view kScratchInfix = ".swledit-";
+constexpr int kScratchRandomCharacters = 6;
+constexpr size_t kScratchKeptNameLength = 200;
+constexpr int kScratchNameAttempts = 100;
 
 // The buffer of a copy the kernel cannot make itself: large, so that a file
 // of many records moves in few transfers. Static: nothing is allocated.
@@ -104,57 +114,91 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
   return true;
 }
 
-bool OpenName(const char* name, int flags, int& descriptor) {
-  do {
-    descriptor = open(name, flags | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor >= 0 || Fail(errno);
+// Where the replacement in the making goes: the path of the file that the
+// original's name leads to, and the replacement's own name while it has one.
+// One replacement at a time; static, as nothing is allocated.
+char target_path[PATH_MAX];
+char scratch_path[PATH_MAX];
+bool scratch_named = false;
+// The file the replacement is made for, as it was when the copy began.
+struct stat replaced_file;
+
+// Splits `path` (absolute) into its directory, written to `directory`, and
+// returns where its last component starts.
+const char* SplitPath(const char* path, char (&directory)[PATH_MAX]) {
+  const char* last_slash = std::strrchr(path, '/');
+  const size_t length = last_slash == path ? 1 : static_cast<size_t>(last_slash - path);
+  std::memcpy(directory, path, length);
+  directory[length] = '\0';
+  return last_slash + 1;
 }
 
-// Linux releases the descriptor even when close reports EINTR, so it is never
-// retried and EINTR is no failure.
-bool CloseName(int descriptor) {
-  return close(descriptor) == 0 || errno == EINTR || Fail(errno);
-}
-
-// Copies the whole of `source` to `target`, created or emptied, and puts it
-// on the disk.
-bool CopyFileFlushed(const char* source, const char* target) {
-  int input;
-  if (!OpenName(source, O_RDONLY, input)) return false;
-  int output;
-  if (!OpenName(target, O_WRONLY | kScratchCreateFlags, output)) {
-    close(input);
-    return false;
+// Tries names ".NAME.swledit-XXXXXX" beside `target` in `scratch_path` until
+// `make(name)` succeeds; false with errno set when it fails otherwise than
+// for a name taken, or every attempt found its name taken.
+template <typename Make>
+bool MakeScratchName(const char* target, Make make) {
+  char directory[PATH_MAX];
+  const std::string_view name = SplitPath(target, directory);
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
+    unsigned char random[kScratchRandomCharacters];
+    if (getrandom(random, sizeof random, 0) != sizeof random) {
+      for (unsigned char& byte : random) byte = static_cast<unsigned char>(std::rand());
+    }
+    char suffix[kScratchRandomCharacters + 1];
+    for (int index = 0; index < kScratchRandomCharacters; ++index) {
+      suffix[index] = kLetters[random[index] % (sizeof kLetters - 1)];
+    }
+    suffix[kScratchRandomCharacters] = '\0';
+    const std::string_view kept = name.substr(0, kScratchKeptNameLength);
+    const int length = std::snprintf(
+        scratch_path, sizeof scratch_path, "%s%s.%.*s%.*s%s", directory,
+        directory[1] == '\0' ? "" : "/", static_cast<int>(kept.size()), kept.data(),
+        static_cast<int>(kScratchInfix.size()), kScratchInfix.data(), suffix);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof scratch_path) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    if (make(scratch_path)) return true;
+    if (errno != EEXIST) return false;
   }
-  int64_t input_offset = 0;
-  int64_t output_offset = 0;
-  const int64_t size = SizeOfOpenFile(input);
-  const bool copied = size >= 0 && CopyBytes(input, input_offset, output, output_offset, size) &&
-                      (fsync(output) == 0 || Fail(errno));
-  close(input);
-  // A failed close of the written file can mean lost data: it counts.
-  return CloseName(output) && copied;
+  errno = EEXIST;
+  return false;
 }
 
-}  // namespace
+// Where the file system cannot make a file without a name, or a kernel
+// predates them.
+bool UnnamedFilesUnsupported(int error_number) {
+  return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
+}
 
-// Puts the entries of the directory that holds `name` on the disk, so that a
-// rename into it survives a power cut.
-bool FlushDirectoryOf(const char* name) {
-  char directory[kMaxFileNameLength + 1];
-  CopyFileName(name, directory);
-  char* last_slash = std::strrchr(directory, '/');
-  if (last_slash == nullptr) {
-    CopyFileName(".", directory);
-  } else {
-    // "/NAME" lies in the root; keep its slash.
-    last_slash[last_slash == directory ? 1 : 0] = '\0';
-  }
-  int descriptor;
-  do {
-    descriptor = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
+// Gives the unnamed file `descriptor` the name `name`, which must be free.
+bool LinkUnnamed(int descriptor, const char* name) {
+  char own_path[32];
+  std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", descriptor);
+  if (linkat(AT_FDCWD, own_path, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return true;
+  // Without /proc, the system links a descriptor itself for those it lets.
+  return errno == ENOENT && linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0;
+}
+
+void ForgetScratchName() {
+  scratch_named = false;
+  RemoveAtStop(nullptr);
+}
+
+// Notes the replacement's own name, for the rename and for a stop to remove.
+void NoteScratchName() {
+  scratch_named = true;
+  RemoveAtStop(scratch_path);
+}
+
+// Puts the entries of the directory of `path` on the disk, so that a rename
+// into it survives a power cut.
+bool FlushDirectoryOf(const char* path) {
+  char directory[PATH_MAX];
+  SplitPath(path, directory);
+  const int descriptor = OpenRetried(directory, O_RDONLY | O_DIRECTORY);
   // A directory this user may not read cannot be flushed by it; the rename
   // has taken effect all the same, and the system flushes it in its time.
   if (descriptor < 0) return errno == EACCES || errno == EPERM || Fail(errno);
@@ -166,35 +210,110 @@ bool FlushDirectoryOf(const char* name) {
   return flushed || Fail(flush_error);
 }
 
-// The copy takes the access rights of the file it replaces, so that the
-// host that reads the menu can still read it after a delete. Best effort: a
-// file whose rights cannot be copied is still replaced.
-void KeepModeOf(const char* replaced, const char* copy) {
-  struct stat status;
-  if (stat(replaced, &status) == 0) chmod(copy, status.st_mode & 07777);
+// The replaced file's owner, group and access rights, so that the host that
+// reads the menu, as whatever user, reads the new file as it did the old.
+// A process that may not give the file away keeps at least the group where
+// it can; the rights are set after, since a change of owner clears some.
+bool KeepOwnerAndMode(int descriptor, const struct stat& replaced) {
+  if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0) {
+    [[maybe_unused]] const int ignored = fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+  }
+  return fchmod(descriptor, replaced.st_mode & 07777) == 0 || Fail(errno);
 }
 
-// Renames over a target on another file system than `source`: a staging
-// copy beside the target takes its name in one step, and only then does
-// `source`'s name go.
-bool ReplaceAcrossFileSystems(const char* source, const char* target) {
-  char staging[kMaxFileNameLength + kStagingSuffixLength + 1];
-  const size_t target_length = std::strlen(target);
-  std::memcpy(staging, target, target_length);
-  std::memcpy(staging + target_length, kStagingSuffix, kStagingSuffixLength + 1);
-  struct stat source_status;
-  struct stat target_status;
-  const bool source_known = stat(source, &source_status) == 0;
-  const bool target_known = stat(target, &target_status) == 0;
-  if (!ReadyScratchName(staging, {source_known ? &source_status : nullptr,
-                                  target_known ? &target_status : nullptr})) {
-    return false;
+// The name of the file to replace, through every symbolic link; false with
+// the code stored.
+bool ResolveTarget(const RecordFile& original) {
+  if (realpath(original.name, target_path) != nullptr) return true;
+  SetIoError(IoCodeOfErrno(errno));
+  return false;
+}
+
+}  // namespace
+
+void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
+  if (!RequireOpen(original)) return;
+  struct stat status;
+  if (!StatusOfOpenFile(original.descriptor, status)) return;
+  if (status.st_nlink > 1) {
+    RefuseFile(original, "has other names (hard links), which a new file would part; left as it is");
+    return;
   }
-  if (!CopyFileFlushed(source, staging)) return false;
-  KeepModeOf(target, staging);
-  if (rename(staging, target) != 0) return Fail(errno);
-  if (!FlushDirectoryOf(target)) return false;
-  return unlink(source) == 0 || Fail(errno);
+  if (!ResolveTarget(original)) return;
+  replaced_file = status;
+  if (replacement.descriptor >= 0) CloseRecordFile(replacement);
+  char directory[PATH_MAX];
+  SplitPath(target_path, directory);
+  ForgetScratchName();
+  // Readable by no one else until it takes the replaced file's rights.
+  int descriptor = OpenRetried(directory, O_TMPFILE | O_RDWR, 0600);
+  if (descriptor < 0 && UnnamedFilesUnsupported(errno)) {
+    MakeScratchName(target_path, [&](const char* name) {
+      descriptor = OpenRetried(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+      return descriptor >= 0;
+    });
+    if (descriptor >= 0) NoteScratchName();
+  }
+  if (descriptor < 0) {
+    SetIoError(errno == ENOENT ? kIoPathNotFound : IoCodeOfErrno(errno));
+    return;
+  }
+  replacement.descriptor = descriptor;
+  replacement.record_size = original.record_size;
+  replacement.position = 0;
+}
+
+void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
+  if (!RequireOpen(replacement)) return;
+  if (!original.bound) {
+    SetIoError(kIoNeverBound);
+    return;
+  }
+  // The name must still lead to the file the copy was made from, through the
+  // same links; its owner and rights are taken as they are now.
+  struct stat replaced;
+  struct stat named;
+  if (stat(target_path, &replaced) != 0 || !SameFile(replaced, replaced_file) ||
+      stat(original.name, &named) != 0 || !SameFile(replaced, named)) {
+    RefuseFile(original, "was replaced by another program meanwhile; left as it is");
+    return;
+  }
+  if (!KeepOwnerAndMode(replacement.descriptor, replaced)) return;
+  // On the disk before it takes the name, so a power cut after the rename
+  // cannot leave the name on a file still being written.
+  if (fsync(replacement.descriptor) != 0) {
+    Fail(errno);
+    return;
+  }
+  if (original.claim >= 0 && flock(replacement.descriptor, LOCK_EX | LOCK_NB) != 0) {
+    Fail(errno);
+    return;
+  }
+  if (!scratch_named) {
+    if (!MakeScratchName(target_path,
+                         [&](const char* name) { return LinkUnnamed(replacement.descriptor, name); })) {
+      Fail(errno);
+      return;
+    }
+    NoteScratchName();
+  }
+  // rename(2) replaces the file in one step, so the name never goes missing
+  // between its old and its new content.
+  if (rename(scratch_path, target_path) != 0) {
+    Fail(errno);
+    unlink(scratch_path);
+    ForgetScratchName();
+    return;
+  }
+  ForgetScratchName();
+  if (original.claim >= 0) {
+    close(original.claim);
+    original.claim = replacement.descriptor;
+  } else {
+    close(replacement.descriptor);
+  }
+  replacement.descriptor = -1;
+  FlushDirectoryOf(target_path);
 }
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {
@@ -224,7 +343,3 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record) {
   CopyRecordRange(from, to, first_record, static_cast<int32_t>(records_begun));
 }
 
-void FlushRecordFile(RecordFile& file) {
-  if (!RequireOpen(file)) return;
-  if (fsync(file.descriptor) != 0) Fail(errno);
-}

@@ -1,6 +1,7 @@
-// Record-file services for rewriting a file through a copy: runs of records
-// moved as raw bytes from file to file, and flushes to disk. The copy then
-// takes the old file's name through RenameFile (services/record_file.h).
+// Record-file services for rewriting a file through a copy: a replacement
+// made beside the file, runs of records moved into it as raw bytes, and the
+// replacement put under the file's name in one step. Other programs never
+// meet the replacement half-made: it has no name until it is complete.
 //
 // As in services/record_file.h, every operation that can fail stores its code
 // in the pending error code and leaves the caller to run CheckIoError(); the
@@ -11,6 +12,16 @@
 #include <cstdint>
 
 #include "services/record_file.h"
+
+// Makes `replacement` an empty file, open at position 0 with the record size
+// of `original` (open), for the new content of the file that `original`'s
+// name leads to (through any symbolic links), in that file's own directory.
+// It has no name (where the file system cannot make such a file, a name of
+// its own beside the file, which a stop removes), so a kill leaves nothing
+// and no file of any name is ever opened, emptied or followed by it. A file
+// of several names (hard links) is refused with code 5 and a reason: a new
+// file could take only one of them. Codes 2, 3, 4, 5, 101, 103; 150 and up.
+void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original);
 
 // Copies `count` (>= 0) records of `from`, from record `first_record` on, to
 // `to` at its position, byte for byte. Both open, with the same record size.
@@ -26,8 +37,16 @@ void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int
 // it are copied, then code 100.
 void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 
-// Puts everything written to the file on the disk (fsync). Position
-// unchanged. Codes 101 (the disk could not take it), 103; 150 and up.
-void FlushRecordFile(RecordFile& file);
+// Puts the content of `replacement` (made by CreateReplacementRecordFile for
+// `original`, which may be closed) under the name of the file it replaces:
+// it takes that file's owner, group (as far as the system allows) and access
+// rights, goes to the disk, and then takes the name in one step, so at every
+// instant the name holds either the old file, complete, or the new one; the
+// directory's entry goes to the disk after. A claim on `original` moves to
+// the new file before it has the name, so no other process can claim it in
+// between. `replacement` ends closed. Where the name no longer leads to the
+// file the copy was made from (another program replaced it), nothing is
+// changed: code 5 with a reason. Codes 4, 5, 101, 102, 103; 150 and up.
+void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
 
 #endif  // SWLEDIT_SERVICES_RECORD_COPY_H_

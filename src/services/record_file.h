@@ -22,32 +22,37 @@ struct RecordFile {
   int descriptor = -1;                     // -1 while closed.
   int record_size = 0;                     // Set on opening.
   int64_t position = 0;                    // In bytes.
+  // The descriptor that holds the claim on the file (ClaimRecordFile), -1
+  // for none. Apart from `descriptor`, so the claim outlives a close and a
+  // reopen of the file.
+  int claim = -1;
 };
 
-// Binds `name` (cut to 79 characters); the file is closed. Cannot fail.
+// Binds `name` (cut to 79 characters); the file is closed and a claim on it
+// given up. Cannot fail.
 void AssignFileName(RecordFile& file, std::string_view name);
 
 // Closes the file if open, then opens the existing file for reading and
-// writing at position 0. On failure it stays closed. `record_size` > 0.
+// writing at position 0. Only a regular file (or a link to one) is a record
+// file: a device, a FIFO, a socket or a directory is refused with code 5,
+// and never waited on. On failure it stays closed. `record_size` > 0.
 // Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
 void OpenRecordFile(RecordFile& file, int record_size);
 
-// As OpenRecordFile, but creates the file or empties an existing one. A
-// symbolic link of that name is replaced by the new file, never followed.
-// Codes 3, 4, 5, 102.
-void CreateRecordFile(RecordFile& file, int record_size);
-
-// As CreateRecordFile, for a scratch copy of the open file `original`: where
-// the name leads to `original` itself (a link, a second name), nothing is
-// touched and the call fails with code 5. So nothing but the scratch file is
-// ever emptied. Codes 3, 4, 5, 102, 103.
-void CreateScratchRecordFile(RecordFile& file, int record_size, const RecordFile& original);
-
-// As CreateRecordFile, but only ever makes a new file: a file of that name
-// that exists is left untouched and the call fails with code 5.
+// As OpenRecordFile, but only ever makes a new file: a file of that name
+// that exists (a link, even a dangling one, included) is left untouched and
+// the call fails with code 5 and a reason. Codes 3, 4, 5, 102; 150 and up.
 void CreateNewRecordFile(RecordFile& file, int record_size);
 
-// Closed; the name stays bound. Code 103.
+// Claims the open file for this process until it ends or the name is bound
+// anew: a kernel lock that the system drops however the process ends, so
+// nothing stale is left behind. It holds under every name of the file and
+// across CloseRecordFile and OpenRecordFile. Where another process holds the
+// claim, the call fails with code 5 and a reason that names the file and,
+// where the system tells it, that process's id. Codes 5, 103; 150 and up.
+void ClaimRecordFile(RecordFile& file);
+
+// Closed; the name stays bound, and so does a claim. Code 103.
 void CloseRecordFile(RecordFile& file);
 
 // Position = number x record size; the end and beyond are accepted. Code 103.
@@ -60,24 +65,22 @@ int32_t RecordPosition(RecordFile& file);
 // unchanged. Code 103, then yields 0.
 int32_t RecordCount(RecordFile& file);
 
+// Fails with code 100 where the file ends in a fragment shorter than a
+// record (its size is not a whole number of records). Code 103.
+void RequireWholeRecords(RecordFile& file);
+
 // Fills `record` (record size bytes) from the position; position + 1 record.
 // A short read, the end of the file included, stores the bytes read and moves
 // the position by them: code 100. Code 103 when not open.
 void ReadRecord(RecordFile& file, std::span<uint8_t> record);
 
 // Writes `record` (record size bytes) at the position, overwriting or
-// extending; position + 1 record. A short write moves the position by the
-// bytes written. Codes 101 (short write, disk full, file-size limit), 103.
+// extending; position + 1 record. A write that stops part-way (disk full,
+// file-size limit) moves the position by the bytes written; but where it was
+// adding a record at the end (at or past the file's last whole record), the
+// file is cut back to where the record began, so that no part of the record
+// stays, and the position stands there.
+// Codes 101, 103; 150 and up.
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
-
-// Renames the closed file by its bound name, replacing a file of the new
-// name in one step, and puts the change on the disk: at every instant
-// `new_name` names either its old file, complete, or this file's content,
-// complete. The replaced file's access rights are kept. Where `new_name`
-// lies on another file system, the content is first copied to a staging file
-// beside it (`new_name` followed by ".temp."), which then takes the name, and
-// the bound name is erased. On success binds the new name.
-// Codes 2, 3, 5, 17, 100, 101, 102; 150 and up.
-void RenameFile(RecordFile& file, std::string_view new_name);
 
 #endif  // SWLEDIT_SERVICES_RECORD_FILE_H_

@@ -3,11 +3,9 @@
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_PARTS_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_PARTS_H_
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 #include "services/record_file.h"
@@ -18,30 +16,21 @@ void CopyFileName(std::string_view name, char (&out)[kMaxFileNameLength + 1]);
 // Fails with code 103 unless the file is open.
 bool RequireOpen(const RecordFile& file);
 
+// The status of the open file `descriptor`; false with the failure's code
+// stored.
+bool StatusOfOpenFile(int descriptor, struct stat& status);
+
 // The size of the open file `descriptor`, or -1 with the failure's code stored.
 int64_t SizeOfOpenFile(int descriptor);
 
-// Readies `name` for a scratch file that is about to be created or emptied:
-// false, with code 5 stored and nothing touched, where `name` leads to one
-// of the `kept` files (by a link, a second name or a path of its own);
-// otherwise a symbolic link of that name is removed, so that the create
-// makes a file of its own instead of emptying the link's target.
-bool ReadyScratchName(const char* name, std::initializer_list<const struct stat*> kept);
+// open(2) with O_CLOEXEC, retried when a signal cuts it short; -1 with errno
+// set on failure.
+int OpenRetried(const char* name, int flags, mode_t mode = 0);
 
-// The flags that create or empty a scratch file readied as above.
-inline constexpr int kScratchCreateFlags = O_CREAT | O_TRUNC | O_NOFOLLOW;
+// Whether `status` and `other` describe the same file.
+bool SameFile(const struct stat& status, const struct stat& other);
 
-// Puts the entries of the directory that holds `name` on the disk, so that a
-// rename into it survives a power cut; false with the code stored.
-bool FlushDirectoryOf(const char* name);
-
-// Gives `copy` the access rights of `replaced`, where it can.
-void KeepModeOf(const char* replaced, const char* copy);
-
-// Renames `source` over `target` on another file system: a staging copy
-// beside the target (its name followed by ".temp.") takes the target's name
-// in one step, and only then does `source`'s name go. False with the code
-// stored.
-bool ReplaceAcrossFileSystems(const char* source, const char* target);
+// Stores code 5 (access denied) with "NAME: " and `why` as its reason.
+void RefuseFile(const RecordFile& file, std::string_view why);
 
 #endif  // SWLEDIT_SERVICES_RECORD_FILE_PARTS_H_

@@ -1,8 +1,10 @@
 #include "services/run_time_error_stop.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "services/console.h"
@@ -10,6 +12,24 @@
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The file a stop removes; empty for none.
+char removed_at_stop[PATH_MAX] = {};
+
+// Straight to the descriptor: no stream buffer may hold the bytes back at
+// _exit. One write carries them unless the system splits them.
+void WriteWhole(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t result = write(descriptor, bytes.data(), bytes.size());
+    if (result > 0) {
+      bytes.remove_prefix(static_cast<size_t>(result));
+    } else if (result < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // The stream is gone; the exit status still tells.
+    }
+  }
+}
 
 char* Append(char* out, std::string_view text) {
   for (const char character : text) *out++ = character;
@@ -36,25 +56,29 @@ int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer) {
   return static_cast<int>(out - buffer);
 }
 
-void RunTimeErrorStop(uint16_t code, CheckSite site) {
-  // The console goes first, so the terminal is restored and the line lands
+void RemoveAtStop(const char* path) {
+  if (path == nullptr || std::strlen(path) >= sizeof removed_at_stop) {
+    removed_at_stop[0] = '\0';
+    return;
+  }
+  std::strcpy(removed_at_stop, path);
+}
+
+void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
+  // The console goes first, so the terminal is restored and the lines land
   // after the last screen, not inside it.
   CloseConsole();
+  if (removed_at_stop[0] != '\0') unlink(removed_at_stop);
+  if (!reason.empty()) {
+    char reason_line[sizeof "swledit: \n" + kMaxIoReasonLength];
+    char* out = Append(reason_line, "swledit: ");
+    out = Append(out, reason.substr(0, kMaxIoReasonLength));
+    *out++ = '\n';
+    WriteWhole(STDERR_FILENO, {reason_line, static_cast<size_t>(out - reason_line)});
+  }
   char line[kRunTimeErrorLineLength];
   const int length = FormatRunTimeError(code, site, line);
-  // Straight to the descriptor: no stream buffer may hold the line back at
-  // _exit. One write carries it unless the system splits it.
-  int written = 0;
-  while (written < length) {
-    const ssize_t result = write(STDOUT_FILENO, line + written, length - written);
-    if (result > 0) {
-      written += static_cast<int>(result);
-    } else if (result < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;  // Standard output is gone; the exit status still tells.
-    }
-  }
+  WriteWhole(STDOUT_FILENO, {line, static_cast<size_t>(length)});
   // _exit, not exit: no handler of the editor runs after a stop.
   _exit(code);
 }

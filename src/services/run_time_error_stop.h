@@ -3,14 +3,22 @@
 #define SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "services/io_error.h"
 
 // Closes the console (pending output is written first and the terminal's
-// settings are restored), then writes "Runtime error NNN at XXXX:XXXX." and
-// CR LF to standard output, not through the console, and ends the process with
+// settings are restored); then, where the failure has a reason, writes
+// "swledit: " and the reason as one line on standard error; then writes
+// "Runtime error NNN at XXXX:XXXX." and CR LF to standard output, not through
+// the console, removes the file RemoveAtStop names, and ends the process with
 // `code` as its exit status. Runs none of the editor's code.
-[[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site);
+[[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason = {});
+
+// Names a file of the program's own that a stop removes (a scratch copy that
+// must not outlive a failure); nullptr for none. The name is copied; one
+// longer than PATH_MAX names none.
+void RemoveAtStop(const char* path);
 
 // The length of that line: "Runtime error NNN at XXXX:XXXX." and CR LF.
 inline constexpr int kRunTimeErrorLineLength = 33;

@@ -23,52 +23,10 @@ namespace {
 
 constexpr std::string_view kRefusal = "Last Option! Go Delete The File!!";
 
-// Records that each show a text of their own, so the screen tells them apart.
-std::vector<FixtureRecord> Records(int count) {
-  std::vector<FixtureRecord> records;
-  for (int n = 0; n < count; ++n) {
-    records.push_back({.x = static_cast<int16_t>(10 + n),
-                       .y = static_cast<int16_t>(5 + n),
-                       .option_text = "Option number " + std::to_string(n),
-                       .active_color = static_cast<uint8_t>(n),
-                       .inactive_color = 7,
-                       .cmd_key = "C" + std::to_string(n),
-                       .m_string = "string " + std::to_string(n)});
-  }
-  return records;
-}
-
 std::vector<FixtureRecord> Without(std::vector<FixtureRecord> records, int index) {
   records.erase(records.begin() + index);
   return records;
 }
-
-bool IsPrefixOf(const std::string& part, const std::string& whole) {
-  return whole.compare(0, part.size(), part) == 0 && part.size() <= whole.size();
-}
-
-// A tmpfs mounted for one test, gone when the test ends.
-class ScopedTmpfs {
- public:
-  ScopedTmpfs(const std::filesystem::path& directory, const std::string& size)
-      : directory_(directory) {
-    std::filesystem::create_directories(directory);
-    mounted_ = mount("tmpfs", directory.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-    error_ = errno;
-  }
-  ~ScopedTmpfs() {
-    if (mounted_) umount(directory_.c_str());
-  }
-  bool mounted() const { return mounted_; }
-  std::string reason() const {
-    return std::string("mounting a tmpfs needs root: ") + std::strerror(error_);
-  }
-
- private:
-  std::filesystem::path directory_;
-  bool mounted_;
-  int error_;
-};
 
 class DeleteTest : public EndToEndTest {
  protected:
@@ -88,7 +46,7 @@ class DeleteTest : public EndToEndTest {
 };
 
 TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
-  const std::string before = EncodeRecords(Records(1));
+  const std::string before = EncodeRecords(DistinctRecords(1));
   WriteFileBytes(PathOf("NAME.SWL"), before);
   auto session = OpenEditor("NAME");
   session->Send("D");
@@ -99,11 +57,10 @@ TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
   // The pause ends and the command loop redraws record 0.
   ASSERT_TRUE(session->WaitForScreen(
       [](const PtySession& screen) { return screen.FindRow(kRefusal) < 0; }));
-  EXPECT_TRUE(WaitForOption(*session, 0, Records(1)[0]));
-  EXPECT_FALSE(Exists(PathOf("temp.")));
+  EXPECT_TRUE(WaitForOption(*session, 0, DistinctRecords(1)[0]));
   Quit(*session);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
-  EXPECT_FALSE(Exists(PathOf("temp.")));
+  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
 
 TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
@@ -124,7 +81,7 @@ TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.records << " records, current " << test.current
                                     << ", " << test.keys.size() << " deletions");
-    std::vector<FixtureRecord> records = Records(test.records);
+    std::vector<FixtureRecord> records = DistinctRecords(test.records);
     WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
     auto session = OpenEditor("NAME");
     StepTo(*session, records, test.current);
@@ -135,33 +92,50 @@ TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
     }
     Quit(*session);
     EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
-    EXPECT_FALSE(Exists(PathOf("temp.")));
+    EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
   }
 }
 
-TEST_F(DeleteTest, EmptiesAnExistingTempFileAndLeavesNoneBehind) {
-  // Longer than the new menu, so leftovers would show at its end.
-  WriteFileBytes(PathOf("temp."), std::string(4000, 'x'));
-  const std::vector<FixtureRecord> records = Records(3);
+// "temp." is just another file of the operator's: a delete never opens,
+// empties or follows it.
+TEST_F(DeleteTest, LeavesAFileNamedTempUntouched) {
+  const std::string temp(4000, 'x');
+  WriteFileBytes(PathOf("temp."), temp);
+  const std::vector<FixtureRecord> records = DistinctRecords(3);
   WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
   auto session = OpenEditor("NAME");
   session->Send("D");
   EXPECT_TRUE(WaitForOption(*session, 0, records[1]));
   Quit(*session);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(Without(records, 0)));
-  EXPECT_FALSE(Exists(PathOf("temp.")));
+  EXPECT_EQ(ReadFileBytes(PathOf("temp.")), temp);
+  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"NAME.SWL", "temp."}));
 }
 
-TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadAndTheMenuUnchanged) {
-  const std::vector<FixtureRecord> records = Records(3);
+// A fragment another program left at the end is found before the delete
+// writes anything: no copy is begun (strace shows none), and the menu file
+// stays as it was.
+TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
+  const std::string strace = FindProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  const std::vector<FixtureRecord> records = DistinctRecords(3);
   const std::string before = EncodeRecords(records) + std::string(50, '\x7f');
   WriteFileBytes(PathOf("NAME.SWL"), before);
-  auto session = OpenEditor("NAME");
+  const std::filesystem::path trace = Directory().string() + ".strace";
+  auto session = OpenEditor(
+      "NAME", TracedBy(strace, {"-o", trace.string(), "-e",
+                                "trace=openat,copy_file_range,pwrite64,linkat,rename"}));
   StepTo(*session, records, 1);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(100));
   EXPECT_TRUE(WroteRuntimeError(*session, 100));
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
+  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+  const std::string calls = ReadFileBytes(trace);
+  std::filesystem::remove(trace);
+  for (const char* call : {"O_TMPFILE", "copy_file_range", "pwrite64", "linkat", "rename"}) {
+    EXPECT_EQ(calls.find(call), std::string::npos) << call << " in:\n" << calls;
+  }
 }
 
 enum class FullDisk { kSmallTmpfs, kFileSizeLimit };
@@ -187,13 +161,14 @@ TEST_P(DeleteFullDiskTest, StopsWithShortWriteAndTheMenuUnchanged) {
     if (prlimit.empty()) GTEST_SKIP() << "prlimit (util-linux) is not installed";
     options.wrapper = {prlimit, "--fsize=4096", "--"};
   }
-  const std::string before = EncodeRecords(Records(100));
+  const std::string before = EncodeRecords(DistinctRecords(100));
   WriteFileBytes(PathOf("NAME.SWL"), before);
   auto session = OpenEditor("NAME", options);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
   EXPECT_TRUE(session->Stdout().starts_with("Runtime error 101 at ")) << session->Stdout();
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
+  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DeleteFullDiskTest,
@@ -203,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, DeleteFullDiskTest,
 TEST_F(DeleteTest, ReplacesAMenuFileOnAnotherFileSystemThanTheWorkingDirectory) {
   const ScopedTmpfs other(PathOf("m"), "1m");
   if (!other.mounted()) GTEST_SKIP() << other.reason();
-  const std::vector<FixtureRecord> records = Records(4);
+  const std::vector<FixtureRecord> records = DistinctRecords(4);
   WriteFileBytes(PathOf("m/NAME.SWL"), EncodeRecords(records));
   auto session = OpenEditor("m/NAME");
   StepTo(*session, records, 2);
@@ -213,8 +188,8 @@ TEST_F(DeleteTest, ReplacesAMenuFileOnAnotherFileSystemThanTheWorkingDirectory) 
   EXPECT_TRUE(session->WaitForText(ClosingLine("m/NAME.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(Without(records, 2)));
-  EXPECT_FALSE(Exists(PathOf("temp.")));
-  EXPECT_FALSE(Exists(PathOf("m/NAME.SWL.temp.")));
+  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"m"});
+  EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
 }
 
 // Where the kernel cannot copy between the two files, the records go through
@@ -227,7 +202,7 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
     int status;
   };
   const Case cases[] = {{"ENOSYS", 0}, {"EXDEV", 0}, {"EINVAL", 0}, {"EOPNOTSUPP", 0}, {"EIO", 162}};
-  const std::vector<FixtureRecord> records = Records(5);
+  const std::vector<FixtureRecord> records = DistinctRecords(5);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.error);
     WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
@@ -244,7 +219,7 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
       EXPECT_EQ(session->WaitForExit(), Exited(test.status));
       EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
     }
-    std::filesystem::remove(PathOf("temp."));
+    EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
   }
 }
 
@@ -263,8 +238,15 @@ std::string CallText(const std::string& line) {
   return call == std::string::npos ? "" : line.substr(call);
 }
 
+// A call's text up to the end of its first argument, the replacement's
+// random name made the same from run to run. A call killed before its output
+// arguments were filled in shows only its name and "(".
 std::string CallStart(const std::string& call) {
-  return call.substr(0, call.find_first_of(",)"));
+  static const std::regex kRandomName(R"(\.swledit-[A-Za-z0-9]{6})");
+  const std::string start = call.find("<unfinished ...>") != std::string::npos
+                                ? call.substr(0, call.find('(') + 1)
+                                : call.substr(0, call.find_first_of(",)"));
+  return std::regex_replace(start, kRandomName, ".swledit-XXXXXX");
 }
 
 // Every call from the one after reading the "D" key to the first write after
@@ -318,7 +300,9 @@ class DeleteKillTest : public DeleteTest, public ::testing::WithParamInterface<L
 
 // SIGKILL at the entry of every system call of a deletion, one run each: the
 // menu file's name always holds the complete old file or the complete new
-// one, and a copy left behind is never more than the new file's start.
+// one. The only thing a kill can leave beside it is the complete new set
+// under the replacement's own name, in the instant between its linking in and
+// its taking the menu's name.
 TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
@@ -330,8 +314,16 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     name = "m/NAME";
   }
   const std::filesystem::path menu = PathOf(name + ".SWL");
-  const std::filesystem::path staging = PathOf(name + ".SWL.temp.");
-  const std::vector<FixtureRecord> records = Records(4);
+  const std::filesystem::path folder = menu.parent_path();
+  // Whatever is in the menu's folder but the menu and the trace.
+  const auto left_beside = [&] {
+    std::vector<std::string> left;
+    for (const std::string& entry : DirectoryEntries(folder)) {
+      if (entry != menu.filename() && entry != "trace" && entry != "m") left.push_back(entry);
+    }
+    return left;
+  };
+  const std::vector<FixtureRecord> records = DistinctRecords(4);
   const std::string old_menu = EncodeRecords(records);
   const std::string new_menu = EncodeRecords(Without(records, 1));
   const std::filesystem::path trace = Directory() / "trace";
@@ -349,7 +341,8 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   ASSERT_FALSE(steps.empty());
   std::vector<std::string> names;
   for (const Step& step : steps) names.push_back(step.name);
-  for (const char* expected : {"openat", "copy_file_range", "fsync", "close", "rename", "write"}) {
+  for (const char* expected : {"openat", "copy_file_range", "fchmod", "fsync", "flock", "linkat",
+                               "rename", "write"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
 
@@ -358,8 +351,7 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     SCOPED_TRACE(testing::Message() << step.start << " (" << step.name << " #" << step.occurrence
                                     << ")");
     WriteFileBytes(menu, old_menu);
-    std::filesystem::remove(PathOf("temp."));
-    std::filesystem::remove(staging);
+    for (const std::string& entry : left_beside()) std::filesystem::remove(folder / entry);
     auto session = OpenEditor(
         name, TracedBy(strace, {"-o", trace.string(), "-e", "trace=" + step.name, "-e",
                                 "inject=" + step.name + ":signal=KILL:when=" +
@@ -368,17 +360,18 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     session->Send("D");
     ASSERT_EQ(session->WaitForExit(), Signalled(SIGKILL)) << session->ScreenText();
     int calls = 0;
-    EXPECT_EQ(CallStart(KilledCall(trace, calls)), step.start);
+    const std::string killed = CallStart(KilledCall(trace, calls));
+    EXPECT_TRUE(killed == step.start || step.start.starts_with(killed)) << killed;
     EXPECT_EQ(calls, step.occurrence);
 
     const std::string menu_now = ReadFileBytes(menu);
     ASSERT_TRUE(menu_now == old_menu || menu_now == new_menu)
         << "the menu file holds " << menu_now.size() << " bytes";
     outcomes += menu_now == old_menu ? 'o' : 'n';
-    for (const std::filesystem::path& copy : {PathOf("temp."), staging}) {
-      if (Exists(copy)) {
-        EXPECT_TRUE(IsPrefixOf(ReadFileBytes(copy), new_menu)) << copy;
-      }
+    for (const std::string& entry : left_beside()) {
+      EXPECT_TRUE(entry.starts_with(".NAME.SWL.swledit-")) << entry;
+      EXPECT_EQ(ReadFileBytes(folder / entry), new_menu) << entry;
+      EXPECT_EQ(step.name, "rename") << entry << " left by a kill at " << step.start;
     }
   }
   // Old up to the replacing rename, new from it on: the kills came on both

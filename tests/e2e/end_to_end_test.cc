@@ -1,9 +1,13 @@
 #include "end_to_end_test.h"
 
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <regex>
 #include <sstream>
@@ -18,6 +22,44 @@ std::vector<std::string> Lines(std::string_view text) {
   }
   lines.emplace_back(text.substr(start));
   return lines;
+}
+
+std::vector<FixtureRecord> DistinctRecords(int count) {
+  std::vector<FixtureRecord> records;
+  for (int n = 0; n < count; ++n) {
+    records.push_back({.x = static_cast<int16_t>(10 + n),
+                       .y = static_cast<int16_t>(5 + n),
+                       .option_text = "Option number " + std::to_string(n),
+                       .active_color = static_cast<uint8_t>(n),
+                       .inactive_color = 7,
+                       .cmd_key = "C" + std::to_string(n),
+                       .m_string = "string " + std::to_string(n)});
+  }
+  return records;
+}
+
+ScopedTmpfs::ScopedTmpfs(const std::filesystem::path& directory, const std::string& size)
+    : directory_(directory) {
+  std::filesystem::create_directories(directory);
+  mounted_ = mount("tmpfs", directory.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  error_ = errno;
+}
+
+ScopedTmpfs::~ScopedTmpfs() {
+  if (mounted_) umount(directory_.c_str());
+}
+
+std::string ScopedTmpfs::reason() const {
+  return std::string("mounting a tmpfs needs root: ") + std::strerror(error_);
+}
+
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ClosingLine(std::string_view file_name) {

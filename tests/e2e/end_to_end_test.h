@@ -57,6 +57,30 @@ inline constexpr int kWhite = 15;
 // The rows of a golden screen written as one raw string, one row a line.
 std::vector<std::string> Lines(std::string_view text);
 
+// `count` records that each show a text of their own, so the screen tells
+// them apart, and differ in every field.
+std::vector<FixtureRecord> DistinctRecords(int count);
+
+// A tmpfs mounted for one test, gone when the test ends (mounting needs
+// root: a test skips where it is refused).
+class ScopedTmpfs {
+ public:
+  ScopedTmpfs(const std::filesystem::path& directory, const std::string& size);
+  ~ScopedTmpfs();
+  ScopedTmpfs(const ScopedTmpfs&) = delete;
+  ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+  bool mounted() const { return mounted_; }
+  std::string reason() const;
+
+ private:
+  std::filesystem::path directory_;
+  bool mounted_;
+  int error_;
+};
+
+// The names in a directory, sorted.
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory);
+
 // The line that closes a run after "Q".
 std::string ClosingLine(std::string_view file_name);
 

@@ -2,7 +2,7 @@
 // strace's fault injection on the real binary: the run ends with the mapped
 // code in the run-time error line and as the exit status, and the menu file
 // holds what it held before, or the whole new set of a deletion that got past
-// its replacing rename.
+// its replacing rename, with nothing left beside it.
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -24,10 +24,6 @@ constexpr std::string_view kTypedNew = "NEW";
 constexpr std::string_view kNewFile = "NEW.SWL";
 constexpr std::string_view kTypedMenu = "NAME";
 constexpr std::string_view kMenuFile = "NAME.SWL";
-constexpr std::string_view kTemporary = "temp.";
-// Where a deletion stages the copy when the temporary cannot be renamed over
-// the menu file in one step.
-constexpr std::string_view kStaging = "NAME.SWL.temp.";
 
 // What the operator does; the fault comes during the last of it.
 enum class Scenario {
@@ -49,7 +45,7 @@ enum class FileAfter {
 
 // One strace injection: `fault` ("error=EIO", "retval=0") on the calls of
 // `syscall` that `when` counts ("2": the second, "1+": every one), counting
-// only the calls that touch the row's paths.
+// only the calls that touch the row's paths (every call where it names none).
 struct Injection {
   std::string syscall;
   std::string fault;
@@ -105,6 +101,9 @@ const FaultCase kFaultCases[] = {
      FileAfter::kUnchanged, kNotFoundLine},
     {"OpenTooManyFiles", Scenario::kStartOld, {"NAME.SWL"}, {{"openat", "error=EMFILE", "1"}}, 5,
      FileAfter::kUnchanged, kNotFoundLine},
+    // The claim on the opened file: a system without locks for it.
+    {"ClaimNoLocks", Scenario::kStartOld, {}, {{"flock", "error=ENOLCK", "1"}}, 162,
+     FileAfter::kUnchanged},
     {"ReadRecordZeroIoError", Scenario::kStartOld, {"NAME.SWL"}, {{"pread64", "error=EIO", "1"}},
      162, FileAfter::kUnchanged, kFoundLine},
     {"StepReadIoError", Scenario::kStep, {"NAME.SWL"}, {{"pread64", "error=EIO", "2"}}, 162,
@@ -130,49 +129,62 @@ const FaultCase kFaultCases[] = {
     // stops with "not open".
     {"DeleteReopenNotFound", Scenario::kDelete, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
      103, FileAfter::kUnchanged},
-    {"TemporaryAccessDenied", Scenario::kDelete, {"temp."}, {{"openat", "error=EACCES", "1"}}, 5,
+    // The replacement is made as a file without a name in the menu's
+    // directory: the first open of that directory.
+    {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "1"}}, 5,
      FileAfter::kUnchanged},
-    {"TemporaryReadOnlyFileSystem", Scenario::kDelete, {"temp."},
+    {"ReplacementReadOnlyFileSystem", Scenario::kDelete, {"."},
      {{"openat", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
-    {"TemporaryNoSpace", Scenario::kDelete, {"temp."}, {{"openat", "error=ENOSPC", "1"}}, 101,
+    {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "1"}}, 101,
      FileAfter::kUnchanged},
-    {"TemporaryTooManyFiles", Scenario::kDelete, {"temp."}, {{"openat", "error=EMFILE", "1"}}, 4,
+    {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "1"}}, 4,
+     FileAfter::kUnchanged},
+    // A file system without such files: the replacement has a name of its
+    // own beside the menu from the start, and the deletion completes; a stop
+    // during the copy removes it.
+    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "1"}}, 0,
+     FileAfter::kWithoutRecord1},
+    {"NamedReplacementCopyNoSpace", Scenario::kDelete, {"NAME.SWL", "."},
+     {{"openat", "error=EOPNOTSUPP", "3"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
      FileAfter::kUnchanged},
     // The copy: the kernel's copy of the records before the deleted one,
     // then of those after it.
-    {"CopyNoSpace", Scenario::kDelete, {"temp."}, {{"copy_file_range", "error=ENOSPC", "1"}}, 101,
+    {"CopyNoSpace", Scenario::kDelete, {"NAME.SWL"}, {{"copy_file_range", "error=ENOSPC", "1"}},
+     101, FileAfter::kUnchanged},
+    {"CopyTooBig", Scenario::kDelete, {"NAME.SWL"}, {{"copy_file_range", "error=EFBIG", "2"}}, 101,
      FileAfter::kUnchanged},
-    {"CopyTooBig", Scenario::kDelete, {"temp."}, {{"copy_file_range", "error=EFBIG", "2"}}, 101,
+    {"CopyIoError", Scenario::kDelete, {"NAME.SWL"}, {{"copy_file_range", "error=EIO", "2"}}, 162,
      FileAfter::kUnchanged},
-    {"CopyIoError", Scenario::kDelete, {"temp."}, {{"copy_file_range", "error=EIO", "2"}}, 162,
-     FileAfter::kUnchanged},
-    // Without the kernel's copy the records go through a buffer.
-    {"BufferCopyNoSpace", Scenario::kDelete, {"temp."},
+    // Without the kernel's copy the records go through a buffer. The
+    // replacement has no name to follow, so every call counts: the run
+    // writes no record before these.
+    {"BufferCopyNoSpace", Scenario::kDelete, {},
      {{"copy_file_range", "error=ENOSYS", "1+"}, {"pwrite64", "error=ENOSPC", "1"}}, 101,
      FileAfter::kUnchanged},
-    {"BufferCopyShortWrite", Scenario::kDelete, {"temp."},
+    {"BufferCopyShortWrite", Scenario::kDelete, {},
      {{"copy_file_range", "error=ENOSYS", "1+"}, {"pwrite64", "retval=0", "2"}}, 101,
      FileAfter::kUnchanged},
-    {"FlushIoError", Scenario::kDelete, {"temp."}, {{"fsync", "error=EIO", "1"}}, 162,
+    // The replacement takes the menu's rights, goes to the disk, is claimed,
+    // gets a name of its own beside the menu, then takes the menu's name.
+    {"KeepRightsAccessDenied", Scenario::kDelete, {}, {{"fchmod", "error=EPERM", "1"}}, 5,
      FileAfter::kUnchanged},
-    {"FlushNoSpace", Scenario::kDelete, {"temp."}, {{"fsync", "error=ENOSPC", "1"}}, 101,
+    {"FlushIoError", Scenario::kDelete, {}, {{"fsync", "error=EIO", "1"}}, 162,
      FileAfter::kUnchanged},
-    {"RenameAccessDenied", Scenario::kDelete, {"temp."}, {{"rename", "error=EACCES", "1"}}, 5,
+    {"FlushNoSpace", Scenario::kDelete, {}, {{"fsync", "error=ENOSPC", "1"}}, 101,
      FileAfter::kUnchanged},
-    {"RenameReadOnlyFileSystem", Scenario::kDelete, {"temp."}, {{"rename", "error=EROFS", "1"}},
-     150, FileAfter::kUnchanged},
-    {"RenameIoError", Scenario::kDelete, {"temp."}, {{"rename", "error=EIO", "1"}}, 162,
+    {"ClaimOfTheReplacementIoError", Scenario::kDelete, {}, {{"flock", "error=EIO", "2"}}, 162,
      FileAfter::kUnchanged},
-    // A rename that cannot cross file systems: the copy is staged beside the
-    // menu file and takes its name in one step, and the deletion completes.
-    {"RenameOtherFileSystem", Scenario::kDelete, {"temp."}, {{"rename", "error=EXDEV", "1"}}, 0,
-     FileAfter::kWithoutRecord1},
-    {"StagingFlushIoError", Scenario::kDelete, {"temp.", "NAME.SWL.temp."},
-     {{"rename", "error=EXDEV", "1"}, {"fsync", "error=EIO", "2"}}, 162, FileAfter::kUnchanged},
-    // strace takes one injection per call: the staged copy's own rename
-    // fails as well, with the code of a rename to another drive.
-    {"StagingRenameOtherFileSystem", Scenario::kDelete, {"temp.", "NAME.SWL.temp."},
-     {{"rename", "error=EXDEV", "1..2"}}, 17, FileAfter::kUnchanged},
+    {"LinkNoSpace", Scenario::kDelete, {}, {{"linkat", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kUnchanged},
+    {"LinkReadOnlyFileSystem", Scenario::kDelete, {}, {{"linkat", "error=EROFS", "1"}}, 150,
+     FileAfter::kUnchanged},
+    // A failed rename leaves the replacement's own name behind it removed.
+    {"RenameAccessDenied", Scenario::kDelete, {}, {{"rename", "error=EACCES", "1"}}, 5,
+     FileAfter::kUnchanged},
+    {"RenameReadOnlyFileSystem", Scenario::kDelete, {}, {{"rename", "error=EROFS", "1"}}, 150,
+     FileAfter::kUnchanged},
+    {"RenameIoError", Scenario::kDelete, {}, {{"rename", "error=EIO", "1"}}, 162,
+     FileAfter::kUnchanged},
     // After the replacing rename the menu file holds the new set, whatever
     // stops the rest.
     {"DirectoryFlushIoError", Scenario::kDelete, {"."}, {{"fsync", "error=EIO", "1"}}, 162,
@@ -315,19 +327,14 @@ TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
   } else {
     EXPECT_EQ(ReadFileBytes(menu), FileBytesExpected(test.file_after));
   }
-  // A copy left behind by a stop is never more than the start of the new
-  // set; a completed deletion leaves none.
-  const std::string new_set = FileBytesExpected(FileAfter::kWithoutRecord1);
-  for (const std::string_view copy : {kTemporary, kStaging}) {
-    SCOPED_TRACE(copy);
-    if (test.code == 0) {
-      EXPECT_FALSE(Exists(PathOf(copy)));
-    } else if (Exists(PathOf(copy))) {
-      const std::string bytes = ReadFileBytes(PathOf(copy));
-      EXPECT_EQ(new_set.compare(0, bytes.size(), bytes), 0) << bytes.size() << " bytes";
-      EXPECT_LE(bytes.size(), new_set.size());
-    }
+  // Nothing but the menu file is left in its directory, whatever stopped.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(Directory())) {
+    left.push_back(entry.path().filename().string());
   }
+  EXPECT_EQ(left, test.file_after == FileAfter::kAbsent
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{menu.filename().string()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FaultMatrix, ::testing::ValuesIn(kFaultCases),

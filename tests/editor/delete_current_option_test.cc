@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,10 +20,9 @@
 #include "services/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
+#include "support/file_helpers.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // `count` records as another program might write them: short strings with
 // leftover bytes after their used lengths, which decoding and re-encoding
@@ -55,22 +56,12 @@ MenuOption DecodeFirstRecord(const Bytes& bytes) {
   return DecodeMenuOption(ConstMenuOptionBytes(bytes.data(), kMenuOptionSize));
 }
 
-void WriteFile(const std::string& name, const Bytes& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool Exists(const std::string& name) {
-  struct stat status;
-  return lstat(name.c_str(), &status) == 0;
-}
-
 class DeleteCurrentOptionTest : public EditorTest {
  protected:
   // Writes `bytes` as the menu file `name` and opens it as the editor does,
   // with record `position` as the current option.
   void OpenMenuBytes(const Bytes& bytes, int position, const std::string& name = "NAME.SWL") {
-    WriteFile(name, bytes);
+    WriteBytes(name, bytes);
     FileName.Assign(name);
     AssignFileName(MenuFile, name);
     OpenRecordFile(MenuFile, kMenuOptionSize);
@@ -82,14 +73,21 @@ class DeleteCurrentOptionTest : public EditorTest {
   }
 
   // The state every deletion leaves: the file holds `expected`, MenuFile is
-  // open at 0 with record 0 current, and no "temp." remains.
-  void ExpectDeleted(const Bytes& expected, const std::string& name = "NAME.SWL") {
+  // open at 0 with record 0 current, and nothing is left beside it.
+  void ExpectDeleted(const Bytes& expected, const std::string& name = "NAME.SWL",
+                     const std::vector<std::string>& others = {}) {
     EXPECT_EQ(PendingIoError(), 0);
     EXPECT_EQ(FileBytes(name), expected);
     EXPECT_GE(MenuFile.descriptor, 0);
     EXPECT_EQ(RecordPosition(MenuFile), 0);
     EXPECT_EQ(CurrentOption, DecodeFirstRecord(expected));
-    EXPECT_FALSE(Exists("temp."));
+    std::vector<std::string> entries = others;
+    entries.push_back(std::filesystem::path(name).filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(DirectoryNames(std::filesystem::path(name).parent_path().empty()
+                          ? "."
+                          : std::filesystem::path(name).parent_path().string()),
+              entries);
   }
 };
 
@@ -127,7 +125,7 @@ TEST_F(DeleteCurrentOptionTest, DeletesExactlyBeyond32767Records) {
 }
 
 // The host must still be able to read the menu: the new file takes the old
-// one's access rights, not those "temp." was made with.
+// one's access rights, whatever the mask of the editor's process.
 TEST_F(DeleteCurrentOptionTest, TheNewMenuKeepsTheOldAccessRights) {
   const Bytes before = ForeignRecords(3);
   OpenMenuBytes(before, 1);
@@ -141,13 +139,110 @@ TEST_F(DeleteCurrentOptionTest, TheNewMenuKeepsTheOldAccessRights) {
   EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
-TEST_F(DeleteCurrentOptionTest, EmptiesAnExistingTempFile) {
-  // Longer than the new menu: leftovers would show at its end.
-  WriteFile("temp.", Bytes(5000, 0xEE));
+// A menu that belongs to the host's user stays that user's when root
+// deletes from it: the host can still read it.
+TEST_F(DeleteCurrentOptionTest, TheNewMenuKeepsTheOldOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  constexpr uid_t kNobody = 65534;
   const Bytes before = ForeignRecords(3);
   OpenMenuBytes(before, 0);
+  ASSERT_EQ(chown("NAME.SWL", kNobody, kNobody), 0);
+  ASSERT_EQ(chmod("NAME.SWL", 0600), 0);
   DeleteCurrentOption();
   ExpectDeleted(WithoutRecord(before, 0));
+  struct stat status;
+  ASSERT_EQ(stat("NAME.SWL", &status), 0);
+  EXPECT_EQ(status.st_uid, kNobody);
+  EXPECT_EQ(status.st_gid, kNobody);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+// "temp." is an ordinary file of the operator's like any other: a file, or a
+// link, of that name is never opened, emptied or followed by a delete.
+TEST_F(DeleteCurrentOptionTest, AFileNamedTempIsNeverTouched) {
+  const Bytes other(1000, 0x5A);
+  WriteBytes("other", other);
+  const Bytes old_temp(5000, 0xEE);
+  for (const bool link_to_other : {false, true}) {
+    SCOPED_TRACE(link_to_other ? "a link to another file" : "a file");
+    unlink("temp.");
+    if (link_to_other) {
+      ASSERT_EQ(symlink("other", "temp."), 0);
+    } else {
+      WriteBytes("temp.", old_temp);
+    }
+    const Bytes before = ForeignRecords(3);
+    OpenMenuBytes(before, 2);
+    DeleteCurrentOption();
+    ExpectDeleted(WithoutRecord(before, 2), "NAME.SWL", {"other", "temp."});
+    EXPECT_EQ(FileBytes("other"), other);
+    struct stat status;
+    ASSERT_EQ(lstat("temp.", &status), 0);
+    EXPECT_EQ(S_ISLNK(status.st_mode), link_to_other);
+    if (!link_to_other) {
+      EXPECT_EQ(FileBytes("temp."), old_temp);
+    }
+  }
+}
+
+// A menu file that is a link into another folder: the file it leads to
+// takes the new set, in its own folder; the link stays a link to it.
+TEST_F(DeleteCurrentOptionTest, ASymbolicLinkKeepsLeadingToTheNewMenu) {
+  ASSERT_EQ(mkdir("shared", 0777), 0);
+  const Bytes before = ForeignRecords(3);
+  WriteBytes("shared/REAL.SWL", before);
+  ASSERT_EQ(symlink("shared/REAL.SWL", "NAME.SWL"), 0);
+  OpenMenuBytes(before, 1, "shared/REAL.SWL");
+  AssignFileName(MenuFile, "NAME.SWL");
+  OpenRecordFile(MenuFile, kMenuOptionSize);
+  SeekRecord(MenuFile, 1);
+  DeleteCurrentOption();
+  ExpectDeleted(WithoutRecord(before, 1), "shared/REAL.SWL");
+  char target[64] = {};
+  ASSERT_GT(readlink("NAME.SWL", target, sizeof target - 1), 0);
+  EXPECT_STREQ(target, "shared/REAL.SWL");
+  EXPECT_EQ(DirectoryNames("."), (std::vector<std::string>{"NAME.SWL", "shared"}));
+}
+
+// Names that lead to the menu file in roundabout ways, "temp." among them,
+// take the new set like any other.
+TEST_F(DeleteCurrentOptionTest, AnyNameOfTheMenuTakesTheNewSet) {
+  ASSERT_EQ(mkdir("sub", 0777), 0);
+  for (const char* name : {"./././/temp.", "sub/../NAME.SWL"}) {
+    SCOPED_TRACE(name);
+    const Bytes before = ForeignRecords(3);
+    OpenMenuBytes(before, 1, name);
+    DeleteCurrentOption();
+    EXPECT_EQ(PendingIoError(), 0);
+    EXPECT_EQ(FileBytes(name), WithoutRecord(before, 1));
+    std::vector<std::string> expected = {std::filesystem::path(name).filename().string(), "sub"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DirectoryNames("."), expected);
+    AssignFileName(MenuFile, "");
+    unlink(name);
+  }
+}
+
+// The claim on the menu goes over to the new file with the name: another
+// editor opening the menu after the delete is still refused.
+TEST_F(DeleteCurrentOptionTest, TheClaimMovesToTheNewMenu) {
+  const Bytes before = ForeignRecords(3);
+  OpenMenuBytes(before, 1);
+  ClaimRecordFile(MenuFile);
+  ASSERT_EQ(PendingIoError(), 0);
+  DeleteCurrentOption();
+  ExpectDeleted(WithoutRecord(before, 1));
+  struct stat claimed;
+  struct stat named;
+  ASSERT_EQ(fstat(MenuFile.claim, &claimed), 0);
+  ASSERT_EQ(stat("NAME.SWL", &named), 0);
+  EXPECT_EQ(claimed.st_ino, named.st_ino);
+  RecordFile second;
+  AssignFileName(second, "NAME.SWL");
+  OpenRecordFile(second, kMenuOptionSize);
+  ClaimRecordFile(second);
+  EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+  AssignFileName(second, "");
 }
 
 TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
@@ -164,7 +259,7 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
   const Bytes old_temp(700, 0x5A);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    if (test.temp_file_before) WriteFile("temp.", old_temp);
+    if (test.temp_file_before) WriteBytes("temp.", old_temp);
     Bytes before = ForeignRecords(1);
     before.resize(before.size() + test.fragment, 0x77);
     OpenMenuBytes(before, 0);
@@ -192,7 +287,7 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
 // The stop comes from a child: the menu file is then looked at in this
 // process, in the same directory, so the style must be "fast" (a fork), not
 // a fresh run of the test elsewhere.
-TEST_F(DeleteCurrentOptionTest, ATrailingFragmentStopsTheCopyWithTheMenuUnchanged) {
+TEST_F(DeleteCurrentOptionTest, ATrailingFragmentStopsBeforeAnythingIsWritten) {
   GTEST_FLAG_SET(death_test_style, "fast");
   for (const int current : {0, 1, 2}) {
     SCOPED_TRACE(testing::Message() << "current " << current);
@@ -201,62 +296,32 @@ TEST_F(DeleteCurrentOptionTest, ATrailingFragmentStopsTheCopyWithTheMenuUnchange
     OpenMenuBytes(before, current);
     EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoShortRead), "");
     EXPECT_EQ(FileBytes("NAME.SWL"), before);
-    // As the read of the fragment fails, every whole record but the deleted
-    // one has been copied.
-    Bytes whole = before;
-    whole.resize(3 * kMenuOptionSize);
-    EXPECT_EQ(FileBytes("temp."), WithoutRecord(whole, current));
+    EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"NAME.SWL"});
     CloseRecordFile(MenuFile);
   }
 }
 
-// "temp." that is the menu file under another name (a link, or the typed
-// name itself, such as "./././/temp."): emptying it would empty the menu, so
-// the delete stops with 5 before anything is written.
-TEST_F(DeleteCurrentOptionTest, ATempThatIsTheMenuFileStopsWithTheMenuUnchanged) {
+// A file of several names cannot be replaced without parting them: the
+// delete refuses it, and every name keeps the same, unchanged file.
+TEST_F(DeleteCurrentOptionTest, AMenuWithOtherNamesIsRefusedUnchanged) {
   GTEST_FLAG_SET(death_test_style, "fast");
   const Bytes before = ForeignRecords(3);
-  struct Case {
-    const char* what;
-    const char* menu_name;
-    int (*make_temp)(const char*, const char*);  // nullptr: the menu is "temp.".
-  };
-  const Case cases[] = {
-      {"hard link", "NAME.SWL", link},
-      {"symbolic link", "NAME.SWL", symlink},
-      {"the menu's own name", "./././/temp.", nullptr},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    unlink("temp.");
-    OpenMenuBytes(before, 1, test.menu_name);
-    if (test.make_temp != nullptr) {
-      ASSERT_EQ(test.make_temp(test.menu_name, "temp."), 0);
-    }
-    EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoAccessDenied), "");
-    EXPECT_EQ(FileBytes(test.menu_name), before);
-    CloseRecordFile(MenuFile);
-  }
-}
-
-// A "temp." that leads elsewhere is replaced by a file of its own: the file
-// it led to is not emptied, and the delete completes.
-TEST_F(DeleteCurrentOptionTest, ATempLinkToAnotherFileIsReplacedNotFollowed) {
-  const Bytes other(1000, 0x5A);
-  WriteFile("other", other);
-  ASSERT_EQ(symlink("other", "temp."), 0);
-  const Bytes before = ForeignRecords(3);
-  OpenMenuBytes(before, 2);
-  DeleteCurrentOption();
-  ExpectDeleted(WithoutRecord(before, 2));
-  EXPECT_EQ(FileBytes("other"), other);
+  OpenMenuBytes(before, 1);
+  ASSERT_EQ(link("NAME.SWL", "OTHER.SWL"), 0);
+  EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoAccessDenied),
+              "swledit: NAME.SWL: has other names \\(hard links\\)");
+  EXPECT_EQ(FileBytes("NAME.SWL"), before);
+  struct stat status;
+  ASSERT_EQ(stat("OTHER.SWL", &status), 0);
+  EXPECT_EQ(status.st_nlink, 2u);
+  EXPECT_EQ(DirectoryNames("."), (std::vector<std::string>{"NAME.SWL", "OTHER.SWL"}));
 }
 
 TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
   GTEST_FLAG_SET(death_test_style, "fast");
   const Bytes before = ForeignRecords(6);
   OpenMenuBytes(before, 1);
-  // The file-size limit stands for the full disk; it ends "temp." part-way
+  // The file-size limit stands for the full disk; it ends the copy part-way
   // through its third record.
   const auto fill_a_small_disk = [] {
     const rlimit limit{2 * kMenuOptionSize + 100, 2 * kMenuOptionSize + 100};
@@ -265,6 +330,7 @@ TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
   };
   EXPECT_EXIT(fill_a_small_disk(), testing::ExitedWithCode(kIoShortWrite), "");
   EXPECT_EQ(FileBytes("NAME.SWL"), before);
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"NAME.SWL"});
 }
 
 // A directory the operator may write but not read: the new set takes the
@@ -325,8 +391,7 @@ TEST_F(DeleteCurrentOptionTest, ReplacesAMenuFileOnAnotherFileSystem) {
   struct stat status;
   ASSERT_EQ(stat("m/NAME.SWL", &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0644u);
-  // The staging copy beside the menu file has taken its name.
-  EXPECT_FALSE(Exists("m/NAME.SWL.temp."));
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"m"});
 }
 
 }  // namespace

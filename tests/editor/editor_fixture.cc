@@ -27,7 +27,8 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
-  if (MenuFile.descriptor >= 0) CloseRecordFile(MenuFile);
+  // Binding anew closes the file and gives up a claim on it.
+  AssignFileName(MenuFile, "");
   MenuFile = RecordFile{};
   TakeIoError();
   ASSERT_EQ(chdir(previous_directory_.c_str()), 0);

@@ -5,6 +5,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "record_file_fixture.h"
+#include "support/file_helpers.h"
+
 namespace {
 
 constexpr int kRecordSize = 326;
-
-using Bytes = std::vector<uint8_t>;
 
 // `count` bytes that differ from record to record, so a byte in the wrong
 // place shows.
@@ -31,21 +34,6 @@ Bytes Pattern(size_t count, uint8_t seed) {
     bytes[index] = static_cast<uint8_t>(seed + index * 7);
   }
   return bytes;
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Exists(const std::string& path) {
-  struct stat status;
-  return lstat(path.c_str(), &status) == 0;
 }
 
 // Runs `body` in a child process and returns the child's wait status. The
@@ -62,34 +50,23 @@ int RunInChild(Body body) {
   return status;
 }
 
-// A temporary directory made for each test, removed after it; the pending
-// error code starts and ends clear.
-class RecordFileTest : public testing::Test {
+// `file_` is bound in the test's own directory and let go after the test.
+class RecordFileTest : public TemporaryDirectoryTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/swledit-records-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    TakeIoError();
-  }
   void TearDown() override {
-    if (file_.descriptor >= 0) close(file_.descriptor);
-    std::filesystem::remove_all(directory_);
-    TakeIoError();
+    AssignFileName(file_, "");
+    TemporaryDirectoryTest::TearDown();
   }
-
-  std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
 
   // Binds the file to `name` in the temporary directory.
   void Bind(const std::string& name) { AssignFileName(file_, PathOf(name)); }
 
-  std::string directory_;
   RecordFile file_;
 };
 
 TEST_F(RecordFileTest, WritesAndReadsRecordsAtThePosition) {
   Bind("menu.swl");
-  CreateRecordFile(file_, kRecordSize);
+  CreateNewRecordFile(file_, kRecordSize);
   ASSERT_EQ(TakeIoError(), 0);
   EXPECT_EQ(RecordCount(file_), 0);
   const Bytes first = Pattern(kRecordSize, 1);
@@ -103,7 +80,7 @@ TEST_F(RecordFileTest, WritesAndReadsRecordsAtThePosition) {
   // Each record is in the file when the write returns: nothing is held back.
   Bytes expected = first;
   expected.insert(expected.end(), second.begin(), second.end());
-  EXPECT_EQ(ReadFile(PathOf("menu.swl")), expected);
+  EXPECT_EQ(ReadBytes(PathOf("menu.swl")), expected);
 
   SeekRecord(file_, 1);
   Bytes record(kRecordSize);
@@ -124,7 +101,7 @@ TEST_F(RecordFileTest, WritesAndReadsRecordsAtThePosition) {
 
 TEST_F(RecordFileTest, OpensAnExistingFileAtPositionZeroClosedOnExec) {
   const Bytes content = Pattern(2 * kRecordSize, 3);
-  WriteFile(PathOf("menu.swl"), content);
+  WriteBytes(PathOf("menu.swl"), content);
   Bind("menu.swl");
   OpenRecordFile(file_, kRecordSize);
   ASSERT_EQ(TakeIoError(), 0);
@@ -139,7 +116,7 @@ TEST_F(RecordFileTest, OpensAnExistingFileAtPositionZeroClosedOnExec) {
 
 TEST_F(RecordFileTest, ShortReadStoresTheBytesAndMovesByThem) {
   const Bytes content = Pattern(kRecordSize + 100, 4);
-  WriteFile(PathOf("fragment.swl"), content);
+  WriteBytes(PathOf("fragment.swl"), content);
   Bind("fragment.swl");
   OpenRecordFile(file_, kRecordSize);
   SeekRecord(file_, 1);
@@ -162,7 +139,7 @@ TEST_F(RecordFileTest, ShortReadStoresTheBytesAndMovesByThem) {
 }
 
 TEST_F(RecordFileTest, RecordCountIgnoresAPartialLastRecord) {
-  WriteFile(PathOf("partial.swl"), Pattern(2 * kRecordSize + 10, 5));
+  WriteBytes(PathOf("partial.swl"), Pattern(2 * kRecordSize + 10, 5));
   Bind("partial.swl");
   OpenRecordFile(file_, kRecordSize);
   SeekRecord(file_, 1);
@@ -174,7 +151,7 @@ TEST_F(RecordFileTest, RecordCountIgnoresAPartialLastRecord) {
 
 TEST_F(RecordFileTest, SeekBeyondTheEndIsAcceptedAndAWriteThereExtends) {
   Bind("menu.swl");
-  CreateRecordFile(file_, kRecordSize);
+  CreateNewRecordFile(file_, kRecordSize);
   WriteRecord(file_, Pattern(kRecordSize, 6));
   SeekRecord(file_, 5);
   EXPECT_EQ(TakeIoError(), 0);
@@ -188,62 +165,12 @@ TEST_F(RecordFileTest, SeekBeyondTheEndIsAcceptedAndAWriteThereExtends) {
 
 TEST_F(RecordFileTest, PositionsBeyond32767RecordsAreExact) {
   Bind("large.swl");
-  CreateRecordFile(file_, kRecordSize);
+  CreateNewRecordFile(file_, kRecordSize);
   SeekRecord(file_, 40000);
   WriteRecord(file_, Pattern(kRecordSize, 8));
   EXPECT_EQ(TakeIoError(), 0);
   EXPECT_EQ(RecordCount(file_), 40001);
   EXPECT_EQ(file_.position, int64_t{40001} * kRecordSize);
-}
-
-TEST_F(RecordFileTest, CreateEmptiesAnExistingFile) {
-  WriteFile(PathOf("menu.swl"), Pattern(3 * kRecordSize, 9));
-  Bind("menu.swl");
-  CreateRecordFile(file_, kRecordSize);
-  EXPECT_EQ(TakeIoError(), 0);
-  EXPECT_EQ(RecordCount(file_), 0);
-  EXPECT_TRUE(ReadFile(PathOf("menu.swl")).empty());
-}
-
-// A link named like the file to create is replaced, not followed: the file
-// it leads to is never emptied.
-TEST_F(RecordFileTest, CreateReplacesASymbolicLinkInsteadOfEmptyingItsTarget) {
-  const Bytes kept = Pattern(2 * kRecordSize, 21);
-  WriteFile(PathOf("kept.swl"), kept);
-  ASSERT_EQ(symlink(PathOf("kept.swl").c_str(), PathOf("scratch").c_str()), 0);
-  Bind("scratch");
-  CreateRecordFile(file_, kRecordSize);
-  EXPECT_EQ(TakeIoError(), 0);
-  EXPECT_EQ(ReadFile(PathOf("kept.swl")), kept);
-  struct stat status;
-  ASSERT_EQ(lstat(PathOf("scratch").c_str(), &status), 0);
-  EXPECT_TRUE(S_ISREG(status.st_mode));
-}
-
-// A scratch copy never empties the file it is a copy of, whatever name
-// leads there: the create is refused with 5 and nothing is touched.
-TEST_F(RecordFileTest, ScratchCreateRefusesANameOfTheOriginal) {
-  const Bytes content = Pattern(2 * kRecordSize, 22);
-  WriteFile(PathOf("menu.swl"), content);
-  ASSERT_EQ(link(PathOf("menu.swl").c_str(), PathOf("hard").c_str()), 0);
-  ASSERT_EQ(symlink(PathOf("menu.swl").c_str(), PathOf("soft").c_str()), 0);
-  RecordFile original;
-  AssignFileName(original, PathOf("menu.swl"));
-  OpenRecordFile(original, kRecordSize);
-  ASSERT_EQ(TakeIoError(), 0);
-  for (const char* name : {"menu.swl", "hard", "soft", "./menu.swl"}) {
-    SCOPED_TRACE(name);
-    Bind(name);
-    CreateScratchRecordFile(file_, kRecordSize, original);
-    EXPECT_EQ(TakeIoError(), kIoAccessDenied);
-    EXPECT_EQ(file_.descriptor, -1);
-    EXPECT_EQ(ReadFile(PathOf("menu.swl")), content);
-  }
-  Bind("other");
-  CreateScratchRecordFile(file_, kRecordSize, original);
-  EXPECT_EQ(TakeIoError(), 0);
-  EXPECT_GE(file_.descriptor, 0);
-  CloseRecordFile(original);
 }
 
 TEST_F(RecordFileTest, CreateNewMakesANewEmptyFile) {
@@ -257,7 +184,7 @@ TEST_F(RecordFileTest, CreateNewMakesANewEmptyFile) {
 
 TEST_F(RecordFileTest, CreateNewNeverEmptiesAnExistingFile) {
   const Bytes content = Pattern(kRecordSize, 10);
-  WriteFile(PathOf("menu.swl"), content);
+  WriteBytes(PathOf("menu.swl"), content);
   ASSERT_EQ(symlink(PathOf("menu.swl").c_str(), PathOf("link.swl").c_str()), 0);
   for (const char* name : {"menu.swl", "link.swl"}) {
     SCOPED_TRACE(name);
@@ -265,14 +192,155 @@ TEST_F(RecordFileTest, CreateNewNeverEmptiesAnExistingFile) {
     CreateNewRecordFile(file_, kRecordSize);
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
     EXPECT_EQ(file_.descriptor, -1);
-    EXPECT_EQ(ReadFile(PathOf("menu.swl")), content);
+    EXPECT_EQ(ReadBytes(PathOf("menu.swl")), content);
   }
 }
 
+// A device, a FIFO, a socket or a directory is never a record file: opening
+// one by its name or through a link is refused before anything waits on it,
+// and a create new never touches it.
+TEST_F(RecordFileTest, OnlyRegularFilesAreRecordFiles) {
+  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0666), 0);
+  ASSERT_EQ(symlink("/dev/zero", PathOf("zero").c_str()), 0);
+  ASSERT_EQ(mkdir(PathOf("folder").c_str(), 0777), 0);
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = PathOf("socket");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  for (const char* name : {"pipe", "zero", "folder", "socket"}) {
+    SCOPED_TRACE(name);
+    Bind(name);
+    OpenRecordFile(file_, kRecordSize);
+    EXPECT_EQ(file_.descriptor, -1);
+    EXPECT_NE(PendingIoReason().find("is not a plain file"), std::string_view::npos)
+        << PendingIoReason();
+    EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+    CreateNewRecordFile(file_, kRecordSize);
+    EXPECT_EQ(file_.descriptor, -1);
+    EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+  }
+  close(listening);
+  struct stat status;
+  ASSERT_EQ(stat(PathOf("pipe").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// The claim is a lock on the file itself: a second claim is refused under
+// any name of the file, also from this process through another open file,
+// and it outlives a close and reopen of the file that holds it.
+TEST_F(RecordFileTest, AClaimHoldsUnderEveryNameAndAcrossAReopen) {
+  WriteBytes(PathOf("menu.swl"), Pattern(kRecordSize, 30));
+  ASSERT_EQ(symlink("menu.swl", PathOf("soft").c_str()), 0);
+  ASSERT_EQ(mkdir(PathOf("sub").c_str(), 0777), 0);
+  Bind("menu.swl");
+  OpenRecordFile(file_, kRecordSize);
+  ClaimRecordFile(file_);
+  ASSERT_EQ(TakeIoError(), 0);
+  CloseRecordFile(file_);
+  OpenRecordFile(file_, kRecordSize);
+  ASSERT_EQ(TakeIoError(), 0);
+  const std::string holder = "another process (pid " + std::to_string(getpid()) + ") is editing it";
+  for (const std::string name : {"menu.swl", "soft", "sub/../menu.swl"}) {
+    SCOPED_TRACE(name);
+    RecordFile second;
+    AssignFileName(second, PathOf(name));
+    OpenRecordFile(second, kRecordSize);
+    ASSERT_EQ(TakeIoError(), 0);
+    ClaimRecordFile(second);
+    EXPECT_EQ(std::string(PendingIoReason()), PathOf(name) + ": " + holder);
+    EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+    EXPECT_EQ(second.claim, -1);
+    CloseRecordFile(second);
+  }
+  // Binding the name anew gives the claim up.
+  AssignFileName(file_, PathOf("menu.swl"));
+  EXPECT_EQ(file_.claim, -1);
+  RecordFile second;
+  AssignFileName(second, PathOf("soft"));
+  OpenRecordFile(second, kRecordSize);
+  ClaimRecordFile(second);
+  EXPECT_EQ(TakeIoError(), 0);
+  AssignFileName(second, PathOf("soft"));
+}
+
+// A claim dies with its process, however it ends: nothing stale is left.
+TEST_F(RecordFileTest, AClaimEndsWithAKilledProcess) {
+  WriteBytes(PathOf("menu.swl"), Pattern(kRecordSize, 31));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    RecordFile held;
+    AssignFileName(held, PathOf("menu.swl"));
+    OpenRecordFile(held, kRecordSize);
+    ClaimRecordFile(held);
+    const char byte = TakeIoError() == 0 ? 'y' : 'n';
+    [[maybe_unused]] const ssize_t written = write(ready[1], &byte, 1);
+    pause();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  Bind("menu.swl");
+  OpenRecordFile(file_, kRecordSize);
+  ClaimRecordFile(file_);
+  EXPECT_NE(PendingIoReason().find("(pid " + std::to_string(child) + ")"), std::string_view::npos)
+      << PendingIoReason();
+  EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ClaimRecordFile(file_);
+  EXPECT_EQ(TakeIoError(), 0);
+}
+
+// Where another file has taken the name since the open (another editor's
+// delete), the claim is taken on the file the name leads to now.
+TEST_F(RecordFileTest, AClaimIsTakenOnTheFileTheNameNowLeadsTo) {
+  WriteBytes(PathOf("menu.swl"), Pattern(kRecordSize, 32));
+  WriteBytes(PathOf("newer"), Pattern(2 * kRecordSize, 33));
+  Bind("menu.swl");
+  OpenRecordFile(file_, kRecordSize);
+  ASSERT_EQ(rename(PathOf("newer").c_str(), PathOf("menu.swl").c_str()), 0);
+  ClaimRecordFile(file_);
+  ASSERT_EQ(TakeIoError(), 0);
+  struct stat claimed;
+  struct stat named;
+  ASSERT_EQ(fstat(file_.claim, &claimed), 0);
+  ASSERT_EQ(stat(PathOf("menu.swl").c_str(), &named), 0);
+  EXPECT_EQ(claimed.st_ino, named.st_ino);
+  EXPECT_EQ(RecordCount(file_), 2);
+}
+
+TEST_F(RecordFileTest, WholeRecordsAreRequiredOnlyOfAFragment) {
+  const struct {
+    size_t size;
+    uint16_t code;
+  } kCases[] = {{0, 0}, {kRecordSize, 0}, {3 * kRecordSize, 0}, {1, kIoShortRead},
+                {2 * kRecordSize + 10, kIoShortRead}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.size);
+    WriteBytes(PathOf("menu.swl"), Pattern(test.size, 34));
+    Bind("menu.swl");
+    OpenRecordFile(file_, kRecordSize);
+    ASSERT_EQ(TakeIoError(), 0);
+    RequireWholeRecords(file_);
+    EXPECT_EQ(TakeIoError(), test.code);
+  }
+  CloseRecordFile(file_);
+  RequireWholeRecords(file_);
+  EXPECT_EQ(TakeIoError(), kIoNotOpen);
+}
+
 TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
-  WriteFile(PathOf("plain"), Bytes{1, 2, 3});
+  WriteBytes(PathOf("plain"), Bytes{1, 2, 3});
   mkdir(PathOf("folder").c_str(), 0777);
-  enum Operation { kOpen, kCreate, kCreateNew };
+  enum Operation { kOpen, kCreateNew };
   const struct {
     const char* what;
     Operation operation;
@@ -283,10 +351,8 @@ TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
       {"open in a missing directory", kOpen, "nowhere/menu.swl", kIoPathNotFound},
       {"open below a plain file", kOpen, "plain/menu.swl", kIoPathNotFound},
       {"open a directory", kOpen, "folder", kIoAccessDenied},
-      {"create in a missing directory", kCreate, "nowhere/menu.swl", kIoPathNotFound},
-      {"create below a plain file", kCreate, "plain/menu.swl", kIoPathNotFound},
-      {"create a directory", kCreate, "folder", kIoAccessDenied},
       {"create new in a missing directory", kCreateNew, "nowhere/menu.swl", kIoPathNotFound},
+      {"create new below a plain file", kCreateNew, "plain/menu.swl", kIoPathNotFound},
       {"create new over a directory", kCreateNew, "folder", kIoAccessDenied},
   };
   for (const auto& test : kCases) {
@@ -294,7 +360,6 @@ TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
     Bind(test.name);
     switch (test.operation) {
       case kOpen: OpenRecordFile(file_, kRecordSize); break;
-      case kCreate: CreateRecordFile(file_, kRecordSize); break;
       case kCreateNew: CreateNewRecordFile(file_, kRecordSize); break;
     }
     EXPECT_EQ(TakeIoError(), test.code);
@@ -304,7 +369,7 @@ TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
 
 TEST_F(RecordFileTest, AFailedReopenLeavesTheFileClosed) {
   Bind("menu.swl");
-  CreateRecordFile(file_, kRecordSize);
+  CreateNewRecordFile(file_, kRecordSize);
   ASSERT_EQ(TakeIoError(), 0);
   ASSERT_EQ(unlink(PathOf("menu.swl").c_str()), 0);
   const int old_descriptor = file_.descriptor;
@@ -318,7 +383,7 @@ TEST_F(RecordFileTest, AFailedReopenLeavesTheFileClosed) {
 TEST_F(RecordFileTest, ASucceedingOperationLeavesAPendingCodeAlone) {
   SetIoError(kIoShortRead);
   Bind("menu.swl");
-  CreateRecordFile(file_, kRecordSize);
+  CreateNewRecordFile(file_, kRecordSize);
   WriteRecord(file_, Pattern(kRecordSize, 11));
   SeekRecord(file_, 0);
   EXPECT_EQ(RecordCount(file_), 1);
@@ -332,9 +397,7 @@ TEST_F(RecordFileTest, ANeverBoundFileFailsWith102AndDoesNothing) {
     void (*call)(RecordFile&);
   } kCases[] = {
       {"open", [](RecordFile& file) { OpenRecordFile(file, kRecordSize); }},
-      {"create", [](RecordFile& file) { CreateRecordFile(file, kRecordSize); }},
       {"create new", [](RecordFile& file) { CreateNewRecordFile(file, kRecordSize); }},
-      {"rename", [](RecordFile& file) { RenameFile(file, "renamed.swl"); }},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -385,7 +448,7 @@ TEST_F(RecordFileTest, AClosedFileFailsWith103AndDoesNothing) {
 
 TEST_F(RecordFileTest, CloseKeepsTheNameBound) {
   Bind("menu.swl");
-  CreateRecordFile(file_, kRecordSize);
+  CreateNewRecordFile(file_, kRecordSize);
   CloseRecordFile(file_);
   EXPECT_EQ(TakeIoError(), 0);
   EXPECT_EQ(file_.descriptor, -1);
@@ -397,7 +460,7 @@ TEST_F(RecordFileTest, CloseKeepsTheNameBound) {
 
 TEST_F(RecordFileTest, AssignCutsTheNameTo79AndClosesAnOpenFile) {
   Bind("menu.swl");
-  CreateRecordFile(file_, kRecordSize);
+  CreateNewRecordFile(file_, kRecordSize);
   const int old_descriptor = file_.descriptor;
   const std::string long_name(100, 'n');
   AssignFileName(file_, long_name);
@@ -407,103 +470,25 @@ TEST_F(RecordFileTest, AssignCutsTheNameTo79AndClosesAnOpenFile) {
   EXPECT_EQ(TakeIoError(), 0);
 }
 
-TEST_F(RecordFileTest, RenameReplacesTheTargetAndBindsTheNewName) {
-  const Bytes content = Pattern(kRecordSize, 13);
-  WriteFile(PathOf("temp."), content);
-  WriteFile(PathOf("menu.swl"), Pattern(2 * kRecordSize, 14));
-  Bind("temp.");
-  RenameFile(file_, PathOf("menu.swl"));
-  EXPECT_EQ(TakeIoError(), 0);
-  EXPECT_EQ(file_.name, PathOf("menu.swl"));
-  EXPECT_FALSE(Exists(PathOf("temp.")));
-  EXPECT_EQ(ReadFile(PathOf("menu.swl")), content);
-}
-
-TEST_F(RecordFileTest, RenameFailuresGiveTheirCodes) {
-  WriteFile(PathOf("plain"), Bytes{1});
-  mkdir(PathOf("folder").c_str(), 0777);
-  mkdir(PathOf("full").c_str(), 0777);
-  WriteFile(PathOf("full/inside"), Bytes{2});
-  const struct {
-    const char* what;
-    const char* name;
-    const char* new_name;
-    uint16_t code;
-  } kCases[] = {
-      {"rename a missing file", "missing", "other", kIoFileNotFound},
-      {"rename from a missing directory", "nowhere/menu.swl", "other", kIoPathNotFound},
-      {"rename into a missing directory", "plain", "nowhere/other", kIoPathNotFound},
-      {"rename onto a directory", "plain", "folder", kIoAccessDenied},
-      {"rename a directory onto one holding files", "folder", "full", kIoAccessDenied},
-  };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.what);
-    Bind(test.name);
-    RenameFile(file_, PathOf(test.new_name));
-    EXPECT_EQ(TakeIoError(), test.code);
-    EXPECT_EQ(file_.name, PathOf(test.name));
-  }
-  EXPECT_TRUE(Exists(PathOf("plain")));
-  EXPECT_TRUE(Exists(PathOf("full/inside")));
-}
-
-// Across file systems the content goes through a staging copy beside the
-// target; where the target's file system takes no file at all (/proc), that
-// copy cannot be made and the file keeps its name, nothing left behind.
-TEST_F(RecordFileTest, RenameToAFileSystemThatTakesNoCopyLeavesTheFile) {
-  struct stat here;
-  struct stat proc;
-  ASSERT_EQ(stat(directory_.c_str(), &here), 0);
-  if (stat("/proc", &proc) != 0 || proc.st_dev == here.st_dev) {
-    GTEST_SKIP() << "no /proc on a file system of its own to rename into";
-  }
-  WriteFile(PathOf("menu.swl"), Bytes{1});
-  Bind("menu.swl");
-  RenameFile(file_, "/proc/menu.swl");
-  EXPECT_EQ(TakeIoError(), kIoFileNotFound);
-  EXPECT_EQ(file_.name, PathOf("menu.swl"));
-  EXPECT_TRUE(Exists(PathOf("menu.swl")));
-  EXPECT_FALSE(Exists("/proc/menu.swl.temp."));
-}
-
-TEST_F(RecordFileTest, AFullDiskIsAShortWrite) {
-  if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  AssignFileName(file_, "/dev/full");
-  OpenRecordFile(file_, kRecordSize);
-  ASSERT_EQ(TakeIoError(), 0);
-  WriteRecord(file_, Pattern(kRecordSize, 15));
-  EXPECT_EQ(TakeIoError(), kIoShortWrite);
-  EXPECT_EQ(file_.position, 0);
-}
-
-TEST_F(RecordFileTest, AFileWithoutPositionsIsAGeneralFailure) {
-  // A pipe opens like a file but cannot be read or written at a position.
-  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0666), 0);
-  Bind("pipe");
-  OpenRecordFile(file_, kRecordSize);
-  ASSERT_EQ(TakeIoError(), 0);
-  WriteRecord(file_, Pattern(kRecordSize, 19));
-  EXPECT_EQ(TakeIoError(), kIoGeneralFailure);
-  Bytes record(kRecordSize);
-  ReadRecord(file_, record);
-  EXPECT_EQ(TakeIoError(), kIoGeneralFailure);
-  EXPECT_EQ(file_.position, 0);
-}
-
 TEST_F(RecordFileTest, AFileSizeLimitIsAShortWriteNotASignal) {
   const struct {
     const char* what;
     rlim_t limit;
+    size_t fragment;  // Bytes after the first record before the second write.
     int64_t size_after;
   } kCases[] = {
-      // The second record is cut: 174 of its bytes fit.
-      {"limit inside the second record", 500, 500},
+      // 174 bytes of the second record fit; they are cut off again, so the
+      // file keeps only its whole first record.
+      {"limit inside the second record", 500, 0, kRecordSize},
       // The second record starts at the limit: nothing of it fits.
-      {"limit at the second record", kRecordSize, kRecordSize},
+      {"limit at the second record", kRecordSize, 0, kRecordSize},
+      // Written over a fragment, the record goes with the fragment.
+      {"limit inside a record over a fragment", 500, 50, kRecordSize},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     const std::string path = PathOf("limited.swl");
+    unlink(path.c_str());
     const int status = RunInChild([&] {
       // The default action would kill the process; the record file services
       // must set it aside themselves.
@@ -514,22 +499,27 @@ TEST_F(RecordFileTest, AFileSizeLimitIsAShortWriteNotASignal) {
       setrlimit(RLIMIT_FSIZE, &limit);
       RecordFile file;
       AssignFileName(file, path);
-      CreateRecordFile(file, kRecordSize);
+      CreateNewRecordFile(file, kRecordSize);
       WriteRecord(file, Pattern(kRecordSize, 16));
       if (TakeIoError() != 0) _exit(2);
+      const Bytes fragment = Pattern(test.fragment, 18);
+      if (pwrite(file.descriptor, fragment.data(), fragment.size(), kRecordSize) !=
+          static_cast<ssize_t>(fragment.size())) {
+        _exit(4);
+      }
       WriteRecord(file, Pattern(kRecordSize, 17));
-      // The position moves by the bytes that went in.
+      // The position stands where the record began.
       if (file.position != test.size_after) _exit(3);
       _exit(TakeIoError());
     });
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), kIoShortWrite);
-    EXPECT_EQ(static_cast<int64_t>(ReadFile(path).size()), test.size_after);
+    EXPECT_EQ(static_cast<int64_t>(ReadBytes(path).size()), test.size_after);
   }
 }
 
 TEST_F(RecordFileTest, TooManyOpenFilesGives4) {
-  WriteFile(PathOf("menu.swl"), Bytes{1});
+  WriteBytes(PathOf("menu.swl"), Bytes{1});
   const std::string path = PathOf("menu.swl");
   const int status = RunInChild([&] {
     struct rlimit limit;
@@ -571,7 +561,7 @@ void MountReadOnlyTmpfs(const std::string& directory, const Bytes& content) {
   // Nothing mounted here may reach the namespace of the tests.
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kCannotMount);
   if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=64k") != 0) _exit(kCannotMount);
-  WriteFile(directory + "/menu.swl", content);
+  WriteBytes(directory + "/menu.swl", content);
   if (mount("tmpfs", directory.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
     _exit(kCannotMount);
   }
@@ -581,16 +571,14 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
   const Bytes content = Pattern(kRecordSize, 18);
   const std::string mounted = PathOf("read-only");
   ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
-  enum Operation { kOpen, kCreate, kCreateNew };
+  enum Operation { kOpen, kCreateNew };
   const struct {
     const char* what;
     Operation operation;
     const char* name;
   } kCases[] = {
       {"open an existing file", kOpen, "menu.swl"},
-      {"create over an existing file", kCreate, "menu.swl"},
-      {"create a new file", kCreate, "new.swl"},
-      {"create only new", kCreateNew, "new.swl"},
+      {"create a new file", kCreateNew, "new.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -600,11 +588,10 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
       AssignFileName(file, mounted + "/" + test.name);
       switch (test.operation) {
         case kOpen: OpenRecordFile(file, kRecordSize); break;
-        case kCreate: CreateRecordFile(file, kRecordSize); break;
         case kCreateNew: CreateNewRecordFile(file, kRecordSize); break;
       }
       // The file on the read-only disk is as it was.
-      if (ReadFile(mounted + "/menu.swl") != content) _exit(2);
+      if (ReadBytes(mounted + "/menu.swl") != content) _exit(2);
       if (file.descriptor != -1) _exit(3);
       _exit(TakeIoError());
     });
