@@ -9,6 +9,10 @@
 namespace {
 
 constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kBell = 0x07;
+
+// An X10 mouse report carries the button, the column and the row.
+constexpr int kMouseReportValues = 3;
 
 // A sequence longer than this is no key: it is dropped up to its end.
 constexpr size_t kMaxSequenceLength = 32;
@@ -133,6 +137,11 @@ constexpr Key kNoKey{};
 
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool IsUtf8Follower(uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
+// The terminal's string replies go on from ESC P or ESC ] with a digit or
+// a marker such as '>' (ESC P 1 $ r, ESC P > |, ESC ] 11 ;); Alt with the
+// letter is followed by anything else.
+bool BeginsStringReply(uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 
 // The key a byte outside any sequence stands for.
 Key PlainKey(uint8_t byte) {
@@ -255,6 +264,11 @@ std::optional<Key> DecodeControlSequence(std::string_view parameter_text, uint8_
   }
   if (const LetteredKey* entry = FindFinal(kControlSequenceKeys, final_byte)) {
     // The modifier comes second (ESC [ 1 ; 5 A); the first number is 1.
+    // Any other first number makes it a report: ESC [ 24 ; 80 R is where
+    // the cursor is, not F3.
+    if (parameters->first != 1) {
+      return std::nullopt;
+    }
     return NamedKeyWith(entry->key, parameters->second, alt);
   }
   return std::nullopt;
@@ -336,6 +350,19 @@ void KeyDecoder::Feed(uint8_t byte) {
     case State::kSingleShift:
       FeedSequence(byte);
       return;
+    case State::kMouseReport:
+    case State::kMouseReportLead:
+      FeedMouseReport(byte);
+      return;
+    case State::kStringStart:
+      FeedStringStart(byte);
+      return;
+    case State::kString:
+      FeedString(byte);
+      return;
+    case State::kStringEscape:
+      FeedStringEscape(byte);
+      return;
     case State::kUtf8:
       FeedUtf8(byte);
       return;
@@ -363,6 +390,10 @@ void KeyDecoder::Timeout() {
       if (pending_.size() == prefix + 1) {
         EmitAlt(static_cast<uint8_t>(pending_.back()));
       }
+      break;
+    case State::kStringStart:
+      // ESC P or ESC ] with nothing after it was Alt with that character.
+      EmitAlt(static_cast<uint8_t>(pending_.back()));
       break;
     default:
       break;
@@ -402,6 +433,11 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
     state_ = byte == '[' ? State::kControlSequence
              : byte == 'O' ? State::kSingleShift
                            : State::kEscapeEscape;
+    return;
+  }
+  if (byte == 'P' || byte == ']') {
+    pending_.push_back(static_cast<char>(byte));
+    state_ = State::kStringStart;
     return;
   }
   if (byte >= 0x80) {
@@ -458,6 +494,10 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
   pending_.push_back(static_cast<char>(byte));
   const std::string_view parameters =
       std::string_view(pending_).substr(prefix, pending_.size() - prefix - 1);
+  if (state_ == State::kControlSequence && byte == 'M' && parameters.empty()) {
+    BeginMouseReport();
+    return;
+  }
   const bool alt = AltPrefixed();
   const std::optional<Key> key =
       state_ == State::kControlSequence ? DecodeControlSequence(parameters, byte, alt)
@@ -473,8 +513,61 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
   Reset();
 }
 
+// The values of an X10 mouse report, each a number plus 32, come as raw
+// bytes of any value. In UTF-8 mouse mode one past 95 comes as a two-byte
+// character: a lead byte with a follower after it is one value, a lead byte
+// without one was a raw value by itself.
+void KeyDecoder::FeedMouseReport(uint8_t byte) {
+  if (state_ == State::kMouseReportLead) {
+    state_ = State::kMouseReport;
+    const bool two_byte_value = IsUtf8Follower(byte);
+    EndMouseValue();
+    if (two_byte_value) {
+      return;
+    }
+    if (state_ == State::kGround) {
+      Feed(byte);
+      return;
+    }
+  }
+  if (options_.utf8 && Utf8Length(byte) == 2) {
+    state_ = State::kMouseReportLead;
+    return;
+  }
+  EndMouseValue();
+}
+
+void KeyDecoder::FeedStringStart(uint8_t byte) {
+  if (BeginsStringReply(byte)) {
+    state_ = State::kString;
+    return;
+  }
+  EmitAlt(static_cast<uint8_t>(pending_.back()));
+  Reset();
+  Feed(byte);
+}
+
+// The body is not kept: a reply of any length is dropped up to its end, ST
+// (ESC \) or, after ESC ], also BEL.
+void KeyDecoder::FeedString(uint8_t byte) {
+  if (byte == kEscape) {
+    state_ = State::kStringEscape;
+  } else if (byte == kBell && pending_.back() == ']') {
+    Reset();
+  }
+}
+
+void KeyDecoder::FeedStringEscape(uint8_t byte) {
+  Reset();
+  if (byte != '\\') {
+    // The reply broke off: the ESC begins the next sequence.
+    Feed(kEscape);
+    Feed(byte);
+  }
+}
+
 void KeyDecoder::FeedUtf8(uint8_t byte) {
-  if (byte < 0x80 || byte > 0xBF) {
+  if (!IsUtf8Follower(byte)) {
     // The character broke off: it is dropped and the byte starts anew.
     Reset();
     Feed(byte);
@@ -503,6 +596,21 @@ void KeyDecoder::FeedDiscard(uint8_t byte) {
   Reset();
   if (!IsFinalByte(byte)) {
     Feed(byte);
+  }
+}
+
+void KeyDecoder::BeginMouseReport() {
+  if (EmitForeign()) {
+    Reset();
+    return;
+  }
+  state_ = State::kMouseReport;
+  mouse_values_left_ = kMouseReportValues;
+}
+
+void KeyDecoder::EndMouseValue() {
+  if (--mouse_values_left_ == 0) {
+    Reset();
   }
 }
 

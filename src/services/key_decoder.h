@@ -1,5 +1,7 @@
 // Decodes the bytes a terminal sends into PC keystrokes: a character, or 0
 // with a PC keyboard scan code for function, cursor, editing and Alt keys.
+// What the terminal sends on its own (mouse and focus reports, paste
+// markers, replies to queries) is consumed whole and gives no key.
 // Pure: fed bytes, it yields keys; the console does the reading and timing.
 #ifndef SWLEDIT_SERVICES_KEY_DECODER_H_
 #define SWLEDIT_SERVICES_KEY_DECODER_H_
@@ -40,8 +42,8 @@ class KeyDecoder {
   // True while the bytes fed so far end inside a sequence that may go on.
   bool AwaitingMore() const;
   // The timeout passed with nothing more: a lone Esc becomes the Esc key
-  // (ESC ESC Alt+Esc, ESC [ Alt+[, ESC O Alt+O), an unfinished sequence or
-  // character is dropped.
+  // (ESC ESC two of them, ESC [ Alt+[, ESC O Alt+O, ESC P Alt+P, ESC ]
+  // Alt+]), an unfinished sequence, report or character is dropped.
   void Timeout();
 
   bool HasKey() const { return !keys_.empty(); }
@@ -59,6 +61,11 @@ class KeyDecoder {
     kControlSequence,  // ESC [ (or ESC ESC [) and parameter bytes.
     kLinuxFunction,    // ESC [ [ (or ESC ESC [ [): one letter follows.
     kSingleShift,      // ESC O (or ESC ESC O) and parameter bytes.
+    kMouseReport,      // ESC [ M (or ESC ESC [ M) and part of the values after it.
+    kMouseReportLead,  // The same, and a UTF-8 lead byte that may begin a value.
+    kStringStart,      // ESC P or ESC ]: a string reply, or Alt with that character.
+    kString,           // Inside a string reply, up to its terminator.
+    kStringEscape,     // ESC inside a string reply: its terminator, or a break.
     kUtf8,             // A UTF-8 lead byte, maybe after ESC, and its followers.
     kDiscard,          // A sequence too long to be a key, up to its end.
   };
@@ -67,8 +74,17 @@ class KeyDecoder {
   void FeedEscape(uint8_t byte);
   void FeedEscapeEscape(uint8_t byte);
   void FeedSequence(uint8_t byte);
+  void FeedMouseReport(uint8_t byte);
+  void FeedStringStart(uint8_t byte);
+  void FeedString(uint8_t byte);
+  void FeedStringEscape(uint8_t byte);
   void FeedUtf8(uint8_t byte);
   void FeedDiscard(uint8_t byte);
+  // ESC [ M ends: the values of a mouse report follow, unless the terminal
+  // names these bytes as one of its keys.
+  void BeginMouseReport();
+  // One value of a mouse report is complete.
+  void EndMouseValue();
   // Adds a parameter byte, or gives up on a sequence grown too long.
   void AddParameterByte(uint8_t byte);
   // True, with the key queued, when `pending_` is one of the terminal's own
@@ -84,7 +100,10 @@ class KeyDecoder {
 
   Options options_;
   State state_ = State::kGround;
-  std::string pending_;  // Bytes of an unfinished sequence or UTF-8 character.
+  // Bytes of an unfinished sequence or UTF-8 character; of a mouse report or
+  // string reply only its introducer, so a report of any length holds no more.
+  std::string pending_;
+  int mouse_values_left_ = 0;  // Still to come, of the three a mouse report carries.
   std::deque<Key> keys_;
 };
 

@@ -3,11 +3,14 @@
 // The first byte sets the decoder up: bit 0 UTF-8, bit 1 a set of the
 // terminal's own key strings, bits 2-7 how many bytes one read brings (0: all
 // at once). Between reads a decoder still inside a sequence times out, as
-// the console has it when nothing more arrives.
+// the console has it when nothing more arrives. The stream is also sent as
+// the contents of terminal reports, which give no key whatever they hold.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -15,14 +18,15 @@
 
 namespace {
 
-// Key strings of the kind terminfo declares, one without a final byte.
+// Key strings of the kind terminfo declares, one without a final byte and
+// one that also begins an X10 mouse report.
 KeyDecoder::Options DecoderOptions(uint8_t setup) {
   KeyDecoder::Options options;
   options.utf8 = (setup & 1) != 0;
   if ((setup & 2) != 0) {
     options.extra_sequences = {
         {"\033[2$", Key{0, 0x52}}, {"\033[[A", Key{0, 0x3B}}, {"\033Ow", Key{0, 0x47}},
-        {"\033[200x", Key{0, 0x4F}}, {"\033[Z", Key{0, 0x0F}},
+        {"\033[200x", Key{0, 0x4F}}, {"\033[Z", Key{0, 0x0F}}, {"\033[M", Key{0, 0x3B}},
     };
   }
   return options;
@@ -34,6 +38,10 @@ Key PlainKey(uint8_t byte) {
   if (byte == 0x0D) return {13, 0};
   if (byte == 0x00) return {0, 0x03};
   return {byte, 0};
+}
+
+void FeedAll(KeyDecoder& decoder, std::string_view bytes) {
+  for (const char byte : bytes) decoder.Feed(static_cast<uint8_t>(byte));
 }
 
 // Feeds `stream` in reads of `read_size` bytes and collects the keys.
@@ -83,5 +91,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decoder.Clear();
   FuzzCheck(!decoder.HasKey() && !decoder.AwaitingMore(), "Clear leaves nothing");
   FuzzCheck(Decode(decoder, stream, read_size) == keys, "after Clear the stream decodes as at first");
+
+  // The stream without the bytes that end a string reply, as the body of
+  // one of each kind.
+  std::string body;
+  for (const uint8_t byte : stream) {
+    if (byte != 0x1B && byte != 0x07) body.push_back(static_cast<char>(byte));
+  }
+  for (const std::string_view introducer : {"\033]11;", "\033P1$r"}) {
+    KeyDecoder replies(options);
+    FeedAll(replies, introducer);
+    FeedAll(replies, body);
+    FeedAll(replies, "\033\\");
+    FuzzCheck(!replies.HasKey() && !replies.AwaitingMore(), "a string reply gives no key");
+  }
+  // Any three bytes after ESC [ M are the values of a mouse report: one byte
+  // each without UTF-8.
+  if (stream.size() >= 3) {
+    KeyDecoder mouse(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+    FeedAll(mouse, "\033[M");
+    for (size_t i = 0; i < 3; ++i) mouse.Feed(stream[i]);
+    FuzzCheck(!mouse.HasKey() && !mouse.AwaitingMore(), "a mouse report gives no key");
+  }
   return 0;
 }

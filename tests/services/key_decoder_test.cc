@@ -39,9 +39,18 @@ struct Case {
   std::vector<Key> keys;
   // The bytes end in an ambiguous place: only the timeout settles them.
   bool then_timeout = false;
+  // The bytes are only reports the terminal sends on its own: they give no
+  // key, and each shorter part of them waits for the rest.
+  bool report = false;
 };
 
+Case Report(std::string_view name, std::string_view bytes) {
+  return {.name = name, .bytes = bytes, .keys = {}, .then_timeout = false, .report = true};
+}
+
 const std::string kTooLong = "\x1b[" + std::string(40, '1') + "Ab";
+// A clipboard reply far longer than any sequence the decoder holds.
+const std::string kLongStringReply = "\x1b]52;c;" + std::string(600, 'Q') + "\x07";
 
 const Case kCases[] = {
     // Plain bytes.
@@ -141,6 +150,51 @@ const Case kCases[] = {
     {"delete breaks ss3", "\x1bO\x7f", {Char(8)}},
     {"unfinished sequence dropped at the timeout", "\x1b[1;5", {}, true},
     {"too long", kTooLong, {Char('b')}},
+    // Reports the terminal sends on its own. Read as keys their bytes would
+    // delete ("D", and "d" upper-cased), quit, append and step.
+    Report("x10 mouse report", "\x1b[MDQ]"),
+    Report("x10 mouse report with alt", "\x1b\x1b[M I["),
+    Report("x10 mouse report of raw high values", "\x1b[M\xff\xe0\xa0"),
+    Report("utf-8 mouse report", "\x1b[M\xc2\xa0\xdf\xbf" "D"),
+    Report("urxvt mouse report", "\x1b[32;68;81M"),
+    Report("urxvt mouse report with alt", "\x1b\x1b[32;68;81M"),
+    Report("sgr mouse press", "\x1b[<0;68;81M"),
+    Report("sgr mouse release", "\x1b[<0;68;81m"),
+    Report("sgr mouse report with alt", "\x1b\x1b[<64;1;1M"),
+    Report("focus in", "\x1b[I"),
+    Report("focus out", "\x1b[O"),
+    Report("focus with alt", "\x1b\x1b[I"),
+    Report("paste begins", "\x1b[200~"),
+    Report("paste ends", "\x1b[201~"),
+    Report("cursor position report", "\x1b[24;80R"),
+    Report("cursor position report in column 1", "\x1b[2;1R"),
+    Report("cursor position report with alt", "\x1b\x1b[24;80R"),
+    Report("primary device attributes", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c"),
+    Report("secondary device attributes", "\x1b[>41;380;0c"),
+    Report("private mode report", "\x1b[?2004;2$y"),
+    Report("ansi mode report", "\x1b[4;1$y"),
+    Report("window size report", "\x1b[8;25;80t"),
+    Report("dcs setting reply", "\x1bP1$r0;1m\x1b\\"),
+    Report("dcs capability reply", "\x1bP1+r6b6d6f7573=1b5b4d\x1b\\"),
+    Report("dcs version reply", "\x1bP>|term 1.0\x1b\\"),
+    Report("dcs reply goes on past bel", "\x1bP1$rD\x07Q\x1b\\"),
+    Report("osc colour reply ended by bel", "\x1b]11;rgb:dddd/0000/0000\x07"),
+    Report("osc colour reply ended by st", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"),
+    Report("long string reply", kLongStringReply),
+    // Where reports meet keys.
+    {"x10 raw value that looks like a utf-8 lead", "\x1b[M \xc5" "Dx", {Char('x')}},
+    {"x10 raw last value that looks like a utf-8 lead", "\x1b[M D\xc5x", {Char('x')}},
+    {"f3 forms stay keys", "\x1b[R\x1b[1R\x1b[1;5R\x1b[;2R\x1b\x1b[1;1R",
+     {Scan(0x3D), Scan(0x3D), Scan(0x60), Scan(0x56), Scan(0x6A)}},
+    {"a lettered key's first number is 1", "\x1b[2;5A\x1b[0H\x1b[3Px", {Char('x')}},
+    {"alt-p and alt-] typed", "\x1bPx\x1b]D\x1bP\x1bq",
+     {Scan(0x19), Char('x'), Scan(0x1B), Char('D'), Scan(0x19), Scan(0x10)}},
+    {"alt-p alone", "\x1bP", {Scan(0x19)}, true},
+    {"alt-] alone", "\x1b]", {Scan(0x1B)}, true},
+    {"esc then a string reply", "\x1b\x1b]11;rgb:0000/0000/0000\x07x", {Char(27), Char('x')}},
+    {"esc breaks off a string reply", "\x1b]11;rgb:00\x1b[Ax", {Scan(0x48), Char('x')}},
+    {"mouse report dropped at the timeout", "\x1b[MD", {}, true},
+    {"string reply dropped at the timeout", "\x1bP1$r0", {}, true},
     // UTF-8 typed text.
     {"utf-8 in code page 437", "\xc3\xa9\xe2\x96\x91\xce\xb1\xc2\xa0\xe2\x8c\x82",
      {Char(0x82), Char(0xB0), Char(0xE0), Char(0xFF), Char(0x7F)}},
@@ -181,6 +235,38 @@ TEST(KeyDecoder, WaitsInsideASequenceSplitOverReads) {
   EXPECT_FALSE(decoder.AwaitingMore());
 }
 
+// The console waits for the rest of a sequence only while the decoder says
+// it is inside one: a report split over reads must say so up to its end.
+TEST(KeyDecoder, AReportSplitOverReadsWaitsForItsEnd) {
+  for (const Case& test : kCases) {
+    if (!test.report) continue;
+    SCOPED_TRACE(test.name);
+    KeyDecoder decoder;
+    for (size_t index = 0; index < test.bytes.size(); ++index) {
+      ASSERT_EQ(Decode(decoder, test.bytes.substr(index, 1), false), std::vector<Key>{})
+          << "byte " << index;
+      ASSERT_EQ(decoder.AwaitingMore(), index + 1 < test.bytes.size()) << "after byte " << index;
+    }
+  }
+}
+
+// A report cut short by the timeout is dropped, whatever part of it came:
+// past its first two bytes (three after the Alt prefix), which alone are Esc
+// or an Alt key, no part of it is a key.
+TEST(KeyDecoder, ATimeoutInsideAReportDropsIt) {
+  for (const Case& test : kCases) {
+    if (!test.report) continue;
+    SCOPED_TRACE(test.name);
+    const size_t introducer = test.bytes.starts_with("\x1b\x1b") ? 3 : 2;
+    for (size_t length = introducer + 1; length < test.bytes.size(); ++length) {
+      KeyDecoder decoder;
+      EXPECT_EQ(Decode(decoder, test.bytes.substr(0, length), true), std::vector<Key>{})
+          << "after " << length << " bytes";
+      EXPECT_FALSE(decoder.AwaitingMore());
+    }
+  }
+}
+
 TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
   KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
   EXPECT_EQ(Decode(decoder, "\xc3\xa9" "a\x82\xff" "b", false),
@@ -197,6 +283,23 @@ TEST(KeyDecoder, TerminalKeyStringsOnlyWhereTheStandardFormsFail) {
   });
   EXPECT_EQ(Decode(decoder, "\x1b[a\x1b[2$x\x1b[11~\x1b[b", false),
             (std::vector<Key>{Scan(0x48), Scan(0x52), Char('x'), Scan(0x3B)}));
+  EXPECT_FALSE(decoder.AwaitingMore());
+}
+
+// Without UTF-8 every value of a mouse report is one byte, a lead byte too.
+TEST(KeyDecoder, WithoutUtf8AMouseReportIsThreeBytes) {
+  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+  EXPECT_EQ(Decode(decoder, "\x1b[M\xc2\xa0" "DQx", false),
+            (std::vector<Key>{Char('Q'), Char('x')}));
+  EXPECT_FALSE(decoder.AwaitingMore());
+}
+
+// A console whose F1 sends ESC [ M does not report the mouse that way.
+TEST(KeyDecoder, ATerminalKeyStringEscBracketMIsThatKey) {
+  KeyDecoder decoder(
+      KeyDecoder::Options{.utf8 = true, .extra_sequences = {{"\x1b[M", Scan(0x3B)}}});
+  EXPECT_EQ(Decode(decoder, "\x1b[MDQ", false),
+            (std::vector<Key>{Scan(0x3B), Char('D'), Char('Q')}));
   EXPECT_FALSE(decoder.AwaitingMore());
 }
 
