@@ -15,11 +15,20 @@ constexpr int kTerminalColours[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 
 // places; the cursor is hidden meanwhile so it does not flicker across them.
 constexpr int kHideCursorJumps = 2;
 
-const Cell kBlankCell{' ', 7};
+// The front buffer's attribute for a cell in the terminal's own colours,
+// which the model never uses (its background is always black).
+constexpr uint8_t kTerminalOwnColours = 0xFF;
+
+// The background every cell shows on: black, colour 0 on PC and terminal.
+constexpr int kBlack = 0;
 
 }  // namespace
 
 Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(capabilities)) {
+  paint_background_ = capabilities_.colours >= 8 && !capabilities_.set_foreground.empty() &&
+                      !capabilities_.set_background.empty();
+  erase_black_ = paint_background_ && capabilities_.back_colour_erase;
+  if (paint_background_ && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColours};
   for (int byte = 0; byte < 256; ++byte) {
     const auto character = static_cast<uint8_t>(byte);
     // 0x00 shows as a blank like the space; both are sent as a space.
@@ -87,13 +96,14 @@ std::string Renderer::Reset(const ScreenModel& screen) {
 }
 
 void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
-  // After sgr0 the background is the default one, so clear blanks the screen
-  // the way we want it even on terminals without bce.
+  // From a known pen: with back-colour erase the clear paints the screen
+  // black; without it the blanks are written black as they are painted.
   ResetPen(out);
+  if (erase_black_) SetBlackBackground(out);
   out += capabilities_.clear_screen;
   front_columns_ = screen.Columns();
   front_rows_ = screen.Rows();
-  front_.assign(static_cast<size_t>(front_columns_) * front_rows_, kBlankCell);
+  front_.assign(static_cast<size_t>(front_columns_) * front_rows_, cleared_cell_);
   cursor_column_ = 0;
   cursor_row_ = 0;
 }
@@ -103,7 +113,7 @@ int Renderer::ChangedCells(const ScreenModel& screen, int shift) const {
   for (int row = 0; row < screen.Rows(); ++row) {
     const bool shown = row + shift < front_rows_;
     for (int column = 0; column < screen.Columns(); ++column) {
-      const Cell& front = shown ? Front(column, row + shift) : kBlankCell;
+      const Cell& front = shown ? Front(column, row + shift) : cleared_cell_;
       changed += LooksSame(front, screen.At(column, row)) ? 0 : 1;
     }
   }
@@ -117,13 +127,14 @@ void Renderer::Scroll(int count, std::string& out) {
   // terminal of the model's height. Either way the cursor ends in column 0
   // of the row it was sent to.
   const bool delete_top = !capabilities_.delete_line.empty();
+  if (erase_black_) SetBlackBackground(out);
   CursorAddress(0, delete_top ? 0 : front_rows_ - 1, out);
   for (int i = 0; i < count; ++i) {
     out += delete_top ? capabilities_.delete_line : capabilities_.scroll_forward;
   }
   const auto shifted = static_cast<std::ptrdiff_t>(count) * front_columns_;
   std::move(front_.begin() + shifted, front_.end(), front_.begin());
-  std::fill(front_.end() - shifted, front_.end(), kBlankCell);
+  std::fill(front_.end() - shifted, front_.end(), cleared_cell_);
 }
 
 void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
@@ -137,6 +148,8 @@ void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
       MoveTo(screen, column, row, out);
       if (!blank_[wanted.character]) {
         SetPen(wanted.attribute & 0x0F, out);
+      } else {
+        SetBlackBackground(out);
       }
       out += glyphs_[wanted.character];
       shown = wanted;
@@ -161,8 +174,11 @@ void Renderer::MoveTo(const ScreenModel& screen, int column, int row, std::strin
     for (int i = cursor_column_; i < column && cheaper; ++i) {
       const Cell& cell = screen.At(i, row);
       cells += glyphs_[cell.character];
+      // A blank rewritten shows the pen's background, which must be black.
+      const bool blank_shows_right = !paint_background_ || pen_black_;
       cheaper = cells.size() < address.size() &&
-                (blank_[cell.character] || (cell.attribute & 0x0F) == pen_colour_);
+                (blank_[cell.character] ? blank_shows_right
+                                        : (cell.attribute & 0x0F) == pen_colour_);
     }
     if (cheaper) {
       out += cells;
@@ -204,17 +220,27 @@ void Renderer::SetPen(int colour, std::string& out) {
     }
   }
   pen_colour_ = colour;
+  SetBlackBackground(out);
+}
+
+void Renderer::SetBlackBackground(std::string& out) {
+  if (!paint_background_ || pen_black_) {
+    return;
+  }
+  out += ExpandCapability(capabilities_.set_background, kBlack);
+  pen_black_ = true;
 }
 
 void Renderer::ResetPen(std::string& out) {
   out += capabilities_.reset_attributes;
   pen_colour_ = -1;
   pen_bold_ = false;
+  pen_black_ = false;
 }
 
 bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
   if (blank_[shown.character] && blank_[wanted.character]) {
-    return true;
+    return !paint_background_ || shown.attribute != kTerminalOwnColours;
   }
   return shown.character == wanted.character &&
          (shown.attribute & 0x0F) == (wanted.attribute & 0x0F);

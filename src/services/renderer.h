@@ -1,7 +1,9 @@
 // Brings a terminal up to date with the screen model: it remembers what the
 // terminal shows and sends only the cells that changed, as one string for one
 // write(). It places the cursor itself, so late wrapping and the last cell
-// need no care; a scroll of the model is sent as a scroll.
+// need no care; a scroll of the model is sent as a scroll. On a terminal with
+// colours every cell it writes or clears shows on black, as on the PC screen,
+// whatever the terminal's own background; without colours it sets none.
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
@@ -42,11 +44,14 @@ class Renderer {
   // Takes the terminal's cursor to (column, row) by the cheapest means.
   void MoveTo(const ScreenModel& screen, int column, int row, std::string& out);
   void CursorAddress(int column, int row, std::string& out);
-  // Makes later glyphs show in PC colour `colour` (0-15).
+  // Makes later glyphs show in PC colour `colour` (0-15), on black.
   void SetPen(int colour, std::string& out);
+  // Makes later output, blanks included, show on black where the terminal
+  // has colours.
+  void SetBlackBackground(std::string& out);
   void ResetPen(std::string& out);
-  // Whether two cells look the same on the terminal: blanks always do, as
-  // the background is the terminal's own.
+  // Whether two cells look the same on the terminal: blanks do when both
+  // show the same background.
   bool LooksSame(const Cell& shown, const Cell& wanted) const;
   const Cell& Front(int column, int row) const;
 
@@ -63,6 +68,15 @@ class Renderer {
   int cursor_row_ = -1;
   int pen_colour_ = -1;  // PC colour glyphs show in; -1 after sgr0.
   bool pen_bold_ = false;
+  bool pen_black_ = false;  // Later output shows on black; false after sgr0.
+  // The terminal has colours and a way to set its background: blanks are
+  // painted black.
+  bool paint_background_ = false;
+  // Clearing and scrolling give black blanks (back-colour erase); without
+  // it they show the terminal's own background until written.
+  bool erase_black_ = false;
+  // What a cell shows right after a clear or a scroll brought it in.
+  Cell cleared_cell_{' ', 7};
   int jumps_ = 0;  // Cursor addresses sent in the update being built.
 };
 

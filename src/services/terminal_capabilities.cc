@@ -11,6 +11,7 @@
 #undef clear_screen
 #undef cursor_address
 #undef set_foreground
+#undef set_background
 #undef cursor_invisible
 #undef cursor_normal
 #undef scroll_forward
@@ -75,6 +76,8 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.cursor_address = "\033[%i%p1%d;%p2%dH";
   capabilities.set_foreground =
       "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  capabilities.set_background =
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
   capabilities.bold = "\033[1m";
   capabilities.reset_attributes = "\033[0m";
   capabilities.cursor_invisible = "\033[?25l";
@@ -82,6 +85,7 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.scroll_forward = "\n";
   capabilities.delete_line = "\033[M";
   capabilities.colours = 16;
+  capabilities.back_colour_erase = true;
   capabilities.utf8 = utf8;
   return capabilities;
 }
@@ -100,6 +104,7 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.clear_screen = StringCapability("clear");
   capabilities.cursor_address = StringCapability("cup");
   capabilities.set_foreground = StringCapability("setaf");
+  capabilities.set_background = StringCapability("setab");
   capabilities.bold = StringCapability("bold");
   capabilities.reset_attributes = StringCapability("sgr0");
   capabilities.cursor_invisible = StringCapability("civis");
@@ -108,6 +113,7 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.delete_line = StringCapability("dl1");
   const int colours = tigetnum("colors");
   capabilities.colours = colours > 0 ? colours : 0;
+  capabilities.back_colour_erase = tigetflag("bce") > 0;
   capabilities.utf8 = utf8;
   for (const KeyCapability& key : kKeyCapabilities) {
     std::string sequence = StringCapability(key.name);

@@ -14,6 +14,7 @@ struct TerminalCapabilities {
   std::string clear_screen;       // clear: home and erase all.
   std::string cursor_address;     // cup: row, column (0-based).
   std::string set_foreground;     // setaf: colour number.
+  std::string set_background;     // setab: colour number, may be empty.
   std::string bold;               // bold: for colours 8-15 on 8-colour terminals.
   std::string reset_attributes;   // sgr0.
   std::string cursor_invisible;   // civis, may be empty.
@@ -21,6 +22,9 @@ struct TerminalCapabilities {
   std::string scroll_forward;     // ind: scrolls up when on the bottom line.
   std::string delete_line;        // dl1: lines below move up, may be empty.
   int colours = 8;                // colors.
+  // bce: clearing and scrolling fill with the current background colour;
+  // without it they leave the terminal's own background.
+  bool back_colour_erase = false;
   bool utf8 = true;               // The locale's codeset is UTF-8.
   // Key strings the terminal declares (kf1, khome, ...), for the key
   // decoder's fallback.

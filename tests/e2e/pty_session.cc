@@ -314,6 +314,15 @@ bool PtySession::BoldAt(int column, int row) const {
   return cell.attrs.bold != 0;
 }
 
+int PtySession::BackgroundAt(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return kDefaultForeground;
+  if (!VTERM_COLOR_IS_INDEXED(&cell.bg) || cell.bg.indexed.idx > 15) return kOtherForeground;
+  const int index = cell.bg.indexed.idx;
+  return kAnsiToPc[index & 7] | (index & 8);
+}
+
 CursorPos PtySession::CursorPosition() const {
   VTermPos position;
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);

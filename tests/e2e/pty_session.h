@@ -113,6 +113,9 @@ class PtySession {
   // or kOtherForeground.
   int ForegroundAt(int column, int row) const;
   bool BoldAt(int column, int row) const;
+  // The PC palette number (0-15) of the cell's background, kDefaultForeground
+  // for the terminal's own background, or kOtherForeground.
+  int BackgroundAt(int column, int row) const;
   CursorPos CursorPosition() const;
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }

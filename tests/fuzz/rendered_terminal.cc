@@ -101,12 +101,12 @@ size_t RenderedTerminal::TakeControlSequence(std::string_view bytes) {
     cursor_row_ = row - 1;
     cursor_column_ = column - 1;
   } else if (final_byte == 'J' && parameters == "2") {
-    std::fill(cells_.begin(), cells_.end(), Shown{' ', -1});
+    std::fill(cells_.begin(), cells_.end(), Shown{' ', -1, black_});
   } else if (final_byte == 'M' && parameters.empty()) {
     FuzzCheck(cursor_row_ >= 0, "a line is deleted where the cursor is known");
     const auto row_start = cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * columns_;
     std::move(row_start + columns_, cells_.end(), row_start);
-    std::fill(cells_.end() - columns_, cells_.end(), Shown{' ', -1});
+    std::fill(cells_.end() - columns_, cells_.end(), Shown{' ', -1, black_});
     cursor_column_ = 0;
   } else if (final_byte == 'l' && parameters == "?25") {
     cursor_visible_ = false;
@@ -123,6 +123,9 @@ size_t RenderedTerminal::TakeControlSequence(std::string_view bytes) {
 void RenderedTerminal::TakeAttributes(std::string_view parameters) {
   if (parameters == "0") {
     pen_ = -1;
+    black_ = false;
+  } else if (parameters == "40") {
+    black_ = true;
   } else if (parameters == "1") {
     // Bold: the bright half on eight-colour terminals; colours stay.
   } else if (parameters.size() == 2 && (parameters[0] == '3' || parameters[0] == '9') &&
@@ -142,7 +145,7 @@ size_t RenderedTerminal::TakeGlyph(std::string_view bytes) {
   FuzzCheck(length > 0, "the glyphs are well-formed UTF-8");
   FuzzCheck(code_point < 0x80 || code_point > 0x9F, "no C1 control among the glyphs");
   FuzzCheck(cursor_row_ >= 0, "a glyph is sent where the cursor is known");
-  At(cursor_column_, cursor_row_) = Shown{code_point, pen_};
+  At(cursor_column_, cursor_row_) = Shown{code_point, pen_, black_};
   // Terminals wrap late: past the last column the place is unknown.
   if (++cursor_column_ == columns_) {
     cursor_column_ = -1;
@@ -157,6 +160,7 @@ void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
     for (int column = 0; column < columns_; ++column) {
       const Cell& cell = screen.At(column, row);
       const Shown& shown = At(column, row);
+      FuzzCheck(shown.black, "every cell shows on black");
       if (cell.character == ' ' || cell.character == 0x00) {
         FuzzCheck(shown.code_point == ' ', "a blank cell shows blank");
         continue;

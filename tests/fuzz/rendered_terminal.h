@@ -1,6 +1,7 @@
 // A terminal that knows only what the test console's renderer may send: the
 // cursor address, clear, delete line, cursor hide and show, the colour and
-// reset attributes, and UTF-8 glyphs. Any other byte or sequence, a cursor
+// reset attributes, the black background, and UTF-8 glyphs. A clear or a
+// deleted line fills with the background in force (back-colour erase). Any other byte or sequence, a cursor
 // address off the screen, a glyph sent where the cursor's place is unknown,
 // or a C1 code point breaks an invariant (FuzzCheck). It keeps what it shows,
 // so the result can be held against the screen model.
@@ -25,7 +26,7 @@ class RenderedTerminal {
   void Take(std::string_view bytes);
 
   // Every cell shows the model's glyph (blanks as blanks) in the model's
-  // colour, and the cursor is visible at the model's cursor.
+  // colour, on black, and the cursor is visible at the model's cursor.
   void CheckShows(const ScreenModel& screen) const;
 
  private:
@@ -34,6 +35,7 @@ class RenderedTerminal {
   struct Shown {
     char32_t code_point = kUnknown;
     int colour = -1;  // Terminal colour number; -1 the default.
+    bool black = false;  // On a black background, not the terminal's own.
   };
 
   // One ESC [ parameters final sequence, `bytes` just after ESC [.
@@ -50,6 +52,7 @@ class RenderedTerminal {
   int cursor_column_ = -1;  // -1: unknown, as after the last column.
   int cursor_row_ = -1;
   int pen_ = -1;
+  bool black_ = false;  // The background in force is black.
   bool cursor_visible_ = false;
 };
 

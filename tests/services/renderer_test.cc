@@ -55,6 +55,14 @@ class VirtualTerminal {
     const VTermScreenCell cell = CellAt(column, row);
     return VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
   }
+  // The palette index of the cell's background, -1 for the default colour.
+  int Background(int column, int row) const {
+    const VTermScreenCell cell = CellAt(column, row);
+    if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || !VTERM_COLOR_IS_INDEXED(&cell.bg)) {
+      return -1;
+    }
+    return cell.bg.indexed.idx;
+  }
   bool Bold(int column, int row) const { return CellAt(column, row).attrs.bold != 0; }
   int CursorColumn() const { return Cursor().col; }
   int CursorRow() const { return Cursor().row; }
@@ -99,10 +107,13 @@ bool Shows(uint32_t shown, uint8_t character, bool utf8) {
 }
 
 // Every cell where the terminal does not show the model, one line each, and
-// the cursor if it is elsewhere. Blanks match whatever their colour; the rest
-// of a terminal larger than the model must be blank.
+// the cursor if it is elsewhere. On a terminal with colours every cell of
+// the model shows on black, blanks too, whatever their foreground; without
+// colours every cell keeps the terminal's own. The rest of a terminal larger
+// than the model must be blank.
 std::string Differences(const VirtualTerminal& terminal, const ScreenModel& screen, bool utf8,
-                        int terminal_columns, int terminal_rows, bool bold_is_bright) {
+                        int terminal_columns, int terminal_rows, bool bold_is_bright,
+                        bool in_colour = true) {
   std::string differences;
   for (int row = 0; row < terminal_rows; ++row) {
     for (int column = 0; column < terminal_columns; ++column) {
@@ -115,10 +126,14 @@ std::string Differences(const VirtualTerminal& terminal, const ScreenModel& scre
                        ", wanted byte " + std::to_string(cell.character) + "\n";
         continue;
       }
-      if (!terminal.DefaultBackground(column, row)) {
+      if (inside && in_colour && terminal.Background(column, row) != 0) {
+        differences += where + "background " + std::to_string(terminal.Background(column, row)) +
+                       ", wanted black\n";
+      }
+      if (!in_colour && !terminal.DefaultBackground(column, row)) {
         differences += where + "has a background of its own\n";
       }
-      if (IsBlank(cell.character)) {
+      if (IsBlank(cell.character) || !in_colour) {
         continue;
       }
       const int colour = kExpectedTerminalColour[cell.attribute & 0x0F];
@@ -193,16 +208,20 @@ struct Terminal {
   const char* name;
   TerminalCapabilities capabilities;
   bool bold_is_bright;
+  bool colour = true;  // It shows colours (and so the black background).
 };
 
 // The fallback, a made-up 8-colour terminal, and installed terminfo entries
-// (tmux has no bce; linux and tmux end sgr0 with SI).
+// (tmux and screen have no bce, so blanks are written black; linux and tmux
+// end sgr0 with SI; vt100 has no colours at all).
 std::vector<Terminal> Terminals() {
   return {{"ansi fallback, 16 colours", AnsiFallbackCapabilities(true), false},
           {"8 colours, bold for bright", EightColourCapabilities(), true},
           {"xterm-256color", LoadTerminalCapabilities("xterm-256color", true), false},
           {"linux", LoadTerminalCapabilities("linux", true), true},
-          {"tmux", LoadTerminalCapabilities("tmux", true), true}};
+          {"tmux", LoadTerminalCapabilities("tmux", true), true},
+          {"screen", LoadTerminalCapabilities("screen", true), true},
+          {"vt100, no colours", LoadTerminalCapabilities("vt100", true), false, false}};
 }
 
 constexpr int kColumns = 40;
@@ -304,11 +323,13 @@ TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
       Renderer renderer(terminal_kind.capabilities);
       VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
       terminal.Feed(renderer.Render(screen));
-      ASSERT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright),
+      ASSERT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright,
+                            terminal_kind.colour),
                 "");
       change.apply(screen);
       terminal.Feed(renderer.Render(screen));
-      EXPECT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright),
+      EXPECT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright,
+                            terminal_kind.colour),
                 "");
     }
   }
@@ -425,8 +446,11 @@ TEST(Renderer, SendsLittleForASmallChange) {
          s.Put(3, 0, 'M');
        },
        2 * longest_address + longest_colour + 4},
+      // From a known pen, on black, then the clear.
       {"screen cleared", [](ScreenModel& s) { s.Clear(); },
-       capabilities.reset_attributes.size() + capabilities.clear_screen.size()},
+       capabilities.reset_attributes.size() +
+           ExpandCapability(capabilities.set_background, 0).size() +
+           capabilities.clear_screen.size()},
       // An address from scrolling, its line deleted, the new bottom line.
       {"one line scrolled up",
        [](ScreenModel& s) {
@@ -547,6 +571,7 @@ TEST(Renderer, ShowsControlBytesAsTheirGlyphs) {
 
 TEST(Renderer, ColoursFollowThePcPalette) {
   for (const Terminal& terminal_kind : Terminals()) {
+    if (!terminal_kind.colour) continue;
     SCOPED_TRACE(terminal_kind.name);
     ScreenModel screen(kColumns, kRows);
     // Up the palette and down again, so bold is both set and taken off.
@@ -562,6 +587,7 @@ TEST(Renderer, ColoursFollowThePcPalette) {
       const int colour = step < 16 ? step : 31 - step;
       SCOPED_TRACE(colour);
       EXPECT_EQ(terminal.Foreground(step, 0), kExpectedTerminalColour[colour]);
+      EXPECT_EQ(terminal.Background(step, 0), 0);
       EXPECT_EQ(terminal.Bold(step, 0), terminal_kind.bold_is_bright && colour >= 8);
     }
   }
@@ -576,7 +602,10 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     Renderer renderer(terminal_kind.capabilities);
     VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
     terminal.Feed(renderer.Render(screen));
-    terminal.Feed("\033[?25l");
+    // Hidden by whatever ran before; a terminal that cannot show the cursor
+    // again cannot hide it either.
+    const bool can_show_cursor = !terminal_kind.capabilities.cursor_normal.empty();
+    if (can_show_cursor) terminal.Feed("\033[?25l");
     terminal.Feed(renderer.Reset(screen));
     EXPECT_TRUE(terminal.CursorVisible());
     EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
@@ -584,6 +613,7 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     // What the shell writes next shows in the terminal's own colours.
     terminal.Feed("$");
     EXPECT_EQ(terminal.Foreground(0, 1), -1);
+    EXPECT_TRUE(terminal.DefaultBackground(0, 1));
     EXPECT_FALSE(terminal.Bold(0, 1));
   }
 }
