@@ -9,6 +9,7 @@
 #include "editor/checked_line.h"
 #include "editor/delete_current_option.h"
 #include "editor/editor_state.h"
+#include "editor/file_system_name.h"
 #include "editor/move_options.h"
 #include "editor/show_command_list.h"
 #include "editor/show_current_option.h"
@@ -97,8 +98,8 @@ void OpenExistingMenuFile() {
 void StartUp() {
   ShowBanner();
   AskForFileName();
-  AssignFileName(MenuFile, std::string_view(reinterpret_cast<const char*>(FileName.Value().data()),
-                                            FileName.Value().size()));
+  FileSystemNameBuffer name_buffer;
+  AssignFileName(MenuFile, FileSystemName(FileName, ConsoleIsUtf8(), name_buffer));
   OpenRecordFile(MenuFile, kMenuOptionSize);
   // The one open whose failure is not a stop: whatever its cause, it only
   // chooses between opening and creating.

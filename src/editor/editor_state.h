@@ -17,7 +17,9 @@ extern RecordFile MenuFile;
 // The in-memory copy of the record at MenuFile's position; commands read
 // records into it and write records from it. The only record held in memory.
 extern MenuOption CurrentOption;
-// The typed name with ".SWL" appended, cut to 12 characters.
+// The typed name with ".SWL" appended, cut to 12 characters: code page 437
+// bytes as typed, shown as they are. MenuFile is bound to its file-system
+// name (editor/file_system_name.h).
 extern BoundedString<12> FileName;
 // The last command key, upper-cased.
 extern uint8_t LastKey;

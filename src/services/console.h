@@ -59,4 +59,8 @@ void Pause(uint16_t milliseconds);
 // The screen model behind the console, for tests and benchmarks.
 const ScreenModel& ConsoleScreen();
 
+// Whether the open console works in UTF-8 (the operator's locale writes it):
+// the screen shows code page 437 glyphs and typed text is read as UTF-8.
+bool ConsoleIsUtf8();
+
 #endif  // SWLEDIT_SERVICES_CONSOLE_H_

@@ -1,5 +1,6 @@
 #include "services/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -40,6 +41,9 @@ constexpr std::array<std::string_view, 256> kCp437Glyphs = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈",  // 0xF0
     "°", "∙", "·", "√", "ⁿ", "²", "■", "\xC2\xA0",  // 0xF8; 0xFF the no-break space
 };
+static_assert(std::ranges::all_of(kCp437Glyphs, [](std::string_view glyph) {
+  return glyph.size() <= kMaxCp437GlyphLength;
+}));
 
 // What a terminal without UTF-8 shows for each byte: the byte itself where it
 // is printable ASCII, else the nearest printable ASCII look-alike, so no byte
@@ -80,6 +84,17 @@ constexpr char32_t DecodeUtf8(std::string_view text) {
 }  // namespace
 
 std::string_view Cp437Glyph(uint8_t byte) { return kCp437Glyphs[byte]; }
+
+std::string_view Cp437ToUtf8(std::span<const uint8_t> bytes, std::span<char> out) {
+  size_t length = 0;
+  for (const uint8_t byte : bytes) {
+    const std::string_view glyph = kCp437Glyphs[byte];
+    if (glyph.size() > out.size() - length) break;
+    std::copy(glyph.begin(), glyph.end(), out.begin() + static_cast<std::ptrdiff_t>(length));
+    length += glyph.size();
+  }
+  return {out.data(), length};
+}
 
 char Cp437AsciiStandIn(uint8_t byte) { return kAsciiStandIns[byte]; }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,49 @@ TEST(Cp437FromCodePoint, CodePointsWithoutAGlyph) {
     EXPECT_EQ(Cp437FromCodePoint(code_point), -1);
   }
   EXPECT_EQ(Cp437FromCodePoint(U' '), 0x20);
+}
+
+TEST(Cp437ToUtf8, EncodesEachByteAsItsGlyph) {
+  const struct {
+    std::string_view name;
+    std::vector<uint8_t> bytes;
+    std::string_view utf8;
+  } kCases[] = {
+      {"nothing", {}, ""},
+      {"printable ASCII", {'m', 'e', 'n', 'u', '.', 'S', 'W', 'L'}, "menu.SWL"},
+      {"a two-byte letter", {'c', 'a', 'f', 0x82}, "caf\u00E9"},
+      {"three-byte glyphs", {0xB0, 0x7F, 0xDB}, "\u2591\u2302\u2588"},
+      {"the no-break space", {'a', 0xFF, 'b'}, "a\u00A0b"},
+      {"the blank of byte 0x00", {'a', 0x00}, "a "},
+      {"twelve of the longest", std::vector<uint8_t>(12, 0xDB),
+       "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    std::array<char, 12 * kMaxCp437GlyphLength> out;
+    const std::string_view utf8 = Cp437ToUtf8(test.bytes, out);
+    EXPECT_EQ(utf8, test.utf8);
+    EXPECT_EQ(utf8.data(), out.data());
+  }
+}
+
+TEST(Cp437ToUtf8, KeepsOnlyWholeGlyphsThatFit) {
+  const std::vector<uint8_t> bytes = {'a', 0x82, 0xB0, 'z'};  // 1 + 2 + 3 + 1 bytes.
+  const struct {
+    size_t room;
+    std::string_view utf8;
+  } kCases[] = {
+      {0, ""}, {1, "a"}, {2, "a"}, {3, "a\u00E9"}, {5, "a\u00E9"}, {6, "a\u00E9\u2591"},
+      {7, "a\u00E9\u2591z"}, {8, "a\u00E9\u2591z"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(testing::Message() << "room for " << test.room << " bytes");
+    std::string out(8, '#');
+    const std::string_view utf8 = Cp437ToUtf8(bytes, std::span(out.data(), test.room));
+    EXPECT_EQ(utf8, test.utf8);
+    // Nothing is written past the room given.
+    EXPECT_EQ(out.substr(test.room), std::string(8 - test.room, '#'));
+  }
 }
 
 TEST(Cp437AsciiStandIn, PrintableAsciiForEveryByte) {

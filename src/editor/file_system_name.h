@@ -1,0 +1,27 @@
+// The name the file system knows the menu file by.
+#ifndef SWLEDIT_EDITOR_FILE_SYSTEM_NAME_H_
+#define SWLEDIT_EDITOR_FILE_SYSTEM_NAME_H_
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "menu_data/bounded_string.h"
+#include "services/cp437.h"
+#include "services/record_file.h"
+
+// The longest file-system name: every character of FileName at its longest
+// in UTF-8. A record file takes it whole.
+inline constexpr size_t kMaxFileSystemNameLength = FileName.kCapacity * kMaxCp437GlyphLength;
+static_assert(kMaxFileSystemNameLength <= kMaxFileNameLength);
+using FileSystemNameBuffer = std::array<char, kMaxFileSystemNameLength>;
+
+// The file-system name of `file_name`, code page 437 characters as typed.
+// Where the console works in UTF-8 (`utf8`), each character goes as its
+// glyph in UTF-8, written into `buffer`: the name the screen shows, which
+// other programs can type. Otherwise the bytes go as typed.
+std::string_view FileSystemName(const BoundedString<FileName.kCapacity>& file_name, bool utf8,
+                                FileSystemNameBuffer& buffer);
+
+#endif  // SWLEDIT_EDITOR_FILE_SYSTEM_NAME_H_

@@ -1,0 +1,77 @@
+// Command-line arguments: --help and --version answer on standard output,
+// anything else is refused on standard error; none of them needs or touches
+// a terminal, and none makes a file.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "end_to_end_test.h"
+#include "pty_session.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+struct ArgumentsCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exit_status;
+  ::testing::Matcher<const std::string&> standard_output;
+  std::string standard_error;
+};
+
+void PrintTo(const ArgumentsCase& test, std::ostream* out) { *out << test.name; }
+
+std::string Refusal(const std::string& argument) {
+  return "swledit: unrecognised argument '" + argument + "'; try 'swledit --help'\n";
+}
+
+const ArgumentsCase kArgumentsCases[] = {
+    {"Help", {"--help"}, 0,
+     AllOf(StartsWith("Usage: swledit\n"), HasSubstr(".SWL"), HasSubstr("man swledit"),
+           EndsWith("\n")),
+     ""},
+    {"Version", {"--version"}, 0, "swledit " SWLEDIT_VERSION "\n", ""},
+    {"UnknownOption", {"--bogus"}, 2, IsEmpty(), Refusal("--bogus")},
+    {"FileName", {"MENU.SWL"}, 2, IsEmpty(), Refusal("MENU.SWL")},
+    {"HelpWithMoreAfterIt", {"--help", "MENU"}, 2, IsEmpty(), Refusal("MENU")},
+};
+
+// Each case run with no terminal at all, and on a terminal that it leaves
+// alone.
+class ArgumentsTest : public EndToEndTest,
+                      public ::testing::WithParamInterface<std::tuple<ArgumentsCase, bool>> {};
+
+TEST_P(ArgumentsTest, AnswersOnTheStandardStreamsAndMakesNothing) {
+  const auto& [test, on_a_terminal] = GetParam();
+  std::vector<std::string> argv = {SWLEDIT_BINARY_PATH};
+  argv.insert(argv.end(), test.arguments.begin(), test.arguments.end());
+  PtyOptions options;
+  options.attach_terminal = on_a_terminal;
+  auto session = StartProgram(argv, options);
+  EXPECT_EQ(session->WaitForExit(), Exited(test.exit_status));
+  EXPECT_THAT(session->Stdout(), test.standard_output);
+  EXPECT_EQ(session->Stderr(), test.standard_error);
+  EXPECT_EQ(session->Transcript(), "");
+  EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  EXPECT_TRUE(std::filesystem::is_empty(Directory()));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest,
+                         ::testing::Combine(::testing::ValuesIn(kArgumentsCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<ArgumentsCase, bool>>&
+                                param_info) {
+                           return std::string(std::get<0>(param_info.param).name) +
+                                  (std::get<1>(param_info.param) ? "_OnATerminal"
+                                                                 : "_WithoutATerminal");
+                         });
+
+}  // namespace
