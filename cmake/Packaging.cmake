@@ -75,11 +75,20 @@ else()
 endif()
 include(CPack)
 
-# The install rules, run into a scratch directory as part of the tests.
+# The install rules, run into a scratch directory, and the package built from
+# them and checked by lintian, as part of the tests.
 if(SWLEDIT_TESTS)
   add_test(NAME install.StagesTheEditorAndItsDocuments
            COMMAND ${CMAKE_COMMAND}
                    -DBUILD_DIR=${PROJECT_BINARY_DIR}
                    -DSTAGE_DIR=${PROJECT_BINARY_DIR}/install_test_stage
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
+  add_test(NAME install.PackagePassesLintian
+           COMMAND ${CMAKE_COMMAND}
+                   -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                   -DPACKAGE_DIR=${PROJECT_BINARY_DIR}/package_test
+                   -DFORTIFIED=${swledit_fortified}
+                   -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
+  set_tests_properties(install.PackagePassesLintian PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "package check skipped")
 endif()
