@@ -3,15 +3,59 @@
 # prefix: /usr/local by default, /usr in the package.
 include(GNUInstallDirs)
 
+set(swledit_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+
+# The changelog's newest entry is the release being built; a version raised
+# without its entry stops the configuration here rather than ship a package
+# whose history ends one release early.
+file(STRINGS ${swledit_packaging_dir}/changelog changelog_title LIMIT_COUNT 1)
+if(NOT changelog_title MATCHES "^swledit \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with '${changelog_title}', "
+                      "not with an entry for swledit ${PROJECT_VERSION}")
+endif()
+
+# Compresses `source` at build time into the build tree's packaging/ folder
+# as man and Debian want it: gzip at its best, with no name or time in the
+# header, so the same source always gives the same bytes. Sets `output_var`
+# to the compressed file.
+find_program(SWLEDIT_GZIP gzip REQUIRED)
+function(swledit_compressed_copy source output_var)
+  get_filename_component(name ${source} NAME)
+  set(copy ${PROJECT_BINARY_DIR}/packaging/${name})
+  # gzip replaces the copy with copy.gz.
+  add_custom_command(OUTPUT ${copy}.gz
+                     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+                     COMMAND ${SWLEDIT_GZIP} -9nf ${copy}
+                     DEPENDS ${source}
+                     COMMENT "Compressing ${name}"
+                     VERBATIM)
+  set(${output_var} ${copy}.gz PARENT_SCOPE)
+endfunction()
+
+swledit_compressed_copy(${PROJECT_SOURCE_DIR}/docs/swledit.1 swledit_manual_page)
+swledit_compressed_copy(${swledit_packaging_dir}/changelog swledit_changelog)
+add_custom_target(compressed_documents ALL DEPENDS ${swledit_manual_page} ${swledit_changelog})
+
 install(TARGETS swledit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/swledit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# A stripping install (the package's) also drops the compiler's notes, the
+# sections that Debian's own tools strip beside the symbols.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/swledit\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+install(FILES ${swledit_manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # CMAKE_INSTALL_DOCDIR is share/doc/swledit.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/menu-file-format.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/menu-file-format.md ${swledit_packaging_dir}/copyright
+              ${swledit_changelog}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME swledit)
-set(CPACK_PACKAGE_VENDOR "swledit developers")
-set(CPACK_PACKAGE_CONTACT "swledit developers")
+set(CPACK_PACKAGE_VENDOR "swledit authors")
+# Also the package's Maintainer field.
+set(CPACK_PACKAGE_CONTACT "swledit authors <swledit@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive editor of menu definition files (NAME.SWL)")
 set(CPACK_PACKAGE_DESCRIPTION
     "swledit edits a menu definition file, a plain file of 326-byte records,\n\
@@ -20,7 +64,6 @@ shows one option at a time on the terminal, with single-key commands to\n\
 insert, delete and step through the options.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "swledit developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # dpkg-shlibdeps reads the libraries the executable really links; without it
 # the package names them itself: the C and C++ runtimes and terminfo.
@@ -32,11 +75,20 @@ else()
 endif()
 include(CPack)
 
-# The install rules, run into a scratch directory as part of the tests.
+# The install rules, run into a scratch directory, and the package built from
+# them and checked by lintian, as part of the tests.
 if(SWLEDIT_TESTS)
-  add_test(NAME install.StagesTheThreeFiles
+  add_test(NAME install.StagesTheEditorAndItsDocuments
            COMMAND ${CMAKE_COMMAND}
                    -DBUILD_DIR=${PROJECT_BINARY_DIR}
                    -DSTAGE_DIR=${PROJECT_BINARY_DIR}/install_test_stage
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
+  add_test(NAME install.PackagePassesLintian
+           COMMAND ${CMAKE_COMMAND}
+                   -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                   -DPACKAGE_DIR=${PROJECT_BINARY_DIR}/package_test
+                   -DFORTIFIED=${swledit_fortified}
+                   -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
+  set_tests_properties(install.PackagePassesLintian PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "package check skipped")
 endif()

@@ -1,10 +1,26 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that one use of the checkout needs, when missing:
+#   setup.sh editor   building and running the editor (make run, install, package)
+#   setup.sh tests    that and building and running every test and benchmark
+#                     (make test, make bench)
 # As root through apt-get, otherwise through sudo; when neither can work, it
 # prints the exact command to run and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev"
+editor_packages="cmake g++ make pkg-config libncurses-dev"
+# GoogleTest, libvterm to read the screen back in end-to-end tests, Google
+# Benchmark, strace for fault injection, clang for fuzzing, lintian for the
+# check of the Debian package.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian"
+
+case "${1:-}" in
+  editor) packages="$editor_packages" ;;
+  tests) packages="$editor_packages $test_packages" ;;
+  *)
+    echo "usage: $0 editor|tests" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for package in $packages; do

@@ -1,13 +1,15 @@
 # Runs the install rules of the build tree BUILD_DIR into the scratch
 # directory STAGE_DIR, as `make install DESTDIR=... PREFIX=...` does, and
-# checks what lands there: exactly the editor, its manual page and the
-# file-format document, under the prefix asked for.
+# checks what lands there: exactly the editor, its manual page compressed,
+# the file-format document, the copyright file and the changelog, under the
+# prefix asked for.
 #   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.20)
 
 # Not the default prefix, so a rule that ignores the prefix shows.
 set(prefix /opt/swledit-install-test)
 set(root ${STAGE_DIR}${prefix})
+set(doc_dir ${root}/share/doc/swledit)
 
 file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(
@@ -24,8 +26,10 @@ file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGE_DIR} ${STAGE
 list(SORT installed)
 set(expected
     ${prefix}/bin/swledit
+    ${prefix}/share/doc/swledit/changelog.gz
+    ${prefix}/share/doc/swledit/copyright
     ${prefix}/share/doc/swledit/menu-file-format.md
-    ${prefix}/share/man/man1/swledit.1)
+    ${prefix}/share/man/man1/swledit.1.gz)
 foreach(path IN LISTS expected)
   string(REGEX REPLACE "^/" "" path ${path})
   list(APPEND expected_relative ${path})
@@ -49,7 +53,28 @@ if(NOT run_status STREQUAL "1" OR NOT run_error MATCHES "^swledit: no terminal: 
                       "stdout '${run_output}', stderr '${run_error}'")
 endif()
 
+# Unpacks the gzip file `path` next to itself, without the .gz, after
+# checking that it was made by `gzip -9n`: a header with no file name and no
+# time (the same source always gives the same bytes) and the flag of the
+# best compression.
+find_program(gzip_program gzip REQUIRED)
+function(unpack_compressed path)
+  file(READ ${path} header LIMIT 9 HEX)
+  # Magic, deflate, no flags, time 0, extra flags 2 (best compression).
+  if(NOT header STREQUAL "1f8b08000000000002")
+    message(FATAL_ERROR "${path} is not compressed by gzip -9n: header ${header}")
+  endif()
+  string(REGEX REPLACE "\\.gz$" "" unpacked ${path})
+  execute_process(COMMAND ${gzip_program} -dc ${path}
+                  OUTPUT_FILE ${unpacked}
+                  RESULT_VARIABLE unpack_status)
+  if(NOT unpack_status EQUAL 0)
+    message(FATAL_ERROR "gzip -dc ${path} failed (${unpack_status})")
+  endif()
+endfunction()
+
 # The manual page: section 1 and the sections a reader looks for.
+unpack_compressed(${root}/share/man/man1/swledit.1.gz)
 file(STRINGS ${root}/share/man/man1/swledit.1 man_lines)
 list(GET man_lines 0 title_line)
 if(NOT title_line MATCHES "^\\.TH SWLEDIT 1 ")
@@ -68,9 +93,34 @@ foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "EXIT STATUS" FILES)
   endif()
 endforeach()
 
-file(READ ${root}/share/doc/swledit/menu-file-format.md format_text)
+file(READ ${doc_dir}/menu-file-format.md format_text)
 if(NOT format_text MATCHES "^# The menu file format\n")
   message(FATAL_ERROR "menu-file-format.md is not the file-format document")
+endif()
+
+# The copyright file in Debian's machine-readable form: every file of the
+# package under the MIT (Expat) licence, with the project's notice.
+file(READ ${doc_dir}/copyright copyright_text)
+foreach(field IN ITEMS
+        "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n"
+        "\n\nFiles: \\*\nCopyright: 2026 the swledit authors\nLicense: Expat\n"
+        "\n\nLicense: Expat\n Permission is hereby granted, free of charge,")
+  if(NOT copyright_text MATCHES "${field}")
+    message(FATAL_ERROR "copyright does not match '${field}':\n${copyright_text}")
+  endif()
+endforeach()
+
+# The changelog: Debian's format, one entry a release, the newest first: its
+# title line, a blank line, the changes as "  * " items, and the trailer with
+# the name and address of who made the entry and its date.
+unpack_compressed(${doc_dir}/changelog.gz)
+file(READ ${doc_dir}/changelog changelog_text)
+string(CONCAT changelog_entry
+       "^swledit \\([0-9.]+\\) [a-z]+; urgency=[a-z]+\n\n"
+       "  \\* [^\n]+\n.*\n"
+       " -- [^\n<]+ <[^\n@>]+@[^\n>]+>  [A-Z][a-z][a-z], [0-9]")
+if(NOT changelog_text MATCHES "${changelog_entry}")
+  message(FATAL_ERROR "changelog is not a Debian changelog:\n${changelog_text}")
 endif()
 
 file(REMOVE_RECURSE ${STAGE_DIR})

@@ -1,0 +1,66 @@
+# Builds the Debian package of the build tree BUILD_DIR into the scratch
+# directory PACKAGE_DIR, as `make package` does, checks that it depends on
+# the libraries the editor links, and has lintian check it with its pedantic
+# tags: any error or warning fails, and so does a missing hardening. FORTIFIED
+# is 1 where the build uses checked string and memory functions, else 0.
+# Where lintian or dpkg-deb is missing it says so and the test counts as
+# skipped.
+#   cmake -DBUILD_DIR=... -DPACKAGE_DIR=... -DFORTIFIED=1|0 -P check_package.cmake
+cmake_minimum_required(VERSION 3.20)
+
+find_program(lintian_program lintian)
+find_program(dpkg_deb_program dpkg-deb)
+if(NOT lintian_program OR NOT dpkg_deb_program)
+  message(STATUS "package check skipped: lintian or dpkg-deb is not installed")
+  return()
+endif()
+
+file(REMOVE_RECURSE ${PACKAGE_DIR})
+execute_process(
+  COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${PACKAGE_DIR}
+  RESULT_VARIABLE cpack_status
+  OUTPUT_VARIABLE cpack_output
+  ERROR_VARIABLE cpack_output)
+if(NOT cpack_status EQUAL 0)
+  message(FATAL_ERROR "cpack failed (${cpack_status}):\n${cpack_output}")
+endif()
+file(GLOB package ${PACKAGE_DIR}/swledit_*.deb)
+list(LENGTH package package_count)
+if(NOT package_count EQUAL 1)
+  message(FATAL_ERROR "cpack made ${package_count} packages, not one: '${package}'")
+endif()
+
+# The C and C++ run-times and terminfo: the libraries the editor links.
+execute_process(COMMAND ${dpkg_deb_program} --field ${package} Depends
+                OUTPUT_VARIABLE depends
+                OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+foreach(dependency IN ITEMS libc6 libgcc-s1 libstdc++6 libtinfo6)
+  string(REPLACE "+" "\\+" dependency_pattern ${dependency})
+  if(NOT depends MATCHES "(^|, )${dependency_pattern}( |,|$)")
+    message(FATAL_ERROR "the package does not depend on ${dependency}: Depends: ${depends}")
+  endif()
+endforeach()
+
+execute_process(
+  COMMAND ${lintian_program} --pedantic --display-info --fail-on error,warning ${package}
+  RESULT_VARIABLE lintian_status
+  OUTPUT_VARIABLE lintian_output
+  ERROR_VARIABLE lintian_error)
+# Beside every error and warning, the informational tags of the hardening and
+# the stripping that the package has; unchecked functions are expected only
+# from a build that is not fortified (FORTIFIED 0: a debug or sanitizer one).
+set(failing_tags "[EW]: "
+    "I: swledit: (hardening-no-pie|hardening-no-relro|hardening-no-bindnow) "
+    "I: swledit: binary-has-unneeded-section ")
+if(FORTIFIED)
+  list(APPEND failing_tags "I: swledit: hardening-no-fortify-functions ")
+endif()
+list(JOIN failing_tags "|" failing_pattern)
+if(NOT lintian_status EQUAL 0 OR lintian_output MATCHES "(^|\n)(${failing_pattern})")
+  message(FATAL_ERROR "lintian (status ${lintian_status}):\n${lintian_output}${lintian_error}")
+endif()
+# Other informational and pedantic tags do not fail; the log shows them.
+message(STATUS "lintian: ${lintian_output}")
+
+file(REMOVE_RECURSE ${PACKAGE_DIR})
