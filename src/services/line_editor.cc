@@ -75,10 +75,13 @@ void LineEditor::EraseLast() {
   }
   --length_;
   const EchoPosition& echo = echoes_[static_cast<size_t>(length_)];
-  const uint64_t scrolled = screen_.ScrollCount() - echo.scroll_count;
-  // A character scrolled off the top has no cell left to blank (Put ignores
-  // the row); the cursor then stops on the top row.
-  const int row = echo.row - static_cast<int>(std::min<uint64_t>(scrolled, echo.row + 1u));
+  // The terminal's rows have moved up by this since the echo (down, where it
+  // is negative: a terminal grown back shows rows further up again).
+  const int64_t moved = static_cast<int64_t>(screen_.ScrollCount() - echo.scroll_count);
+  // A character scrolled off the top of what is kept has no cell left to
+  // blank (Put ignores the row); the cursor then stops on the top row.
+  constexpr int64_t kFarAbove = -(int64_t{1} << 30);
+  const int row = static_cast<int>(std::clamp<int64_t>(echo.row - moved, kFarAbove, screen_.Rows()));
   screen_.Put(echo.column, row, ' ');
   screen_.MoveCursor(echo.column, row);
 }

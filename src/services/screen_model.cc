@@ -12,10 +12,19 @@ int AtLeastOne(int value) { return std::max(value, 1); }
 ScreenModel::ScreenModel(int columns, int rows)
     : columns_(AtLeastOne(columns)),
       rows_(AtLeastOne(rows)),
+      kept_columns_(columns_),
+      kept_rows_(rows_),
       cells_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_)) {}
 
-const Cell& ScreenModel::At(int column, int row) const {
-  return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +
+const Cell& ScreenModel::At(int column, int row) const { return KeptAt(column, row + view_top_); }
+
+Cell& ScreenModel::KeptAt(int column, int kept_row) {
+  return cells_[static_cast<size_t>(kept_row) * static_cast<size_t>(kept_columns_) +
+                static_cast<size_t>(column)];
+}
+
+const Cell& ScreenModel::KeptAt(int column, int kept_row) const {
+  return cells_[static_cast<size_t>(kept_row) * static_cast<size_t>(kept_columns_) +
                 static_cast<size_t>(column)];
 }
 
@@ -28,10 +37,11 @@ void ScreenModel::Clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
   cursor_column_ = 0;
   cursor_row_ = 0;
+  view_top_ = 0;
 }
 
 void ScreenModel::Write(uint8_t character) {
-  Put(cursor_column_, cursor_row_, character);
+  KeptAt(cursor_column_, cursor_row_) = Cell{character, attribute_};
   ++cursor_column_;
   if (cursor_column_ == columns_) {
     EndLine();
@@ -41,11 +51,12 @@ void ScreenModel::Write(uint8_t character) {
 void ScreenModel::CarriageReturn() { cursor_column_ = 0; }
 
 void ScreenModel::LineFeed() {
-  if (cursor_row_ == rows_ - 1) {
+  if (cursor_row_ == kept_rows_ - 1) {
     ScrollUp();
   } else {
     ++cursor_row_;
   }
+  FollowCursor();
 }
 
 void ScreenModel::EndLine() {
@@ -54,36 +65,46 @@ void ScreenModel::EndLine() {
 }
 
 void ScreenModel::Put(int column, int row, uint8_t character) {
-  // A position from before a resize may lie outside: nothing to set there.
-  if (column < 0 || column >= columns_ || row < 0 || row >= rows_) {
+  const int kept_row = row + view_top_;
+  // A position from before a resize or a scroll may lie outside: nothing to
+  // set there.
+  if (column < 0 || column >= kept_columns_ || kept_row < 0 || kept_row >= kept_rows_) {
     return;
   }
-  cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +
-         static_cast<size_t>(column)] = Cell{character, attribute_};
+  KeptAt(column, kept_row) = Cell{character, attribute_};
 }
 
 void ScreenModel::MoveCursor(int column, int row) {
   cursor_column_ = std::clamp(column, 0, columns_ - 1);
-  cursor_row_ = std::clamp(row, 0, rows_ - 1);
+  cursor_row_ = std::clamp(row + view_top_, 0, kept_rows_ - 1);
+  FollowCursor();
 }
 
 void ScreenModel::Resize(int columns, int rows) {
-  columns = AtLeastOne(columns);
-  rows = AtLeastOne(rows);
-  std::vector<Cell> resized(static_cast<size_t>(columns) * static_cast<size_t>(rows),
-                            Cell{' ', attribute_});
-  const int kept_columns = std::min(columns, columns_);
-  const int kept_rows = std::min(rows, rows_);
-  for (int row = 0; row < kept_rows; ++row) {
-    const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
-    std::copy(from, from + kept_columns,
-              resized.begin() + static_cast<std::ptrdiff_t>(row) * columns);
+  columns_ = AtLeastOne(columns);
+  rows_ = AtLeastOne(rows);
+  const int kept_columns = std::max(kept_columns_, columns_);
+  const int kept_rows = std::max(kept_rows_, rows_);
+  if (kept_columns != kept_columns_ || kept_rows != kept_rows_) {
+    std::vector<Cell> kept(static_cast<size_t>(kept_columns) * static_cast<size_t>(kept_rows),
+                           Cell{' ', attribute_});
+    for (int row = 0; row < kept_rows_; ++row) {
+      const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(row) * kept_columns_;
+      std::copy(from, from + kept_columns_,
+                kept.begin() + static_cast<std::ptrdiff_t>(row) * kept_columns);
+    }
+    cells_ = std::move(kept);
+    kept_columns_ = kept_columns;
+    kept_rows_ = kept_rows;
   }
-  cells_ = std::move(resized);
-  columns_ = columns;
-  rows_ = rows;
-  MoveCursor(cursor_column_, cursor_row_);
+  // Past the new width the next character would start the next line.
+  if (cursor_column_ >= columns_) {
+    EndLine();
+  }
+  FollowCursor();
 }
+
+void ScreenModel::FollowCursor() { view_top_ = std::max(0, cursor_row_ - rows_ + 1); }
 
 std::string ScreenModel::RowText(int row) const {
   std::string text;
@@ -108,7 +129,7 @@ std::string ScreenModel::ToString() const {
 }
 
 void ScreenModel::ScrollUp() {
-  std::move(cells_.begin() + columns_, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - columns_, cells_.end(), Cell{' ', attribute_});
+  std::move(cells_.begin() + kept_columns_, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kept_columns_, cells_.end(), Cell{' ', attribute_});
   ++scroll_count_;
 }

@@ -2,6 +2,14 @@
 // attribute, a cursor and the current colours. Plain data, no terminal: the
 // console writes into it and the renderer brings the terminal up to date
 // from it.
+//
+// The screen keeps everything written at the largest size the terminal has
+// had, while the terminal shows as much of it as fits: its size (Columns,
+// Rows) is the terminal's, at the top left, moved down just enough to show
+// the cursor. So a terminal that shrinks keeps what it cannot show and shows
+// it again when it grows back. Writing wraps at the terminal's width, and a
+// line feed scrolls once the whole kept screen is full. Positions (At,
+// CursorRow, Put, MoveCursor) are the terminal's.
 #ifndef SWLEDIT_SERVICES_SCREEN_MODEL_H_
 #define SWLEDIT_SERVICES_SCREEN_MODEL_H_
 
@@ -26,7 +34,7 @@ class ScreenModel {
   int Rows() const { return rows_; }
   const Cell& At(int column, int row) const;  // 0-based.
   int CursorColumn() const { return cursor_column_; }
-  int CursorRow() const { return cursor_row_; }
+  int CursorRow() const { return cursor_row_ - view_top_; }
 
   // The attribute later writes and clears use.
   uint8_t Attribute() const { return attribute_; }
@@ -46,17 +54,26 @@ class ScreenModel {
   void LineFeed();
   // CarriageReturn and LineFeed.
   void EndLine();
-  // Sets one cell without moving the cursor (used by line editing to erase).
+  // Sets one cell without moving the cursor (used by line editing to erase);
+  // a row above the terminal's top that is still kept may be set too.
   void Put(int column, int row, uint8_t character);
   void MoveCursor(int column, int row);
 
-  // Takes a new size, keeping what fits (anchored top left); new cells are
-  // blank in the current attribute and the cursor is kept inside.
+  // Takes the terminal's new size. Everything written is kept, the new cells
+  // blank in the current attribute. The cursor stays where the next
+  // character goes: a cursor past the new width goes to the start of the next
+  // line, as the next character would.
   void Resize(int columns, int rows);
 
-  // How many times the screen has scrolled since it was made; the renderer
-  // and the line editor compare it with an earlier reading.
-  uint64_t ScrollCount() const { return scroll_count_; }
+  // How far the terminal's rows have moved up over what was written since
+  // the screen was made: scrolls, and the terminal showing rows further down.
+  // It falls where the terminal shows rows further up again. The renderer and
+  // the line editor compare it with an earlier reading.
+  uint64_t ScrollCount() const { return scroll_count_ + view_top_; }
+
+  // The size of what is kept; at least the terminal's.
+  int KeptColumns() const { return kept_columns_; }
+  int KeptRows() const { return kept_rows_; }
 
   // Row `row` as bytes, trailing blanks dropped (for tests and golden screens).
   std::string RowText(int row) const;
@@ -65,12 +82,20 @@ class ScreenModel {
 
  private:
   void ScrollUp();
+  // The terminal's rows start at the top, or just low enough to show the
+  // cursor.
+  void FollowCursor();
+  Cell& KeptAt(int column, int kept_row);
+  const Cell& KeptAt(int column, int kept_row) const;
 
-  int columns_;
+  int columns_;       // The terminal's size.
   int rows_;
-  std::vector<Cell> cells_;  // Row-major, columns_ x rows_.
-  int cursor_column_ = 0;
-  int cursor_row_ = 0;
+  int kept_columns_;  // What is kept: the largest size seen.
+  int kept_rows_;
+  std::vector<Cell> cells_;  // Row-major, kept_columns_ x kept_rows_.
+  int cursor_column_ = 0;    // Below columns_.
+  int cursor_row_ = 0;       // A kept row, below kept_rows_.
+  int view_top_ = 0;         // The kept row the terminal's top row shows.
   uint8_t attribute_ = 7;
   uint64_t scroll_count_ = 0;
 };

@@ -141,25 +141,59 @@ TEST(ScreenModel, MoveCursorStaysOnTheScreen) {
   EXPECT_EQ(screen.CursorRow(), 0);
 }
 
-TEST(ScreenModel, ResizeKeepsWhatFits) {
-  ScreenModel screen(4, 3);
-  WriteString(screen, "abcdefghij");
-  screen.MoveCursor(3, 2);
-  screen.Resize(2, 2);
-  EXPECT_EQ(screen.Columns(), 2);
-  EXPECT_EQ(screen.Rows(), 2);
-  EXPECT_EQ(screen.ToString(), "ab\nef");
-  EXPECT_EQ(screen.CursorColumn(), 1);
-  EXPECT_EQ(screen.CursorRow(), 1);
+// A terminal that shrinks shows the top left of what was written, moved
+// down just enough to show the cursor; grown back, it shows all of it again.
+TEST(ScreenModel, ResizeKeepsEverythingWrittenAndShowsTheCursor) {
+  ScreenModel screen(6, 4);
+  WriteString(screen, "line1");
+  screen.EndLine();
+  WriteString(screen, "line2");
+  screen.EndLine();
+  WriteString(screen, "line3");
+  screen.Resize(4, 3);
+  EXPECT_EQ(screen.Columns(), 4);
+  EXPECT_EQ(screen.Rows(), 3);
+  // The cursor was past the new width: the next character starts the next
+  // line, which the terminal shows at its bottom.
+  EXPECT_EQ(screen.ToString(), "line\nline");
+  EXPECT_EQ(screen.CursorColumn(), 0);
+  EXPECT_EQ(screen.CursorRow(), 2);
+  screen.Resize(6, 4);
+  EXPECT_EQ(screen.ToString(), "line1\nline2\nline3");
+  EXPECT_EQ(screen.CursorColumn(), 0);
+  EXPECT_EQ(screen.CursorRow(), 3);
+}
 
+TEST(ScreenModel, WritingAfterAResizeWrapsAtTheNewWidth) {
+  ScreenModel screen(8, 3);
+  screen.Resize(4, 3);
+  WriteString(screen, "abcdef");
+  EXPECT_EQ(screen.ToString(), "abcd\nef");
+  screen.Resize(8, 3);
+  EXPECT_EQ(screen.ToString(), "abcd\nef");
+  // Cells never written before are blank in the current colours.
   screen.SetForeground(3);
-  screen.Resize(3, 3);
-  EXPECT_EQ(screen.ToString(), "ab\nef");
-  EXPECT_EQ(screen.At(2, 2), (Cell{' ', 3}));  // New cells in the current colours.
+  screen.Resize(10, 5);
+  EXPECT_EQ(screen.At(9, 4), (Cell{' ', 3}));
   EXPECT_EQ(screen.At(1, 1), (Cell{'f', 7}));
-  screen.MoveCursor(2, 2);
-  screen.Write('x');  // The new last cell: wraps and scrolls.
-  EXPECT_EQ(screen.ToString(), "ef\n  x");
+}
+
+// While the terminal is smaller than what is kept, a line feed scrolls only
+// once all that is kept is full; until then the terminal shows rows further
+// down, which counts as the terminal's rows moving up.
+TEST(ScreenModel, ASmallerTerminalShowsRowsFurtherDown) {
+  ScreenModel screen(4, 4);
+  screen.Resize(4, 2);
+  const uint64_t before = screen.ScrollCount();
+  for (const char* line : {"a", "b", "c"}) {
+    WriteString(screen, line);
+    screen.EndLine();
+  }
+  EXPECT_EQ(screen.ToString(), "c");
+  EXPECT_EQ(screen.ScrollCount(), before + 2);
+  screen.Resize(4, 4);
+  EXPECT_EQ(screen.ToString(), "a\nb\nc");
+  EXPECT_EQ(screen.ScrollCount(), before);
 }
 
 TEST(ScreenModel, GoldenScreen) {

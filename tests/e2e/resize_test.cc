@@ -1,0 +1,111 @@
+// A terminal window that shrinks and grows back: the editor keeps what it
+// wrote, shows all of it again at the old size without a key pressed, keeps
+// its cursor where the next character goes, and wraps later lines at the
+// new width.
+#include <string>
+#include <vector>
+
+#include "end_to_end_test.h"
+#include "menu_fixture.h"
+#include "option_screen.h"
+#include "pty_session.h"
+
+namespace {
+
+// Every row of the screen, as the operator reads it.
+std::vector<std::string> AllRows(const PtySession& session) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < session.Rows(); ++row) rows.push_back(session.RowText(row));
+  return rows;
+}
+
+// Waits until the screen reads `rows` with the cursor at `cursor`.
+::testing::AssertionResult WaitForScreenAndCursor(PtySession& session,
+                                                  const std::vector<std::string>& rows,
+                                                  CursorPos cursor) {
+  if (session.WaitForScreen([&](const PtySession& screen) {
+        return AllRows(screen) == rows && screen.CursorPosition() == cursor;
+      })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the screen:\n" << session.ScreenText();
+}
+
+using ResizeTest = EndToEndTest;
+
+TEST_F(ResizeTest, TheCommandScreenComesBackWholeWhenTheWindowGrowsBack) {
+  const std::vector<FixtureRecord> records = DistinctRecords(2);
+  WriteMenuFile(PathOf("NAME.SWL"), records);
+  auto session = OpenEditor("NAME");
+  ASSERT_TRUE(WaitForRows(*session, 0, CommandScreenRows(0, records[0])));
+  const std::vector<std::string> whole = AllRows(*session);
+  const CursorPos cursor = session->CursorPosition();
+  ASSERT_TRUE(session->Resize(20, 8));
+  // The cursor stands at the bottom, where the next line goes, and the rows
+  // above it show the end of the command list.
+  EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
+    return screen.RowText(6) == "(Q)uit" && screen.CursorPosition() == CursorPos{0, 7};
+  })) << session->ScreenText();
+  ASSERT_TRUE(session->Resize(80, 25));
+  EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, cursor));
+  // It goes on as before.
+  session->Send("]");
+  EXPECT_TRUE(WaitForOption(*session, 1, records[1]));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+}
+
+// In the dialogue, a prompt cut off by a shrink comes back when the window
+// grows back; the next character typed goes where the cursor stands, and it
+// wraps at the new width.
+TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorIs) {
+  const std::vector<FixtureRecord> records = DistinctRecords(1);
+  WriteMenuFile(PathOf("NAME.SWL"), records);
+  auto session = OpenEditor("NAME");
+  session->Send("I");
+  ASSERT_TRUE(session->WaitForText("You want the option to say \""));
+  session->Send("Text\r");
+  ASSERT_TRUE(session->WaitForText("This Should Appear at X Coordinate :"));
+  const std::vector<std::string> whole = AllRows(*session);
+  const CursorPos cursor = session->CursorPosition();
+  ASSERT_EQ(cursor, (CursorPos{37, 4}));
+
+  ASSERT_TRUE(session->Resize(30, 10));
+  // Past the new width, the next character starts the next line.
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.CursorPosition() == CursorPos{0, 5} && screen.RowText(0).starts_with("This Is");
+  })) << session->ScreenText();
+  ASSERT_TRUE(session->Resize(80, 25));
+  EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, CursorPos{0, 5}));
+
+  // The keys go once the editor has repainted at the new size.
+  const size_t sent_before = session->Transcript().size();
+  ASSERT_TRUE(session->Resize(30, 10));
+  ASSERT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
+    return screen.Transcript().size() > sent_before && screen.CursorPosition() == CursorPos{0, 5};
+  })) << session->ScreenText();
+  session->Send(std::string(9, '7'));
+  session->Send(std::string(26, '7'));
+  // Typed at the cursor and wrapped at the new width of 30.
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(5) == std::string(30, '7') && screen.RowText(6) == std::string(5, '7');
+  })) << session->ScreenText();
+  ASSERT_TRUE(session->Resize(80, 25));
+  // Erased again: the field takes a number.
+  session->Send("\x01");  // Ctrl-A.
+  session->Send("-5\r1\r2\r3\rK\rM\rY");
+  ASSERT_TRUE(session->WaitForText("New Option Saved!"));
+  ASSERT_TRUE(WaitForOption(*session, 0, records[0]));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  FixtureRecord added = {.x = -5,
+                         .y = 1,
+                         .option_text = "Text",
+                         .active_color = 2,
+                         .inactive_color = 3,
+                         .cmd_key = "K",
+                         .m_string = "M"};
+  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords({records[0], added}));
+}
+
+}  // namespace
