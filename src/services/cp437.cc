@@ -1,6 +1,8 @@
 #include "services/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -77,6 +79,49 @@ constexpr char32_t DecodeUtf8(std::string_view text) {
   return code_point;
 }
 
+// The UTF-8 of each byte's character as text: its glyph, but U+0000 for
+// 0x00, whose blank glyph belongs to the space.
+constexpr std::string_view TextCharacter(size_t byte) {
+  return byte == 0 ? std::string_view("\0", 1) : kCp437Glyphs[byte];
+}
+
+// The UTF-8 bytes of one character, at most four, as one number: the key by
+// which a character of a text finds its byte.
+constexpr uint32_t Utf8Key(std::string_view character) {
+  uint32_t key = 0;
+  for (const char unit : character) key = (key << 8) | static_cast<uint8_t>(unit);
+  return key;
+}
+
+struct TextKey {
+  uint32_t utf8;
+  uint8_t byte;
+};
+
+constexpr bool KeyBefore(const TextKey& key, const TextKey& other) { return key.utf8 < other.utf8; }
+constexpr bool SameKey(const TextKey& key, const TextKey& other) { return key.utf8 == other.utf8; }
+
+// Every byte by the key of its text character, in key order.
+constexpr std::array<TextKey, 256> kTextKeys = [] {
+  std::array<TextKey, 256> keys{};
+  for (size_t byte = 0; byte < keys.size(); ++byte) {
+    keys[byte] = {Utf8Key(TextCharacter(byte)), static_cast<uint8_t>(byte)};
+  }
+  std::sort(keys.begin(), keys.end(), KeyBefore);
+  return keys;
+}();
+// No two bytes share a character, so a text leads back to its bytes alone.
+static_assert(std::adjacent_find(kTextKeys.begin(), kTextKeys.end(), SameKey) == kTextKeys.end());
+
+// Whether `character` is one whole UTF-8 character of `length` bytes: a lead
+// byte of that many high one bits (none for ASCII), then follower bytes.
+bool WellFormedUtf8(std::string_view character, size_t length) {
+  if (character.size() != length || length > 4) return false;
+  return std::all_of(character.begin() + 1, character.end(), [](char unit) {
+    return (static_cast<uint8_t>(unit) & 0xC0) == 0x80;
+  });
+}
+
 }  // namespace
 
 std::string_view Cp437Glyph(uint8_t byte) { return kCp437Glyphs[byte]; }
@@ -94,4 +139,31 @@ int Cp437FromCodePoint(char32_t code_point) {
     }
   }
   return -1;
+}
+
+void AppendCp437Text(std::span<const uint8_t> bytes, std::string& out) {
+  for (const uint8_t byte : bytes) out += TextCharacter(byte);
+}
+
+Cp437TextReading ReadCp437Text(std::string_view text, std::span<uint8_t> out) {
+  Cp437TextReading reading;
+  while (!text.empty()) {
+    // The lead byte's high one bits count the character's bytes; ASCII has
+    // none, and a follower byte (one bit) begins no character.
+    const int ones = std::countl_one(static_cast<uint8_t>(text[0]));
+    const size_t length = ones == 0 ? 1 : static_cast<size_t>(ones);
+    const std::string_view character = text.substr(0, length);
+    const bool well_formed = ones != 1 && WellFormedUtf8(character, length);
+    const TextKey wanted = {well_formed ? Utf8Key(character) : 0, 0};
+    const auto found = std::lower_bound(kTextKeys.begin(), kTextKeys.end(), wanted, KeyBefore);
+    if (!well_formed || found == kTextKeys.end() || found->utf8 != wanted.utf8) {
+      reading.complete = false;
+      reading.stranger = well_formed ? DecodeUtf8(character) : U'\uFFFD';
+      return reading;
+    }
+    if (reading.characters < out.size()) out[reading.characters] = found->byte;
+    ++reading.characters;
+    text.remove_prefix(length);
+  }
+  return reading;
 }
