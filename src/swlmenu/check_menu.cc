@@ -2,6 +2,7 @@
 #include <string>
 
 #include "services/io_error.h"
+#include "swlmenu/counted.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/foreign_bytes.h"
 #include "swlmenu/menu_commands.h"
@@ -38,7 +39,7 @@ void CheckMenu(std::string_view menu_name) {
   });
   if (const int64_t fragment = FragmentBytes(file, menu_name); fragment > 0) {
     findings += "byte " + std::to_string(int64_t{records} * kMenuOptionSize) + " on: " +
-                std::to_string(fragment) + " bytes, a fragment of a record\n";
+                Counted(fragment, "byte") + ", a fragment of a record\n";
     ++found;
   }
   if (records == 0) {
@@ -50,8 +51,8 @@ void CheckMenu(std::string_view menu_name) {
   FlushStandardOutput();
   CheckFailure(kStandardOutputName);
   if (found > 0) {
-    SetIoError(kExitFindings, std::string(menu_name) + ": " + std::to_string(found) +
-                                  (found == 1 ? " thing" : " things") + " the editor never writes");
+    SetIoError(kExitFindings,
+               std::string(menu_name) + ": " + Counted(found, "thing") + " the editor never writes");
     CheckFailure(menu_name);
   }
 }

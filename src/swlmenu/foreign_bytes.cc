@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "swlmenu/counted.h"
 #include "swlmenu/menu_text.h"
 
 int AppendForeignBytes(const MenuOption& option, int32_t number, std::string& out) {
@@ -20,8 +21,8 @@ int AppendForeignBytes(const MenuOption& option, int32_t number, std::string& ou
         const auto after = std::next(value.characters.begin(), value.length);
         const auto non_zero = std::count_if(after, value.characters.end(), [](uint8_t byte) { return byte != 0; });
         if (non_zero > 0) {
-          out += where + std::to_string(non_zero) + " bytes not zero after its " +
-                 std::to_string(value.length) + " characters\n";
+          out += where + Counted(non_zero, "byte") + " not zero after its " +
+                 Counted(value.length, "character") + "\n";
           ++found;
         }
       }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bitset>
 #include <cinttypes>
 #include <cstdio>
@@ -73,6 +74,8 @@ enum class Place {
 // is kept for the message.
 class MenuTextReader {
  public:
+  explicit MenuTextReader(std::string_view text) : text_(text) {}
+
   bool null() { return TakeValue({Value::Kind::kOther, 0, "null"}); }
   bool boolean(bool value) { return TakeValue({Value::Kind::kOther, 0, value ? "true" : "false"}); }
   bool number_integer(Json::number_integer_t value) {
@@ -136,14 +139,14 @@ class MenuTextReader {
     return true;
   }
 
-  bool parse_error(size_t, const std::string&, const Json::exception& error) {
+  bool parse_error(size_t position, const std::string&, const Json::exception& error) {
     // nlohmann's message reads "[json.exception.parse_error.101] parse
-    // error at line L, column C: what was wrong"; the place and what is
-    // kept.
+    // error at line L, column C: what was wrong". Its place is told anew
+    // from the bytes read, as the parser may have read one past the token.
     const std::string_view message = error.what();
-    constexpr std::string_view kPlaceStart = "parse error at ";
-    const size_t place = message.find(kPlaceStart);
-    reason_ = place == std::string_view::npos ? message : message.substr(place + kPlaceStart.size());
+    const size_t detail = message.find(": ", message.find("parse error"));
+    reason_ = PlaceOf(position) +
+              std::string(detail == std::string_view::npos ? message : message.substr(detail));
     return false;
   }
 
@@ -151,6 +154,16 @@ class MenuTextReader {
   const std::string& reason() const { return reason_; }
 
  private:
+  // "line L, column C" (both from 1, the column in bytes) of the last byte
+  // of the first `bytes_read` of the text, where the parser stopped.
+  std::string PlaceOf(size_t bytes_read) const {
+    const size_t last = std::min(bytes_read == 0 ? 0 : bytes_read - 1, text_.size());
+    const std::string_view before = text_.substr(0, last);
+    const size_t line_start = before.rfind('\n') + 1;  // 0 on the first line.
+    return "line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
+           ", column " + std::to_string(last - line_start + 1);
+  }
+
   std::string OptionPrefix() const { return "option " + std::to_string(options_.size()); }
 
   bool Refuse(std::string reason) {
@@ -266,6 +279,7 @@ class MenuTextReader {
     return true;
   }
 
+  std::string_view text_;
   Place place_ = Place::kBefore;
   // The field whose value comes next, by its index among its object's names.
   size_t field_ = 0;
@@ -280,7 +294,7 @@ class MenuTextReader {
 }  // namespace
 
 std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source) {
-  MenuTextReader reader;
+  MenuTextReader reader(text);
   if (Json::sax_parse(text.begin(), text.end(), &reader)) return std::move(reader.options());
   SetIoError(kExitNotAMenu, std::string(source) + ": " + reader.reason());
   return {};
