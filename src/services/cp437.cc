@@ -85,41 +85,39 @@ constexpr std::string_view TextCharacter(size_t byte) {
   return byte == 0 ? std::string_view("\0", 1) : kCp437Glyphs[byte];
 }
 
-// The UTF-8 bytes of one character, at most four, as one number: the key by
-// which a character of a text finds its byte.
-constexpr uint32_t Utf8Key(std::string_view character) {
-  uint32_t key = 0;
-  for (const char unit : character) key = (key << 8) | static_cast<uint8_t>(unit);
-  return key;
-}
-
-struct TextKey {
-  uint32_t utf8;
-  uint8_t byte;
-};
-
-constexpr bool KeyBefore(const TextKey& key, const TextKey& other) { return key.utf8 < other.utf8; }
-constexpr bool SameKey(const TextKey& key, const TextKey& other) { return key.utf8 == other.utf8; }
-
-// Every byte by the key of its text character, in key order.
-constexpr std::array<TextKey, 256> kTextKeys = [] {
-  std::array<TextKey, 256> keys{};
-  for (size_t byte = 0; byte < keys.size(); ++byte) {
-    keys[byte] = {Utf8Key(TextCharacter(byte)), static_cast<uint8_t>(byte)};
+// One past the largest code point of a text character (U+266B, the notes).
+constexpr size_t kTextCodePoints = [] {
+  char32_t largest = 0;
+  for (size_t byte = 0; byte < kCp437Glyphs.size(); ++byte) {
+    largest = std::max(largest, DecodeUtf8(TextCharacter(byte)));
   }
-  std::sort(keys.begin(), keys.end(), KeyBefore);
-  return keys;
+  return static_cast<size_t>(largest) + 1;
 }();
-// No two bytes share a character, so a text leads back to its bytes alone.
-static_assert(std::adjacent_find(kTextKeys.begin(), kTextKeys.end(), SameKey) == kTextKeys.end());
 
-// Whether `character` is one whole UTF-8 character of `length` bytes: a lead
-// byte of that many high one bits (none for ASCII), then follower bytes.
+// The byte of each code point that is a text character, -1 for the others;
+// -2 would mark one that two bytes shared. The assertion after it counts 256
+// code points with a byte each, so a text leads back to its bytes alone.
+constexpr std::array<int16_t, kTextCodePoints> kTextBytes = [] {
+  std::array<int16_t, kTextCodePoints> bytes{};
+  bytes.fill(-1);
+  for (size_t byte = 0; byte < kCp437Glyphs.size(); ++byte) {
+    int16_t& entry = bytes[DecodeUtf8(TextCharacter(byte))];
+    entry = entry < 0 ? static_cast<int16_t>(byte) : int16_t{-2};
+  }
+  return bytes;
+}();
+static_assert(std::count(kTextBytes.begin(), kTextBytes.end(), -1) == kTextCodePoints - 256);
+
+// Whether `character` is one whole UTF-8 character of `length` bytes in its
+// shortest form: a lead byte of that many high one bits (none for ASCII),
+// then follower bytes, for a code point that needs them all.
 bool WellFormedUtf8(std::string_view character, size_t length) {
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (character.size() != length || length > 4) return false;
-  return std::all_of(character.begin() + 1, character.end(), [](char unit) {
+  const bool followers = std::all_of(character.begin() + 1, character.end(), [](char unit) {
     return (static_cast<uint8_t>(unit) & 0xC0) == 0x80;
   });
+  return followers && DecodeUtf8(character) >= kSmallest[length];
 }
 
 }  // namespace
@@ -142,6 +140,8 @@ int Cp437FromCodePoint(char32_t code_point) {
 }
 
 void AppendCp437Text(std::span<const uint8_t> bytes, std::string& out) {
+  // No character takes more than three bytes of UTF-8.
+  out.reserve(out.size() + 3 * bytes.size());
   for (const uint8_t byte : bytes) out += TextCharacter(byte);
 }
 
@@ -154,14 +154,14 @@ Cp437TextReading ReadCp437Text(std::string_view text, std::span<uint8_t> out) {
     const size_t length = ones == 0 ? 1 : static_cast<size_t>(ones);
     const std::string_view character = text.substr(0, length);
     const bool well_formed = ones != 1 && WellFormedUtf8(character, length);
-    const TextKey wanted = {well_formed ? Utf8Key(character) : 0, 0};
-    const auto found = std::lower_bound(kTextKeys.begin(), kTextKeys.end(), wanted, KeyBefore);
-    if (!well_formed || found == kTextKeys.end() || found->utf8 != wanted.utf8) {
+    const char32_t code_point = well_formed ? DecodeUtf8(character) : U'\uFFFD';
+    const int byte = code_point < kTextBytes.size() ? kTextBytes[code_point] : -1;
+    if (byte < 0) {
       reading.complete = false;
-      reading.stranger = well_formed ? DecodeUtf8(character) : U'\uFFFD';
+      reading.stranger = code_point;
       return reading;
     }
-    if (reading.characters < out.size()) out[reading.characters] = found->byte;
+    if (reading.characters < out.size()) out[reading.characters] = static_cast<uint8_t>(byte);
     ++reading.characters;
     text.remove_prefix(length);
   }

@@ -117,18 +117,18 @@ class MenuTextReader {
   }
 
   bool key(Json::string_t& name) {
-    if (place_ == Place::kDocument) return TakeKey(name, kDocumentFields, document_seen_, "");
-    return TakeKey(name, kOptionFields, option_seen_, OptionPrefix());
+    if (place_ == Place::kDocument) return TakeKey(name, kDocumentFields, document_seen_);
+    return TakeKey(name, kOptionFields, option_seen_);
   }
 
   bool end_object() {
     if (place_ == Place::kOption) {
-      if (!AllSeen(kOptionFields, option_seen_, OptionPrefix())) return false;
+      if (!AllSeen(kOptionFields, option_seen_)) return false;
       options_.push_back(option_);
       place_ = Place::kOptions;
       return true;
     }
-    if (!AllSeen(kDocumentFields, document_seen_, "")) return false;
+    if (!AllSeen(kDocumentFields, document_seen_)) return false;
     place_ = Place::kAfter;
     return true;
   }
@@ -165,6 +165,12 @@ class MenuTextReader {
   }
 
   std::string OptionPrefix() const { return "option " + std::to_string(options_.size()); }
+  // "option N: " inside an option's object, nothing in the document's.
+  std::string ObjectPrefix() const { return place_ == Place::kOption ? OptionPrefix() + ": " : ""; }
+  // "option N, FIELD: " for the field whose value is being read.
+  std::string FieldPrefix() const {
+    return OptionPrefix() + ", " + std::string(kOptionFields[field_].name) + ": ";
+  }
 
   bool Refuse(std::string reason) {
     reason_ = std::move(reason);
@@ -206,47 +212,47 @@ class MenuTextReader {
   }
 
   bool TakeOptionValue(const Value& value) {
-    const std::string where = OptionPrefix() + ", " + std::string(kOptionFields[field_].name) + ": ";
     bool taken = false;
     VisitOptionField(option_, kOptionFields[field_].field, [&](auto& field) {
       using Field = std::remove_cvref_t<decltype(field)>;
       if constexpr (kIsBoundedString<Field>) {
-        taken = TakeString(value, where, field);
+        taken = TakeString(value, field);
       } else {
-        taken = TakeWhole(value, where, field);
+        taken = TakeWhole(value, field);
       }
     });
     return taken;
   }
 
   template <typename Whole>
-  bool TakeWhole(const Value& value, const std::string& where, Whole& field) {
+  bool TakeWhole(const Value& value, Whole& field) {
     constexpr int64_t kSmallest = std::numeric_limits<Whole>::min();
     constexpr int64_t kLargest = std::numeric_limits<Whole>::max();
-    const std::string range = std::to_string(kSmallest) + ".." + std::to_string(kLargest);
+    const auto range = [] { return std::to_string(kSmallest) + ".." + std::to_string(kLargest); };
     if (value.kind != Value::Kind::kWhole) {
-      return Refuse(where + "must be a whole number in " + range + ", not " + Described(value));
+      return Refuse(FieldPrefix() + "must be a whole number in " + range() + ", not " +
+                    Described(value));
     }
     if (value.whole < kSmallest || value.whole > kLargest) {
-      return Refuse(where + std::to_string(value.whole) + " is outside " + range);
+      return Refuse(FieldPrefix() + std::to_string(value.whole) + " is outside " + range());
     }
     field = static_cast<Whole>(value.whole);
     return true;
   }
 
   template <int Capacity>
-  bool TakeString(const Value& value, const std::string& where, BoundedString<Capacity>& field) {
+  bool TakeString(const Value& value, BoundedString<Capacity>& field) {
     if (value.kind != Value::Kind::kString) {
-      return Refuse(where + "must be a string, not " + Described(value));
+      return Refuse(FieldPrefix() + "must be a string, not " + Described(value));
     }
     const Cp437TextReading reading = ReadCp437Text(value.text, field.characters);
     if (!reading.complete) {
-      return Refuse(where + "character " + std::to_string(reading.characters + 1) + ", " +
+      return Refuse(FieldPrefix() + "character " + std::to_string(reading.characters + 1) + ", " +
                     CodePointName(reading.stranger) +
                     ", is not one of the 256 characters of code page 437");
     }
     if (reading.characters > static_cast<size_t>(Capacity)) {
-      return Refuse(where + std::to_string(reading.characters) + " characters, more than the " +
+      return Refuse(FieldPrefix() + std::to_string(reading.characters) + " characters, more than the " +
                     std::to_string(Capacity) + " it holds");
     }
     // The characters after the length stay zero, as a new option has them.
@@ -256,24 +262,22 @@ class MenuTextReader {
 
   // Makes the field `name` the one whose value comes next.
   template <typename Names, typename Seen>
-  bool TakeKey(std::string_view name, const Names& names, Seen& seen, const std::string& prefix) {
-    const std::string where = prefix.empty() ? "" : prefix + ": ";
+  bool TakeKey(std::string_view name, const Names& names, Seen& seen) {
     for (size_t index = 0; index < std::size(names); ++index) {
       if (names[index].name != name) continue;
-      if (seen[index]) return Refuse(where + "field " + Quoted(name) + " is given twice");
+      if (seen[index]) return Refuse(ObjectPrefix() + "field " + Quoted(name) + " is given twice");
       seen[index] = true;
       field_ = index;
       return true;
     }
-    return Refuse(where + "no field is named " + Quoted(name));
+    return Refuse(ObjectPrefix() + "no field is named " + Quoted(name));
   }
 
   template <typename Names, typename Seen>
-  bool AllSeen(const Names& names, const Seen& seen, const std::string& prefix) {
+  bool AllSeen(const Names& names, const Seen& seen) {
     for (size_t index = 0; index < std::size(names); ++index) {
       if (!seen[index]) {
-        return Refuse((prefix.empty() ? "" : prefix + ": ") + "field " +
-                      Quoted(names[index].name) + " is missing");
+        return Refuse(ObjectPrefix() + "field " + Quoted(names[index].name) + " is missing");
       }
     }
     return true;

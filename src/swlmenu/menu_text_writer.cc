@@ -10,37 +10,64 @@
 
 namespace {
 
-// Keeps the fields in the order they are given, not sorted by name.
-using Json = nlohmann::ordered_json;
+// The indents of the three levels: the document, an option, its fields.
+constexpr std::string_view kDocumentIndent = "  ";
+constexpr std::string_view kOptionIndent = "    ";
+constexpr std::string_view kFieldIndent = "      ";
 
-constexpr int kIndent = 2;
+// `text` as a JSON string, quoted and escaped by nlohmann's serializer. Code
+// page 437 text is UTF-8 throughout: only U+0000 (byte 0x00), the double
+// quote and the backslash come out escaped.
+std::string JsonString(std::string text) { return nlohmann::json(std::move(text)).dump(); }
 
-Json OptionText(const MenuOption& option) {
-  Json entry = Json::object();
-  for (const auto& [field, name] : kOptionFields) {
-    VisitOptionField(option, field, [&](const auto& value) {
-      if constexpr (kIsBoundedString<std::remove_cvref_t<decltype(value)>>) {
-        std::string text;
-        AppendCp437Text(value.Value(), text);
-        entry[std::string(name)] = std::move(text);
-      } else {
-        entry[std::string(name)] = value;
-      }
-    });
-  }
-  return entry;
+void AppendField(std::string_view name, const std::string& value, std::string& out) {
+  out += kFieldIndent;
+  out += '"';
+  out += name;
+  out += "\": ";
+  out += value;
 }
 
 }  // namespace
 
-std::string MenuTextOf(std::span<const MenuOption> options) {
-  Json list = Json::array();
-  for (const MenuOption& option : options) list.push_back(OptionText(option));
-  Json document = Json::object();
-  document["format"] = kMenuTextFormat;
-  document["version"] = kMenuTextVersion;
-  document["options"] = std::move(list);
-  // Code page 437 text is UTF-8 throughout; only U+0000 (byte 0x00) and the
-  // quote and backslash come out escaped.
-  return document.dump(kIndent) + "\n";
+void AppendMenuTextStart(std::string& out) {
+  out += "{\n";
+  out += kDocumentIndent;
+  out += "\"format\": " + JsonString(std::string(kMenuTextFormat)) + ",\n";
+  out += kDocumentIndent;
+  out += "\"version\": " + std::to_string(kMenuTextVersion) + ",\n";
+  out += kDocumentIndent;
+  out += "\"options\": [";
+}
+
+void AppendMenuTextOption(const MenuOption& option, int32_t number, std::string& out) {
+  out += number == 0 ? "\n" : ",\n";
+  out += kOptionIndent;
+  out += "{\n";
+  bool first = true;
+  for (const auto& [field, name] : kOptionFields) {
+    if (!first) out += ",\n";
+    first = false;
+    VisitOptionField(option, field, [&](const auto& value) {
+      if constexpr (kIsBoundedString<std::remove_cvref_t<decltype(value)>>) {
+        std::string text;
+        AppendCp437Text(value.Value(), text);
+        AppendField(name, JsonString(std::move(text)), out);
+      } else {
+        AppendField(name, std::to_string(value), out);
+      }
+    });
+  }
+  out += "\n";
+  out += kOptionIndent;
+  out += "}";
+}
+
+void AppendMenuTextEnd(int32_t count, std::string& out) {
+  // An empty list closes on its own line, as JSON printers write it.
+  if (count > 0) {
+    out += "\n";
+    out += kDocumentIndent;
+  }
+  out += "]\n}\n";
 }

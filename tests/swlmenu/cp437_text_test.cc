@@ -65,6 +65,8 @@ TEST(Cp437Text, StopsAtTheFirstCharacterThatStandsForNoByte) {
       {"a byte that begins no character", "\xFF", 0, 0xFFFD},
       {"a lone follower byte", "\x80", 0, 0xFFFD},
       {"a character cut short", "\xE2\x82", 0, 0xFFFD},
+      {"an overlong form of a letter", "\xC1\x81", 0, 0xFFFD},
+      {"an overlong form of the house", "\xF0\x82\x8C\x82", 0, 0xFFFD},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);

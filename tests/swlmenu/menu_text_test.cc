@@ -2,6 +2,7 @@
 // version control see.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ MenuOption SampleOption() {
   option.CmdKey.Assign(std::string_view("\0G", 2));
   option.MString.Assign("chess.exe");
   return option;
+}
+
+std::string MenuTextOf(const std::vector<MenuOption>& options) {
+  std::string text;
+  AppendMenuTextStart(text);
+  for (size_t number = 0; number < options.size(); ++number) {
+    AppendMenuTextOption(options[number], static_cast<int32_t>(number), text);
+  }
+  AppendMenuTextEnd(static_cast<int32_t>(options.size()), text);
+  return text;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -60,6 +71,24 @@ TEST(MenuText, GivesEachFieldALineOfItsOwn) {
   ]
 }
 )");
+}
+
+// The layout is JSON's own as its printer gives it, two blanks a level:
+// the text printed again from what it parses to is the same text.
+TEST(MenuText, IsLaidOutAsAJsonPrinterLaysItOut) {
+  const struct {
+    const char* name;
+    std::vector<MenuOption> options;
+  } kCases[] = {
+      {"no option", {}},
+      {"one option", {SampleOption()}},
+      {"three options", {SampleOption(), DefaultMenuOption(), SampleOption()}},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const std::string text = MenuTextOf(test.options);
+    EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(2) + "\n", text);
+  }
 }
 
 // A change of one field of one option changes that field's line alone, so
