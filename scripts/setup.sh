@@ -4,7 +4,7 @@
 # prints the exact command to run and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev"
+packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev nlohmann-json3-dev"
 
 missing=""
 for package in $packages; do
