@@ -49,7 +49,8 @@ MenuOption Record(int32_t n, bool full) {
 class SwlmenuFixture {
  public:
   SwlmenuFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "swlmenu-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "swlmenu-bench-XXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     for (const int full : {0, 1}) {
       const std::string menu = MenuName(full);
@@ -115,20 +116,29 @@ void BM_SwlmenuShow32767Records(benchmark::State& state) {
     return std::vector<std::string>{"show", menu};
   });
 }
-BENCHMARK(BM_SwlmenuShow32767Records)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SwlmenuShow32767Records)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SwlmenuExport32767Records(benchmark::State& state) {
   RunCommand(state, [](const std::string& menu, const std::string&) {
     return std::vector<std::string>{"export", menu};
   });
 }
-BENCHMARK(BM_SwlmenuExport32767Records)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SwlmenuExport32767Records)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SwlmenuImport32767Records(benchmark::State& state) {
   RunCommand(state, [](const std::string& menu, const std::string& text) {
     return std::vector<std::string>{"import", text, menu};
   });
 }
-BENCHMARK(BM_SwlmenuImport32767Records)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SwlmenuImport32767Records)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -38,8 +38,8 @@ void CheckMenu(std::string_view menu_name) {
     records = number + 1;
   });
   if (const int64_t fragment = FragmentBytes(file, menu_name); fragment > 0) {
-    findings += "byte " + std::to_string(int64_t{records} * kMenuOptionSize) + " on: " +
-                Counted(fragment, "byte") + ", a fragment of a record\n";
+    findings += "byte " + std::to_string(int64_t{records} * kMenuOptionSize) +
+                " on: " + Counted(fragment, "byte") + ", a fragment of a record\n";
     ++found;
   }
   if (records == 0) {
@@ -51,8 +51,8 @@ void CheckMenu(std::string_view menu_name) {
   FlushStandardOutput();
   CheckFailure(kStandardOutputName);
   if (found > 0) {
-    SetIoError(kExitFindings,
-               std::string(menu_name) + ": " + Counted(found, "thing") + " the editor never writes");
+    SetIoError(kExitFindings, std::string(menu_name) + ": " + Counted(found, "thing") +
+                                  " the editor never writes");
     CheckFailure(menu_name);
   }
 }

@@ -1,13 +1,11 @@
 #include "swlmenu/menu_text_reader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <bitset>
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
-#include <optional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 
@@ -109,7 +107,7 @@ class MenuTextReader {
   }
 
   bool start_array(size_t) {
-    if (place_ == Place::kDocument && field_ == static_cast<size_t>(DocumentField::kOptions)) {
+    if (place_ == Place::kDocument && kDocumentFields[field_].field == DocumentField::kOptions) {
       place_ = Place::kOptions;
       return true;
     }
@@ -252,8 +250,8 @@ class MenuTextReader {
                     ", is not one of the 256 characters of code page 437");
     }
     if (reading.characters > static_cast<size_t>(Capacity)) {
-      return Refuse(FieldPrefix() + std::to_string(reading.characters) + " characters, more than the " +
-                    std::to_string(Capacity) + " it holds");
+      return Refuse(FieldPrefix() + std::to_string(reading.characters) +
+                    " characters, more than the " + std::to_string(Capacity) + " it holds");
     }
     // The characters after the length stay zero, as a new option has them.
     field.length = static_cast<uint8_t>(reading.characters);

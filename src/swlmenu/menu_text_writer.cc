@@ -1,7 +1,6 @@
 #include "swlmenu/menu_text_writer.h"
 
 #include <nlohmann/json.hpp>
-
 #include <type_traits>
 #include <utility>
 

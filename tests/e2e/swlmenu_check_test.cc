@@ -61,8 +61,9 @@ TEST_F(SwlmenuCheck, TellsWhatTheEditorNeverWrites) {
     if (test.summary.empty()) {
       EXPECT_EQ(run, (ProgramRun{Exited(0), "", ""}));
     } else {
-      EXPECT_EQ(run, (ProgramRun{Exited(1), test.findings,
-                                 "swlmenu: MENU.SWL: " + test.summary + " the editor never writes\n"}));
+      EXPECT_EQ(run,
+                (ProgramRun{Exited(1), test.findings,
+                            "swlmenu: MENU.SWL: " + test.summary + " the editor never writes\n"}));
     }
     EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), test.bytes);
   }

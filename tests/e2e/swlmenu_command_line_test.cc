@@ -34,16 +34,21 @@ TEST_F(SwlmenuCommandLine, RefusesWhatItCannotRun) {
       {{}, 64, "no command; swlmenu --help tells the commands"},
       {{"list", "MENU.SWL"}, 64, "no command is named \"list\"; swlmenu --help tells the commands"},
       {{"show"}, 64, "usage: swlmenu show FILE.SWL; swlmenu --help tells the commands"},
-      {{"export", "MENU.SWL", "more"}, 64,
+      {{"export", "MENU.SWL", "more"},
+       64,
        "usage: swlmenu export FILE.SWL; swlmenu --help tells the commands"},
-      {{"import", "menu.json"}, 64,
+      {{"import", "menu.json"},
+       64,
        "usage: swlmenu import FILE.json FILE.SWL; swlmenu --help tells the commands"},
-      {{"show", long_name}, 64,
+      {{"show", long_name},
+       64,
        std::string(40, 'n') + "...: a menu file's name has at most 79 bytes; run swlmenu in its "
                               "directory"},
       {{"show", "NONE.SWL"}, 2, "NONE.SWL: no such file"},
       {{"export", "none/MENU.SWL"}, 3, "none/MENU.SWL: no such directory on the way to it"},
-      {{"check", "."}, 5, ".: is not a plain file (a device, a pipe or a directory); left as it is"},
+      {{"check", "."},
+       5,
+       ".: is not a plain file (a device, a pipe or a directory); left as it is"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.arguments));

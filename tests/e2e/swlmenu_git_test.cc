@@ -39,7 +39,8 @@ TEST_F(SwlmenuGit, ShowsAFieldTheEditorChangedAsOneChangedLine) {
   if (git_.empty()) GTEST_SKIP() << "git is not installed";
   ASSERT_EQ(Git({"init", "-q"}).status, Exited(0));
   WriteFileBytes(PathOf(".gitattributes"), "*.SWL diff=swl\n");
-  ASSERT_EQ(Git({"config", "diff.swl.textconv", "'" SWLMENU_BINARY_PATH "' show"}).status, Exited(0));
+  ASSERT_EQ(Git({"config", "diff.swl.textconv", "'" SWLMENU_BINARY_PATH "' show"}).status,
+            Exited(0));
   const std::vector<FixtureRecord> records = DistinctRecords(2);
   WriteMenuFile(PathOf("MAIN.SWL"), records);
   ASSERT_EQ(Git({"add", "."}).status, Exited(0));

@@ -20,8 +20,13 @@ using ::testing::MatchesRegex;
 
 // The fields of one good option, in order, as JSON.
 const std::vector<std::pair<std::string, std::string>> kGoodFields = {
-    {"x", "1"},          {"y", "2"},          {"text", "\"Chess\""}, {"active_color", "3"},
-    {"inactive_color", "4"}, {"cmd_key", "\"CK\""}, {"mstring", "\"chess.exe\""},
+    {"x", "1"},
+    {"y", "2"},
+    {"text", "\"Chess\""},
+    {"active_color", "3"},
+    {"inactive_color", "4"},
+    {"cmd_key", "\"CK\""},
+    {"mstring", "\"chess.exe\""},
 };
 const FixtureRecord kGoodRecord = {.x = 1,
                                    .y = 2,
@@ -106,7 +111,8 @@ TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
       {"no option", MenuText(""), "options: none; a menu has at least one option"},
       {"an option that is not an object", MenuText(OptionWith() + ", 7"),
        "option 1: must be an object, not 7"},
-      {"a field missing", MenuText(OptionWith("cmd_key")), "option 0: field \"cmd_key\" is missing"},
+      {"a field missing", MenuText(OptionWith("cmd_key")),
+       "option 0: field \"cmd_key\" is missing"},
       {"a field of no such name", MenuText(OptionWith("", "", ", \"label\": \"x\"")),
        "option 0: no field is named \"label\""},
       {"a field given twice", MenuText(OptionWith("", "", ", \"x\": 1")),
@@ -125,7 +131,8 @@ TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
        "option 0, y: must be a whole number in -32768..32767, not a string"},
       {"a number for a string", MenuText(OptionWith("text", "5")),
        "option 0, text: must be a string, not 5"},
-      {"a text of 256 characters", MenuText(OptionWith("text", "\"" + std::string(256, 't') + "\"")),
+      {"a text of 256 characters",
+       MenuText(OptionWith("text", "\"" + std::string(256, 't') + "\"")),
        "option 0, text: 256 characters, more than the 255 it holds"},
       {"a CMDKEY of 3 characters", MenuText(OptionWith("cmd_key", "\"abc\"")),
        "option 0, cmd_key: 3 characters, more than the 2 it holds"},
@@ -294,7 +301,8 @@ TEST_F(SwlmenuImport, AFullFileSystemLeavesTheMenuAsItWas) {
     if (!small.mounted()) GTEST_SKIP() << small.reason();
     if (!test.before.empty()) WriteMenuFile(PathOf("m/NAME.SWL"), test.before);
     const ProgramRun full = Swlmenu({"import", "menu.json", "m/NAME.SWL"});
-    EXPECT_EQ(full, (ProgramRun{Exited(101), "", "swlmenu: m/NAME.SWL: disk full (a write was cut short)\n"}));
+    EXPECT_EQ(full, (ProgramRun{Exited(101), "",
+                                "swlmenu: m/NAME.SWL: disk full (a write was cut short)\n"}));
     if (test.before.empty()) {
       EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{});
     } else {

@@ -50,8 +50,7 @@ TEST_F(SwlmenuShow, ShowsTheBytesAsTheEditorDoesInEachLocale) {
         "MString (optional)            : \"\u00A2\u00BD\"",
         "Option says...                : \"A \u263A\u2190\u2302\u2502\u00DF\u00A0z\""}},
       {"C",
-       {"CMDKEY to Execute if Selected : \" ?\"",
-        "MString (optional)            : \"c%\"",
+       {"CMDKEY to Execute if Selected : \" ?\"", "MString (optional)            : \"c%\"",
         "Option says...                : \"A o<^|B z\""}},
   };
   for (const auto& test : kCases) {
