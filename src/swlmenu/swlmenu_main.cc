@@ -29,19 +29,29 @@ constexpr std::string_view kHelp =
 
 constexpr std::string_view kVersion = "swlmenu " SWLMENU_VERSION "\n";
 
+// The files a command is given, after its name.
+using Files = std::span<const char* const>;
+
 struct Command {
   std::string_view name;
-  std::string_view arguments;  // As the usage line names them.
-  void (*run_one)(std::string_view file);
-  void (*run_two)(std::string_view first, std::string_view second);
+  std::string_view usage;  // The files, as the usage line names them.
+  size_t files;
+  void (*run)(Files files);
 };
 
 constexpr Command kCommands[] = {
-    {"show", "FILE.SWL", ShowMenu, nullptr},
-    {"export", "FILE.SWL", ExportMenu, nullptr},
-    {"import", "FILE.json FILE.SWL", nullptr, ImportMenu},
-    {"check", "FILE.SWL", CheckMenu, nullptr},
+    {"show", "FILE.SWL", 1, [](Files files) { ShowMenu(files[0]); }},
+    {"export", "FILE.SWL", 1, [](Files files) { ExportMenu(files[0]); }},
+    {"import", "FILE.json FILE.SWL", 2, [](Files files) { ImportMenu(files[0], files[1]); }},
+    {"check", "FILE.SWL", 1, [](Files files) { CheckMenu(files[0]); }},
 };
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
 
 // Writes `text` on standard output; its failure is checked.
 void Print(std::string_view text) {
@@ -51,38 +61,33 @@ void Print(std::string_view text) {
   CheckFailure(kStandardOutputName);
 }
 
+// Leaves kExitUsage pending, with `why`.
 void RefuseUsage(const std::string& why) {
   SetIoError(kExitUsage, why + "; swlmenu --help tells the commands");
-  CheckFailure("");
 }
 
 }  // namespace
 
 int SwlmenuMain(std::span<const char* const> arguments) {
   if (arguments.empty()) RefuseUsage("no command");
+  CheckFailure("");
   const std::string_view word = arguments[0];
-  if (word == "--help" && arguments.size() == 1) {
+  if (arguments.size() == 1 && word == "--help") {
     Print(kHelp);
     return 0;
   }
-  if (word == "--version" && arguments.size() == 1) {
+  if (arguments.size() == 1 && word == "--version") {
     Print(kVersion);
     return 0;
   }
-  for (const Command& command : kCommands) {
-    if (command.name != word) continue;
-    const size_t wanted = command.run_one != nullptr ? 1 : 2;
-    if (arguments.size() - 1 != wanted) {
-      RefuseUsage("usage: swlmenu " + std::string(command.name) + " " +
-                  std::string(command.arguments));
-    }
-    if (command.run_one != nullptr) {
-      command.run_one(arguments[1]);
-    } else {
-      command.run_two(arguments[1], arguments[2]);
-    }
-    return 0;
+  const Command* command = FindCommand(word);
+  if (command == nullptr) RefuseUsage("no command is named \"" + std::string(word) + "\"");
+  CheckFailure("");
+  const Files files = arguments.subspan(1);
+  if (files.size() != command->files) {
+    RefuseUsage("usage: swlmenu " + std::string(command->name) + " " + std::string(command->usage));
   }
-  RefuseUsage("no command is named \"" + std::string(word) + "\"");
-  return kExitUsage;
+  CheckFailure("");
+  command->run(files);
+  return 0;
 }

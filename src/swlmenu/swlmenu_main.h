@@ -5,9 +5,9 @@
 #include <span>
 
 // Runs the command that `arguments` (after the program's name) give, and
-// returns the exit status: 0 once it is done, kExitUsage's line on standard
-// error for a command line it does not take. A failure of the command ends
-// the process with its own status (swlmenu/failure.h).
+// returns 0 once it is done. A command line it does not take, and a failure
+// of the command, end the process through CheckFailure (swlmenu/failure.h),
+// with kExitUsage or the failure's own status.
 int SwlmenuMain(std::span<const char* const> arguments);
 
 #endif  // SWLEDIT_SWLMENU_SWLMENU_MAIN_H_
