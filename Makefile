@@ -1,7 +1,7 @@
 # `make run` and `make test` set everything up on a fresh Debian machine.
-# run, install and package need only what builds the editor, and CMake then
-# looks for no test or benchmark library; test and bench set up and build
-# everything.
+# run needs only what builds the editor; install and package also build
+# swlmenu; CMake then looks for no test or benchmark library. test and bench
+# set up and build everything.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # `make install` puts the editor under PREFIX; DESTDIR, when set, is put in
@@ -9,8 +9,8 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all setup-editor configure-editor editor setup configure build run test bench \
-        install package clean
+.PHONY: all setup-editor configure-editor editor setup-programs configure-programs programs \
+        setup configure build run test bench install package clean
 
 all: build
 
@@ -19,9 +19,19 @@ setup-editor:
 	@sh scripts/setup.sh editor
 
 configure-editor: setup-editor
-	$(CONFIGURE) -DSWLEDIT_TESTS=OFF -DSWLEDIT_BENCHMARKS=OFF
+	$(CONFIGURE) -DSWLEDIT_TESTS=OFF -DSWLEDIT_BENCHMARKS=OFF -DSWLEDIT_SWLMENU=OFF
 
 editor: configure-editor
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The editor and swlmenu, as installed.
+setup-programs:
+	@sh scripts/setup.sh programs
+
+configure-programs: setup-programs
+	$(CONFIGURE) -DSWLEDIT_TESTS=OFF -DSWLEDIT_BENCHMARKS=OFF -DSWLEDIT_SWLMENU=ON
+
+programs: configure-programs
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The editor, every test and the benchmarks.
@@ -29,7 +39,7 @@ setup:
 	@sh scripts/setup.sh tests
 
 configure: setup
-	$(CONFIGURE) -DSWLEDIT_TESTS=ON -DSWLEDIT_BENCHMARKS=ON
+	$(CONFIGURE) -DSWLEDIT_TESTS=ON -DSWLEDIT_BENCHMARKS=ON -DSWLEDIT_SWLMENU=ON
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -43,11 +53,11 @@ test: build
 bench: build
 	./$(BUILD_DIR)/bench/swledit_bench
 
-install: editor
+install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # The Debian package, built into $(BUILD_DIR).
-package: editor
+package: programs
 	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)
 
 clean:

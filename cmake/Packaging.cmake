@@ -32,20 +32,32 @@ function(swledit_compressed_copy source output_var)
   set(${output_var} ${copy}.gz PARENT_SCOPE)
 endfunction()
 
-swledit_compressed_copy(${PROJECT_SOURCE_DIR}/docs/swledit.1 swledit_manual_page)
-swledit_compressed_copy(${swledit_packaging_dir}/changelog swledit_changelog)
-add_custom_target(compressed_documents ALL DEPENDS ${swledit_manual_page} ${swledit_changelog})
+# The programs installed: the editor, and swlmenu where it is built.
+set(swledit_programs swledit)
+if(SWLEDIT_SWLMENU)
+  list(APPEND swledit_programs swlmenu)
+endif()
 
-install(TARGETS swledit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(swledit_manual_pages)
+foreach(program IN LISTS swledit_programs)
+  swledit_compressed_copy(${PROJECT_SOURCE_DIR}/docs/${program}.1 manual_page)
+  list(APPEND swledit_manual_pages ${manual_page})
+endforeach()
+swledit_compressed_copy(${swledit_packaging_dir}/changelog swledit_changelog)
+add_custom_target(compressed_documents ALL DEPENDS ${swledit_manual_pages} ${swledit_changelog})
+
+install(TARGETS ${swledit_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripping install (the package's) also drops the compiler's notes, the
 # sections that Debian's own tools strip beside the symbols.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/swledit\"
-                    COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
-install(FILES ${swledit_manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(program IN LISTS swledit_programs)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endforeach()
+install(FILES ${swledit_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # CMAKE_INSTALL_DOCDIR is share/doc/swledit.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/menu-file-format.md ${swledit_packaging_dir}/copyright
               ${swledit_changelog}
@@ -61,7 +73,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "swledit edits a menu definition file, a plain file of 326-byte records,\n\
 each one option of a menu that a host program draws on a text screen. It\n\
 shows one option at a time on the terminal, with single-key commands to\n\
-insert, delete and step through the options.")
+insert, delete and step through the options. Its companion swlmenu turns\n\
+menu files into text (a listing, JSON) and back, for scripts, reviews and\n\
+version control.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)

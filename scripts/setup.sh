@@ -1,13 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages that one use of the checkout needs, when missing:
-#   setup.sh editor   building and running the editor (make run, install, package)
-#   setup.sh tests    that and building and running every test and benchmark
-#                     (make test, make bench)
+#   setup.sh editor    building and running the editor (make run)
+#   setup.sh programs  building the editor and swlmenu (make install, package)
+#   setup.sh tests     that and building and running every test and benchmark
+#                      (make test, make bench)
 # As root through apt-get, otherwise through sudo; when neither can work, it
 # prints the exact command to run and stops.
 set -eu
 
 editor_packages="cmake g++ make pkg-config libncurses-dev"
+# swlmenu reads and writes menu text with nlohmann's JSON library.
+program_packages="$editor_packages nlohmann-json3-dev"
 # GoogleTest, libvterm to read the screen back in end-to-end tests, Google
 # Benchmark, strace for fault injection, clang for fuzzing, lintian for the
 # check of the Debian package.
@@ -15,9 +18,10 @@ test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace cl
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;
-  tests) packages="$editor_packages $test_packages" ;;
+  programs) packages="$program_packages" ;;
+  tests) packages="$program_packages $test_packages" ;;
   *)
-    echo "usage: $0 editor|tests" >&2
+    echo "usage: $0 editor|programs|tests" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 #include "editor/show_current_option.h"
 
 #include "editor/editor_state.h"
+#include "menu_data/option_display.h"
 #include "services/console.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
@@ -9,37 +10,32 @@ namespace {
 
 inline constexpr int kDisplayColor = 11;  // Light cyan.
 
-// Each helper's checks report the place of its caller: every line of the
-// display is a check site of its own.
-
-// A label, then a value between double-quote characters. Written as its used
-// characters exactly: the console wraps what runs past the screen.
-void WriteQuotedLine(const char* label, std::span<const uint8_t> value,
-                     CheckPlace place = CheckHere()) {
-  WriteText(label);
-  CheckIoError(place);
-  WriteChar('"');
-  CheckIoError(place);
-  WriteText(value);
-  CheckIoError(place);
-  WriteChar('"');
-  CheckIoError(place);
+// One line of the display, every write followed by its check. A string is
+// written as its used characters exactly: the console wraps what runs past
+// the screen.
+void WriteDisplayLine(const OptionDisplayLine& line) {
+  switch (line.kind) {
+    case OptionDisplayLine::Kind::kEmpty:
+      break;
+    case OptionDisplayLine::Kind::kNumber:
+      WriteText(line.label);
+      CheckIoError();
+      WriteNumber(line.number);
+      CheckIoError();
+      break;
+    case OptionDisplayLine::Kind::kQuoted:
+      WriteText(line.label);
+      CheckIoError();
+      WriteChar('"');
+      CheckIoError();
+      WriteText(line.text);
+      CheckIoError();
+      WriteChar('"');
+      CheckIoError();
+      break;
+  }
   EndLine();
-  CheckIoError(place);
-}
-
-void WriteNumberLine(const char* label, int32_t value, CheckPlace place = CheckHere()) {
-  WriteText(label);
-  CheckIoError(place);
-  WriteNumber(value);
-  CheckIoError(place);
-  EndLine();
-  CheckIoError(place);
-}
-
-void WriteEmptyLine(CheckPlace place = CheckHere()) {
-  EndLine();
-  CheckIoError(place);
+  CheckIoError();
 }
 
 }  // namespace
@@ -48,17 +44,7 @@ void ShowCurrentOption() {
   SetTextColor(kDisplayColor);
   const int32_t position = RecordPosition(MenuFile);
   CheckIoError();
-  WriteNumberLine("Command #", position);
-  WriteEmptyLine();
-  WriteNumberLine("X - ", CurrentOption.X);
-  WriteNumberLine("Y - ", CurrentOption.Y);
-  WriteEmptyLine();
-  WriteNumberLine("Active   Color : ", CurrentOption.ActiveColor);
-  WriteNumberLine("INActive Color : ", CurrentOption.InactiveColor);
-  WriteEmptyLine();
-  // Not the record's order: the command key first, the option's text last.
-  WriteQuotedLine("CMDKEY to Execute if Selected : ", CurrentOption.CmdKey.Value());
-  WriteQuotedLine("MString (optional)            : ", CurrentOption.MString.Value());
-  WriteQuotedLine("Option says...                : ", CurrentOption.OptionText.Value());
-  WriteEmptyLine();
+  for (const OptionDisplayLine& line : OptionDisplayLines(CurrentOption, position)) {
+    WriteDisplayLine(line);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -81,6 +82,47 @@ constexpr char32_t DecodeUtf8(std::string_view text) {
   return code_point;
 }
 
+// The UTF-8 of each byte's character as text: its glyph, but U+0000 for
+// 0x00, whose blank glyph belongs to the space.
+constexpr std::string_view TextCharacter(size_t byte) {
+  return byte == 0 ? std::string_view("\0", 1) : kCp437Glyphs[byte];
+}
+
+// One past the largest code point of a text character (U+266B, the notes).
+constexpr size_t kTextCodePoints = [] {
+  char32_t largest = 0;
+  for (size_t byte = 0; byte < kCp437Glyphs.size(); ++byte) {
+    largest = std::max(largest, DecodeUtf8(TextCharacter(byte)));
+  }
+  return static_cast<size_t>(largest) + 1;
+}();
+
+// The byte of each code point that is a text character, -1 for the others;
+// -2 would mark one that two bytes shared. The assertion after it counts 256
+// code points with a byte each, so a text leads back to its bytes alone.
+constexpr std::array<int16_t, kTextCodePoints> kTextBytes = [] {
+  std::array<int16_t, kTextCodePoints> bytes{};
+  bytes.fill(-1);
+  for (size_t byte = 0; byte < kCp437Glyphs.size(); ++byte) {
+    int16_t& entry = bytes[DecodeUtf8(TextCharacter(byte))];
+    entry = entry < 0 ? static_cast<int16_t>(byte) : int16_t{-2};
+  }
+  return bytes;
+}();
+static_assert(std::count(kTextBytes.begin(), kTextBytes.end(), -1) == kTextCodePoints - 256);
+
+// Whether `character` is one whole UTF-8 character of `length` bytes in its
+// shortest form: a lead byte of that many high one bits (none for ASCII),
+// then follower bytes, for a code point that needs them all.
+bool WellFormedUtf8(std::string_view character, size_t length) {
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (character.size() != length || length > 4) return false;
+  const bool followers = std::all_of(character.begin() + 1, character.end(), [](char unit) {
+    return (static_cast<uint8_t>(unit) & 0xC0) == 0x80;
+  });
+  return followers && DecodeUtf8(character) >= kSmallest[length];
+}
+
 }  // namespace
 
 std::string_view Cp437Glyph(uint8_t byte) { return kCp437Glyphs[byte]; }
@@ -109,4 +151,33 @@ int Cp437FromCodePoint(char32_t code_point) {
     }
   }
   return -1;
+}
+
+void AppendCp437Text(std::span<const uint8_t> bytes, std::string& out) {
+  // No character takes more than three bytes of UTF-8.
+  out.reserve(out.size() + 3 * bytes.size());
+  for (const uint8_t byte : bytes) out += TextCharacter(byte);
+}
+
+Cp437TextReading ReadCp437Text(std::string_view text, std::span<uint8_t> out) {
+  Cp437TextReading reading;
+  while (!text.empty()) {
+    // The lead byte's high one bits count the character's bytes; ASCII has
+    // none, and a follower byte (one bit) begins no character.
+    const int ones = std::countl_one(static_cast<uint8_t>(text[0]));
+    const size_t length = ones == 0 ? 1 : static_cast<size_t>(ones);
+    const std::string_view character = text.substr(0, length);
+    const bool well_formed = ones != 1 && WellFormedUtf8(character, length);
+    const char32_t code_point = well_formed ? DecodeUtf8(character) : U'\uFFFD';
+    const int byte = code_point < kTextBytes.size() ? kTextBytes[code_point] : -1;
+    if (byte < 0) {
+      reading.complete = false;
+      reading.stranger = code_point;
+      return reading;
+    }
+    if (reading.characters < out.size()) out[reading.characters] = static_cast<uint8_t>(byte);
+    ++reading.characters;
+    text.remove_prefix(length);
+  }
+  return reading;
 }

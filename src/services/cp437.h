@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The UTF-8 bytes of the glyph of `byte`, the control range included (0x01 a
@@ -27,5 +28,28 @@ char Cp437AsciiStandIn(uint8_t byte);
 // The code page 437 byte whose glyph is `code_point`, or -1 when none is.
 // Bytes 0x20-0x7E map to themselves.
 int Cp437FromCodePoint(char32_t code_point);
+
+// Code page 437 as text, for files that people and scripts read and write:
+// each of the 256 bytes is a character of its own, so bytes become text and
+// that text becomes the same bytes again. A byte's character is its glyph,
+// but for 0x00, which is U+0000: its blank glyph is the space's. So 0x7F is
+// U+2302 (the house) and 0xFF U+00A0 (the no-break space), as on the screen.
+
+// Appends the UTF-8 text of `bytes` to `out`.
+void AppendCp437Text(std::span<const uint8_t> bytes, std::string& out);
+
+// What ReadCp437Text found in a text.
+struct Cp437TextReading {
+  // The characters read; the first `out.size()` of them are stored.
+  size_t characters = 0;
+  // False where the reading stopped at a character that stands for no byte.
+  bool complete = true;
+  // That character's code point; U+FFFD for bytes that are not UTF-8.
+  char32_t stranger = 0;
+};
+
+// Reads the UTF-8 `text` back into bytes, one a character, storing the first
+// out.size() of them in `out` and counting on past its end.
+Cp437TextReading ReadCp437Text(std::string_view text, std::span<uint8_t> out);
 
 #endif  // SWLEDIT_SERVICES_CP437_H_

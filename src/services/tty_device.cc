@@ -1,14 +1,12 @@
 #include "services/tty_device.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 
 #include "services/console_signals.h"
 #include "services/io_error.h"
+#include "services/locale_codeset.h"
 #include "services/renderer.h"
 #include "services/terminal_capabilities.h"
 
@@ -32,18 +31,6 @@ constexpr cc_t kBreakKey = 0x1C;
 [[noreturn]] void NoTerminal(const char* what, int error) {
   std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
   std::exit(1);
-}
-
-// Whether the operator's locale writes UTF-8. The program itself keeps the
-// "C" locale: only the codeset is asked for.
-bool LocaleIsUtf8() {
-  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-  }
-  std::setlocale(LC_CTYPE, previous.c_str());
-  return utf8;
 }
 
 // SIGTTOU ignored while it lives: the terminal is restored even when the

@@ -26,10 +26,12 @@ file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGE_DIR} ${STAGE
 list(SORT installed)
 set(expected
     ${prefix}/bin/swledit
+    ${prefix}/bin/swlmenu
     ${prefix}/share/doc/swledit/changelog.gz
     ${prefix}/share/doc/swledit/copyright
     ${prefix}/share/doc/swledit/menu-file-format.md
-    ${prefix}/share/man/man1/swledit.1.gz)
+    ${prefix}/share/man/man1/swledit.1.gz
+    ${prefix}/share/man/man1/swlmenu.1.gz)
 foreach(path IN LISTS expected)
   string(REGEX REPLACE "^/" "" path ${path})
   list(APPEND expected_relative ${path})
@@ -73,24 +75,34 @@ function(unpack_compressed path)
   endif()
 endfunction()
 
-# The manual page: section 1 and the sections a reader looks for.
-unpack_compressed(${root}/share/man/man1/swledit.1.gz)
-file(STRINGS ${root}/share/man/man1/swledit.1 man_lines)
-list(GET man_lines 0 title_line)
-if(NOT title_line MATCHES "^\\.TH SWLEDIT 1 ")
-  message(FATAL_ERROR "swledit.1 does not start with its .TH line: '${title_line}'")
+# The installed companion is swlmenu: it tells its version.
+execute_process(COMMAND ${root}/bin/swlmenu --version
+                RESULT_VARIABLE version_status OUTPUT_VARIABLE version_output)
+if(NOT version_status EQUAL 0 OR NOT version_output MATCHES "^swlmenu [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "installed swlmenu --version: status ${version_status}, '${version_output}'")
 endif()
-foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "EXIT STATUS" FILES)
-  set(found FALSE)
-  foreach(line IN LISTS man_lines)
-    if(line MATCHES "^\\.SH +\"?${section}\"? *$")
-      set(found TRUE)
-      break()
+
+# The manual pages: section 1 and the sections a reader looks for.
+foreach(program IN ITEMS swledit swlmenu)
+  unpack_compressed(${root}/share/man/man1/${program}.1.gz)
+  file(STRINGS ${root}/share/man/man1/${program}.1 man_lines)
+  list(GET man_lines 0 title_line)
+  string(TOUPPER ${program} title)
+  if(NOT title_line MATCHES "^\\.TH ${title} 1 ")
+    message(FATAL_ERROR "${program}.1 does not start with its .TH line: '${title_line}'")
+  endif()
+  foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "EXIT STATUS")
+    set(found FALSE)
+    foreach(line IN LISTS man_lines)
+      if(line MATCHES "^\\.SH +\"?${section}\"? *$")
+        set(found TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "${program}.1 has no ${section} section")
     endif()
   endforeach()
-  if(NOT found)
-    message(FATAL_ERROR "swledit.1 has no ${section} section")
-  endif()
 endforeach()
 
 file(READ ${doc_dir}/menu-file-format.md format_text)

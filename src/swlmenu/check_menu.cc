@@ -1,0 +1,58 @@
+#include <array>
+#include <string>
+
+#include "services/io_error.h"
+#include "swlmenu/counted.h"
+#include "swlmenu/failure.h"
+#include "swlmenu/foreign_bytes.h"
+#include "swlmenu/menu_commands.h"
+#include "swlmenu/menu_file_access.h"
+#include "swlmenu/standard_output.h"
+
+namespace {
+
+// The bytes after the last whole record. Reading a record there gets them
+// alone and falls short, which is the one failure this read expects.
+int64_t FragmentBytes(RecordFile& file, std::string_view menu_name) {
+  const int32_t count = RecordCount(file);
+  CheckFailure(menu_name);
+  SeekRecord(file, count);
+  CheckFailure(menu_name);
+  std::array<uint8_t, kMenuOptionSize> rest;
+  ReadRecord(file, rest);
+  if (PendingIoError() == kIoShortRead) TakeIoError();
+  CheckFailure(menu_name);
+  return file.position - int64_t{count} * kMenuOptionSize;
+}
+
+}  // namespace
+
+void CheckMenu(std::string_view menu_name) {
+  RecordFile file;
+  OpenMenuToRead(file, menu_name);
+  std::string findings;
+  int found = 0;
+  int32_t records = 0;
+  ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
+    found += AppendForeignBytes(option, number, findings);
+    records = number + 1;
+  });
+  if (const int64_t fragment = FragmentBytes(file, menu_name); fragment > 0) {
+    findings += "byte " + std::to_string(int64_t{records} * kMenuOptionSize) +
+                " on: " + Counted(fragment, "byte") + ", a fragment of a record\n";
+    ++found;
+  }
+  if (records == 0) {
+    findings += "no whole record, which the editor cannot open\n";
+    ++found;
+  }
+  WriteStandardOutput(findings);
+  CheckFailure(kStandardOutputName);
+  FlushStandardOutput();
+  CheckFailure(kStandardOutputName);
+  if (found > 0) {
+    SetIoError(kExitFindings, std::string(menu_name) + ": " + Counted(found, "thing") +
+                                  " the editor never writes");
+    CheckFailure(menu_name);
+  }
+}

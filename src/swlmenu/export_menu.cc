@@ -1,0 +1,37 @@
+#include <string>
+
+#include "swlmenu/failure.h"
+#include "swlmenu/menu_commands.h"
+#include "swlmenu/menu_file_access.h"
+#include "swlmenu/menu_text_writer.h"
+#include "swlmenu/standard_output.h"
+
+namespace {
+
+// The text goes out whenever this much of it is ready.
+constexpr size_t kOutputChunk = 1 << 16;
+
+void WriteOut(std::string& text) {
+  WriteStandardOutput(text);
+  CheckFailure(kStandardOutputName);
+  text.clear();
+}
+
+}  // namespace
+
+void ExportMenu(std::string_view menu_name) {
+  RecordFile file;
+  OpenMenuToRead(file, menu_name);
+  std::string text;
+  AppendMenuTextStart(text);
+  int32_t count = 0;
+  ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
+    AppendMenuTextOption(option, number, text);
+    count = number + 1;
+    if (text.size() >= kOutputChunk) WriteOut(text);
+  });
+  AppendMenuTextEnd(count, text);
+  WriteOut(text);
+  FlushStandardOutput();
+  CheckFailure(kStandardOutputName);
+}

@@ -1,0 +1,33 @@
+// The commands of swlmenu. Each returns when it is done; a failure ends
+// swlmenu through CheckFailure with a line on standard error.
+#ifndef SWLEDIT_SWLMENU_MENU_COMMANDS_H_
+#define SWLEDIT_SWLMENU_MENU_COMMANDS_H_
+
+#include <string_view>
+
+// `show`: the listing of every whole record of the menu file on standard
+// output (swlmenu/option_listing.h), in the operator's locale's codeset.
+void ShowMenu(std::string_view menu_name);
+
+// `export`: the menu text of every whole record (swlmenu/menu_text.h) on
+// standard output.
+void ExportMenu(std::string_view menu_name);
+
+// `import`: makes the menu file hold exactly the options of the menu text
+// `text_name` ("-" for standard input). The text is read whole first, so a
+// text that is not a menu leaves the file untouched. The file is claimed as
+// the editor claims it (a file that an editor has open is refused), and its
+// records are replaced as the editor's delete replaces them: a new file
+// beside it, flushed, renamed over it in one step, with its owner, group and
+// mode, through any symbolic links. A file that does not exist is first made
+// empty under its name, only where no file of that name exists, claimed at
+// once, and then replaced alike; a failure after that removes it again.
+void ImportMenu(std::string_view text_name, std::string_view menu_name);
+
+// `check`: a line on standard output for each thing in the menu file that
+// the editor never writes (a length above its field's capacity, bytes after
+// a string that are not zero, a fragment after the last whole record, a file
+// without a record). Where there is any, ends swlmenu with kExitFindings.
+void CheckMenu(std::string_view menu_name);
+
+#endif  // SWLEDIT_SWLMENU_MENU_COMMANDS_H_

@@ -1,0 +1,21 @@
+#include "swlmenu/menu_file_access.h"
+
+#include <string>
+
+#include "services/io_error.h"
+
+void BindMenuFile(RecordFile& file, std::string_view name) {
+  if (name.size() > kMaxFileNameLength) {
+    SetIoError(kExitUsage,
+               std::string(name.substr(0, 40)) + "...: a menu file's name has at most " +
+                   std::to_string(kMaxFileNameLength) + " bytes; run swlmenu in its directory");
+    CheckFailure(name);
+  }
+  AssignFileName(file, name);
+}
+
+void OpenMenuToRead(RecordFile& file, std::string_view name) {
+  BindMenuFile(file, name);
+  OpenRecordFile(file, kMenuOptionSize);
+  CheckFailure(name);
+}

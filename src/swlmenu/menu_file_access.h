@@ -1,0 +1,39 @@
+// The menu file that a command works on, through the record-file services:
+// bound by its name, opened, and read record by record. Each step stops
+// swlmenu on a failure (CheckFailure).
+#ifndef SWLEDIT_SWLMENU_MENU_FILE_ACCESS_H_
+#define SWLEDIT_SWLMENU_MENU_FILE_ACCESS_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "menu_data/menu_file.h"
+#include "menu_data/menu_option.h"
+#include "services/record_file.h"
+#include "swlmenu/failure.h"
+
+// Binds `file` to `name`. A name longer than the record-file services keep
+// is refused (kExitUsage) rather than cut to another file's name.
+void BindMenuFile(RecordFile& file, std::string_view name);
+
+// Binds `file` to `name` and opens it at record 0 to read it. It is not
+// claimed: a file that an editor has open reads as well.
+void OpenMenuToRead(RecordFile& file, std::string_view name);
+
+// Calls `visit(number, option)` for each whole record of the open `file`
+// named `name`, in file order; the position ends after the last one.
+template <typename Visit>
+void ForEachMenuOption(RecordFile& file, std::string_view name, Visit&& visit) {
+  const int32_t count = RecordCount(file);
+  CheckFailure(name);
+  SeekRecord(file, 0);
+  CheckFailure(name);
+  MenuOption option;
+  for (int32_t number = 0; number < count; ++number) {
+    ReadMenuOption(file, option);
+    CheckFailure(name);
+    visit(number, option);
+  }
+}
+
+#endif  // SWLEDIT_SWLMENU_MENU_FILE_ACCESS_H_

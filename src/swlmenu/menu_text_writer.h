@@ -1,0 +1,27 @@
+// Writing menu text (swlmenu/menu_text.h), what `swlmenu export` prints, a
+// piece at a time: a menu of any size goes out without being held whole.
+//
+// The layout is JSON indented by two blanks a level, each field of each
+// option on a line of its own, so that a change of one field is a change of
+// one line; a line end closes it.
+#ifndef SWLEDIT_SWLMENU_MENU_TEXT_WRITER_H_
+#define SWLEDIT_SWLMENU_MENU_TEXT_WRITER_H_
+
+#include <cstdint>
+#include <string>
+
+#include "menu_data/menu_option.h"
+
+// Appends what comes before the first option: the format, the version and
+// the opening of the list.
+void AppendMenuTextStart(std::string& out);
+
+// Appends `option` as the list's option `number` (counted from 0). Its
+// strings' used characters only: bytes after a string's length, and a length
+// above its field's capacity, are not kept.
+void AppendMenuTextOption(const MenuOption& option, int32_t number, std::string& out);
+
+// Appends what closes the list of `count` options and the menu text.
+void AppendMenuTextEnd(int32_t count, std::string& out);
+
+#endif  // SWLEDIT_SWLMENU_MENU_TEXT_WRITER_H_

@@ -1,0 +1,29 @@
+#include "swlmenu/option_listing.h"
+
+#include "menu_data/option_display.h"
+#include "services/cp437.h"
+
+void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, std::string& out) {
+  for (const OptionDisplayLine& line : OptionDisplayLines(option, number)) {
+    out += line.label;
+    switch (line.kind) {
+      case OptionDisplayLine::Kind::kEmpty:
+        break;
+      case OptionDisplayLine::Kind::kNumber:
+        out += std::to_string(line.number);
+        break;
+      case OptionDisplayLine::Kind::kQuoted:
+        out += '"';
+        for (const uint8_t byte : line.text) {
+          if (utf8) {
+            out += Cp437Glyph(byte);
+          } else {
+            out += Cp437AsciiStandIn(byte);
+          }
+        }
+        out += '"';
+        break;
+    }
+    out += '\n';
+  }
+}

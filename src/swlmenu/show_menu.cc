@@ -1,0 +1,21 @@
+#include "services/locale_codeset.h"
+#include "swlmenu/failure.h"
+#include "swlmenu/menu_commands.h"
+#include "swlmenu/menu_file_access.h"
+#include "swlmenu/option_listing.h"
+#include "swlmenu/standard_output.h"
+
+void ShowMenu(std::string_view menu_name) {
+  RecordFile file;
+  OpenMenuToRead(file, menu_name);
+  const bool utf8 = LocaleIsUtf8();
+  std::string listing;
+  ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
+    listing.clear();
+    AppendOptionListing(option, number, utf8, listing);
+    WriteStandardOutput(listing);
+    CheckFailure(kStandardOutputName);
+  });
+  FlushStandardOutput();
+  CheckFailure(kStandardOutputName);
+}

@@ -1,0 +1,17 @@
+// What swlmenu prints: listings, menu text and findings go to standard
+// output, through its buffer.
+#ifndef SWLEDIT_SWLMENU_STANDARD_OUTPUT_H_
+#define SWLEDIT_SWLMENU_STANDARD_OUTPUT_H_
+
+#include <string_view>
+
+// The name failures of standard output go by.
+inline constexpr std::string_view kStandardOutputName = "standard output";
+
+// Writes `bytes` to standard output; a failed write leaves its code pending.
+void WriteStandardOutput(std::string_view bytes);
+
+// Sends what the buffer still holds; a failed write leaves its code pending.
+void FlushStandardOutput();
+
+#endif  // SWLEDIT_SWLMENU_STANDARD_OUTPUT_H_

@@ -1,0 +1,93 @@
+#include "swlmenu/swlmenu_main.h"
+
+#include <string>
+#include <string_view>
+
+#include "services/io_error.h"
+#include "swlmenu/failure.h"
+#include "swlmenu/menu_commands.h"
+#include "swlmenu/standard_output.h"
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: swlmenu COMMAND FILE...\n"
+    "Menu files (NAME.SWL) as text, and text as menu files, exactly.\n"
+    "\n"
+    "  swlmenu show FILE.SWL               the records as the editor shows them\n"
+    "  swlmenu export FILE.SWL             the records as JSON, on standard output\n"
+    "  swlmenu import FILE.json FILE.SWL   the menu file made from JSON (- for standard input)\n"
+    "  swlmenu check FILE.SWL              what another program wrote that the editor would not\n"
+    "  swlmenu --help                      this help\n"
+    "  swlmenu --version                   the version\n"
+    "\n"
+    "For readable menu files in git diff:\n"
+    "  echo '*.SWL diff=swl' >> .gitattributes\n"
+    "  git config diff.swl.textconv \"swlmenu show\"\n"
+    "\n"
+    "See swlmenu(1) for the format and the exit statuses.\n";
+
+constexpr std::string_view kVersion = "swlmenu " SWLMENU_VERSION "\n";
+
+// The files a command is given, after its name.
+using Files = std::span<const char* const>;
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;  // The files, as the usage line names them.
+  size_t files;
+  void (*run)(Files files);
+};
+
+constexpr Command kCommands[] = {
+    {"show", "FILE.SWL", 1, [](Files files) { ShowMenu(files[0]); }},
+    {"export", "FILE.SWL", 1, [](Files files) { ExportMenu(files[0]); }},
+    {"import", "FILE.json FILE.SWL", 2, [](Files files) { ImportMenu(files[0], files[1]); }},
+    {"check", "FILE.SWL", 1, [](Files files) { CheckMenu(files[0]); }},
+};
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+// Writes `text` on standard output; its failure is checked.
+void Print(std::string_view text) {
+  WriteStandardOutput(text);
+  CheckFailure(kStandardOutputName);
+  FlushStandardOutput();
+  CheckFailure(kStandardOutputName);
+}
+
+// Leaves kExitUsage pending, with `why`.
+void RefuseUsage(const std::string& why) {
+  SetIoError(kExitUsage, why + "; swlmenu --help tells the commands");
+}
+
+}  // namespace
+
+int SwlmenuMain(std::span<const char* const> arguments) {
+  if (arguments.empty()) RefuseUsage("no command");
+  CheckFailure("");
+  const std::string_view word = arguments[0];
+  if (arguments.size() == 1 && word == "--help") {
+    Print(kHelp);
+    return 0;
+  }
+  if (arguments.size() == 1 && word == "--version") {
+    Print(kVersion);
+    return 0;
+  }
+  const Command* command = FindCommand(word);
+  if (command == nullptr) RefuseUsage("no command is named \"" + std::string(word) + "\"");
+  CheckFailure("");
+  const Files files = arguments.subspan(1);
+  if (files.size() != command->files) {
+    RefuseUsage("usage: swlmenu " + std::string(command->name) + " " + std::string(command->usage));
+  }
+  CheckFailure("");
+  command->run(files);
+  return 0;
+}

@@ -1,0 +1,321 @@
+// swlmenu import end to end: strict about the text, and about the menu file
+// as careful as the editor's delete. Every refusal leaves the menu file byte
+// for byte as it was and nothing beside it.
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "menu_fixture.h"
+#include "option_screen.h"
+#include "swlmenu_run.h"
+
+namespace {
+
+using ::testing::MatchesRegex;
+
+// The fields of one good option, in order, as JSON.
+const std::vector<std::pair<std::string, std::string>> kGoodFields = {
+    {"x", "1"},
+    {"y", "2"},
+    {"text", "\"Chess\""},
+    {"active_color", "3"},
+    {"inactive_color", "4"},
+    {"cmd_key", "\"CK\""},
+    {"mstring", "\"chess.exe\""},
+};
+const FixtureRecord kGoodRecord = {.x = 1,
+                                   .y = 2,
+                                   .option_text = "Chess",
+                                   .active_color = 3,
+                                   .inactive_color = 4,
+                                   .cmd_key = "CK",
+                                   .m_string = "chess.exe"};
+
+// The good option's JSON object, with the field `name` given the JSON value
+// `value` instead, or left out where `value` is empty; `extra` follows.
+std::string OptionWith(const std::string& name = "", const std::string& value = "",
+                       const std::string& extra = "") {
+  std::string object = "{";
+  for (const auto& [field, good] : kGoodFields) {
+    if (field == name && value.empty()) continue;
+    if (object.size() > 1) object += ", ";
+    object += "\"" + field + "\": " + (field == name ? value : good);
+  }
+  return object + extra + "}";
+}
+
+// A menu text around a list of option objects.
+std::string MenuText(const std::string& options) {
+  return R"({"format": "swl-menu", "version": 1, "options": [)" + options + "]}";
+}
+
+std::string RegexEscaped(const std::string& text) {
+  std::string escaped;
+  for (const char character : text) {
+    if (character == '.') escaped += '\\';
+    escaped += character;
+  }
+  return escaped;
+}
+
+class SwlmenuImport : public SwlmenuTest {
+ protected:
+  void SetUp() override {
+    SwlmenuTest::SetUp();
+    records_ = DistinctRecords(3);
+    WriteMenuFile(PathOf("MENU.SWL"), records_);
+  }
+
+  // Imports `text` into MENU.SWL.
+  ProgramRun Import(const std::string& text, const std::string& menu = "MENU.SWL") {
+    WriteFileBytes(PathOf("menu.json"), text);
+    return Swlmenu({"import", "menu.json", menu});
+  }
+
+  std::vector<FixtureRecord> records_;
+};
+
+TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;  // After "swlmenu: menu.json: ".
+  } kCases[] = {
+      {"not JSON", "{\n  \"format\": \"swl-menu\",\n  \"version\" 1\n}\n",
+       "line 3, column 13: syntax error while parsing object separator - unexpected number "
+       "literal; expected ':'"},
+      {"bytes that are not UTF-8", MenuText(OptionWith("text", "\"\xff\"")),
+       "line 1, column 76: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+       "byte; last read: '\"\\xff'"},
+      {"more after the menu", MenuText(OptionWith()) + "\n]",
+       "line 2, column 1: syntax error while parsing value - unexpected ']'; expected end of "
+       "input"},
+      {"nothing at all", "",
+       "line 1, column 1: syntax error while parsing value - unexpected end of input; expected "
+       "'[', '{', or a literal"},
+      {"a list, not a menu", "[]",
+       "must be a JSON object with format, version and options, not a list"},
+      {"no format", R"({"version": 1, "options": [)" + OptionWith() + "]}",
+       "field \"format\" is missing"},
+      {"another format", R"({"format": "swl", "version": 1, "options": []})",
+       "format: must be \"swl-menu\", not \"swl\""},
+      {"another version", R"({"format": "swl-menu", "version": 2, "options": []})",
+       "version: must be 1, not 2"},
+      {"options not a list", R"({"format": "swl-menu", "version": 1, "options": {}})",
+       "options: must be a list of options, not an object"},
+      {"no option", MenuText(""), "options: none; a menu has at least one option"},
+      {"an option that is not an object", MenuText(OptionWith() + ", 7"),
+       "option 1: must be an object, not 7"},
+      {"a field missing", MenuText(OptionWith("cmd_key")),
+       "option 0: field \"cmd_key\" is missing"},
+      {"a field of no such name", MenuText(OptionWith("", "", ", \"label\": \"x\"")),
+       "option 0: no field is named \"label\""},
+      {"a field given twice", MenuText(OptionWith("", "", ", \"x\": 1")),
+       "option 0: field \"x\" is given twice"},
+      {"X below its range", MenuText(OptionWith("x", "-32769")),
+       "option 0, x: -32769 is outside -32768..32767"},
+      {"Y above its range", MenuText(OptionWith("y", "32768")),
+       "option 0, y: 32768 is outside -32768..32767"},
+      {"a colour above 255", MenuText(OptionWith("active_color", "256")),
+       "option 0, active_color: 256 is outside 0..255"},
+      {"a colour below 0", MenuText(OptionWith("inactive_color", "-1")),
+       "option 0, inactive_color: -1 is outside 0..255"},
+      {"a fraction", MenuText(OptionWith("x", "1.5")),
+       "option 0, x: must be a whole number in -32768..32767, not 1.5"},
+      {"a number as a string", MenuText(OptionWith("y", "\"2\"")),
+       "option 0, y: must be a whole number in -32768..32767, not a string"},
+      {"a number for a string", MenuText(OptionWith("text", "5")),
+       "option 0, text: must be a string, not 5"},
+      {"a text of 256 characters",
+       MenuText(OptionWith("text", "\"" + std::string(256, 't') + "\"")),
+       "option 0, text: 256 characters, more than the 255 it holds"},
+      {"a CMDKEY of 3 characters", MenuText(OptionWith("cmd_key", "\"abc\"")),
+       "option 0, cmd_key: 3 characters, more than the 2 it holds"},
+      {"an MString of 61 characters",
+       MenuText(OptionWith("mstring", "\"" + std::string(61, 'm') + "\"")),
+       "option 0, mstring: 61 characters, more than the 60 it holds"},
+      {"a character that no byte stands for", MenuText(OptionWith("text", "\"5 \u20AC\"")),
+       "option 0, text: character 3, U+20AC, is not one of the 256 characters of code page 437"},
+      {"a control character", MenuText(OptionWith() + ", " + OptionWith("mstring", "\"\\u0001\"")),
+       "option 1, mstring: character 1, U+0001, is not one of the 256 characters of code page 437"},
+  };
+  const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(Import(test.text),
+              (ProgramRun{Exited(65), "", "swlmenu: menu.json: " + test.message + "\n"}));
+    EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before);
+    EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
+  }
+}
+
+TEST_F(SwlmenuImport, ReplacesTheRecordsOfAnExistingFile) {
+  const std::string last = R"({"x": 12, "y": 7, "text": "Option number 2", "active_color": 2,
+      "inactive_color": 7, "cmd_key": "C2", "mstring": "string 2"})";
+  EXPECT_EQ(Import(MenuText(OptionWith() + ",\n" + last)), (ProgramRun{Exited(0), "", ""}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords({kGoodRecord, records_[2]}));
+  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
+}
+
+// A menu file that does not exist is made, from a file or from standard
+// input, and holds the options alone.
+TEST_F(SwlmenuImport, MakesAMenuFileThatDoesNotExist) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    PtyOptions options;
+  } kCases[] = {
+      {"from a file", {"import", "menu.json", "NEW.SWL"}, {}},
+      {"from standard input", {"import", "-", "NEW.SWL"}, WithInput("menu.json")},
+  };
+  WriteFileBytes(PathOf("menu.json"), MenuText(OptionWith()));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    std::filesystem::remove(PathOf("NEW.SWL"));
+    EXPECT_EQ(Swlmenu(test.arguments, test.options), (ProgramRun{Exited(0), "", ""}));
+    EXPECT_EQ(ReadFileBytes(PathOf("NEW.SWL")), EncodeRecord(kGoodRecord));
+    EXPECT_EQ(DirectoryEntries(Directory()),
+              (std::vector<std::string>{"MENU.SWL", "NEW.SWL", "menu.json"}));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status(PathOf("NEW.SWL")).permissions(),
+              std::filesystem::perms(0666 & ~mask));
+  }
+}
+
+// A menu file that is a link into a shared folder: the file it leads to
+// takes the new records, keeping its owner, group and mode, and the link
+// stays a link.
+TEST_F(SwlmenuImport, ReplacesTheFileALinkLeadsToKeepingOwnerGroupAndMode) {
+  std::filesystem::create_directory(PathOf("shared"));
+  WriteMenuFile(PathOf("shared/REAL.SWL"), records_);
+  std::filesystem::create_symlink("shared/REAL.SWL", PathOf("LINK.SWL"));
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  // As root the file is another user's, as the host's menu often is.
+  if (root) {
+    ASSERT_EQ(chown(PathOf("shared/REAL.SWL").c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(PathOf("shared/REAL.SWL").c_str(), 0640), 0);
+  struct stat before;
+  ASSERT_EQ(stat(PathOf("shared/REAL.SWL").c_str(), &before), 0);
+
+  EXPECT_EQ(Import(MenuText(OptionWith()), "LINK.SWL"), (ProgramRun{Exited(0), "", ""}));
+  EXPECT_EQ(ReadFileBytes(PathOf("shared/REAL.SWL")), EncodeRecord(kGoodRecord));
+  EXPECT_EQ(std::filesystem::read_symlink(PathOf("LINK.SWL")), "shared/REAL.SWL");
+  EXPECT_EQ(DirectoryEntries(PathOf("shared")), std::vector<std::string>{"REAL.SWL"});
+  struct stat after;
+  ASSERT_EQ(stat(PathOf("shared/REAL.SWL").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written over";
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+// What the editor's delete refuses, import refuses too, before any write.
+TEST_F(SwlmenuImport, RefusesNamesThatAreNoPlainMenuFile) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path&);
+    std::string message;
+  } kCases[] = {
+      {"a file of two names",
+       [](const std::filesystem::path& path) {
+         WriteMenuFile(path, DistinctRecords(2));
+         std::filesystem::create_hard_link(path, path.parent_path() / "OTHER.SWL");
+       },
+       "has other names (hard links), which a new file would part; left as it is"},
+      {"a directory",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+       "is not a plain file (a device, a pipe or a directory); left as it is"},
+      {"a link to nothing",
+       [](const std::filesystem::path& path) { std::filesystem::create_symlink("gone.SWL", path); },
+       "exists, but could not be opened; left as it is"},
+  };
+  WriteFileBytes(PathOf("menu.json"), MenuText(OptionWith()));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.what);
+    const std::filesystem::path target = Directory() / "cases" / "NAME.SWL";
+    std::filesystem::remove_all(target.parent_path());
+    std::filesystem::create_directory(target.parent_path());
+    test.make(target);
+    const std::vector<std::string> entries = DirectoryEntries(target.parent_path());
+    const auto bytes = [&] {
+      return std::filesystem::is_regular_file(target) ? ReadFileBytes(target) : "";
+    };
+    const std::string before = bytes();
+    EXPECT_EQ(Swlmenu({"import", "menu.json", "cases/NAME.SWL"}),
+              (ProgramRun{Exited(5), "", "swlmenu: cases/NAME.SWL: " + test.message + "\n"}));
+    EXPECT_EQ(DirectoryEntries(target.parent_path()), entries);
+    EXPECT_EQ(bytes(), before);
+  }
+}
+
+// While an editor has the menu file, import is refused under any name of it,
+// the file untouched; once the editor has quit, the import goes through.
+TEST_F(SwlmenuImport, IsRefusedWhileTheEditorHasTheFile) {
+  std::filesystem::create_symlink("MENU.SWL", PathOf("LINK.SWL"));
+  WriteFileBytes(PathOf("menu.json"), MenuText(OptionWith()));
+  auto editor = OpenEditor("MENU");
+  ASSERT_TRUE(WaitForOption(*editor, 0, records_[0]));
+  for (const std::string name : {"MENU.SWL", "LINK.SWL", "./MENU.SWL"}) {
+    SCOPED_TRACE(name);
+    const ProgramRun refused = Swlmenu({"import", "menu.json", name});
+    EXPECT_EQ(refused.status, Exited(5));
+    EXPECT_EQ(refused.out, "");
+    EXPECT_THAT(refused.error, MatchesRegex("swlmenu: " + RegexEscaped(name) +
+                                            ": another process \\(pid [0-9]+\\) is editing it\n"));
+    EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords(records_));
+  }
+  editor->Send("]");
+  EXPECT_TRUE(WaitForOption(*editor, 1, records_[1]));
+  editor->Send("Q");
+  EXPECT_EQ(editor->WaitForExit(), Exited(0));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords(records_));
+  EXPECT_EQ(Swlmenu({"import", "menu.json", "LINK.SWL"}), (ProgramRun{Exited(0), "", ""}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecord(kGoodRecord));
+}
+
+// A file system with no room for the new records: an existing menu file
+// stays as it was, and one the import was making is gone again.
+TEST_F(SwlmenuImport, AFullFileSystemLeavesTheMenuAsItWas) {
+  const struct {
+    const char* what;
+    std::vector<FixtureRecord> before;  // Empty: no file.
+  } kCases[] = {
+      {"an existing file", DistinctRecords(2)},
+      {"a new file", {}},
+  };
+  std::string options = OptionWith();
+  for (int n = 1; n < 20; ++n) options += ", " + OptionWith();
+  WriteFileBytes(PathOf("menu.json"), MenuText(options));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.what);
+    // One page: twenty records do not fit in it.
+    const ScopedTmpfs small(PathOf("m"), "4k");
+    if (!small.mounted()) GTEST_SKIP() << small.reason();
+    if (!test.before.empty()) WriteMenuFile(PathOf("m/NAME.SWL"), test.before);
+    const ProgramRun full = Swlmenu({"import", "menu.json", "m/NAME.SWL"});
+    EXPECT_EQ(full, (ProgramRun{Exited(101), "",
+                                "swlmenu: m/NAME.SWL: disk full (a write was cut short)\n"}));
+    if (test.before.empty()) {
+      EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(test.before));
+      EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
+    }
+  }
+}
+
+TEST_F(SwlmenuImport, TellsOfAnInputItCannotRead) {
+  EXPECT_EQ(Swlmenu({"import", "missing.json", "MENU.SWL"}),
+            (ProgramRun{Exited(2), "", "swlmenu: missing.json: no such file\n"}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords(records_));
+}
+
+}  // namespace

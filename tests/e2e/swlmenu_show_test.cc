@@ -1,0 +1,71 @@
+// swlmenu show end to end: each record as the editor's screen shows it, in
+// the operator's locale.
+#include <string>
+#include <vector>
+
+#include "menu_fixture.h"
+#include "option_screen.h"
+#include "swlmenu_run.h"
+
+namespace {
+
+// The listing's lines, one a row; the line end of the last one dropped.
+std::vector<std::string> ListingLines(const std::string& listing) {
+  std::vector<std::string> lines = Lines(listing);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+class SwlmenuShow : public SwlmenuTest {};
+
+TEST_F(SwlmenuShow, ListsEachRecordAsTheEditorShowsIt) {
+  const std::vector<FixtureRecord> records = DistinctRecords(3);
+  WriteMenuFile(PathOf("MENU.SWL"), records);
+  std::vector<std::string> expected;
+  for (int n = 0; n < 3; ++n) {
+    const std::vector<std::string> rows = OptionRows(n, records[n]);
+    expected.insert(expected.end(), rows.begin(), rows.end());
+  }
+  const ProgramRun run = Swlmenu({"show", "MENU.SWL"});
+  EXPECT_EQ(run.status, Exited(0));
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(ListingLines(run.out), expected);
+}
+
+// The strings' bytes, control bytes and 0x00 included, come out as the
+// editor's screen has them in the same locale: glyphs in UTF-8, ASCII
+// stand-ins in any other codeset.
+TEST_F(SwlmenuShow, ShowsTheBytesAsTheEditorDoesInEachLocale) {
+  FixtureRecord record;
+  record.option_text = std::string("A\x00\x01\x1B\x7F\xB3\xE1\xFF", 8) + "z";
+  record.cmd_key = std::string("\x00\x0D", 2);
+  record.m_string = "\x9B\xAB";
+  WriteMenuFile(PathOf("MENU.SWL"), {record});
+  const struct {
+    const char* locale;
+    std::vector<std::string> strings;  // Rows 8 to 10.
+  } kCases[] = {
+      {"C.UTF-8",
+       {"CMDKEY to Execute if Selected : \" \u266A\"",
+        "MString (optional)            : \"\u00A2\u00BD\"",
+        "Option says...                : \"A \u263A\u2190\u2302\u2502\u00DF\u00A0z\""}},
+      {"C",
+       {"CMDKEY to Execute if Selected : \" ?\"", "MString (optional)            : \"c%\"",
+        "Option says...                : \"A o<^|B z\""}},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.locale);
+    const ProgramRun run = Swlmenu({"show", "MENU.SWL"}, InLocale(test.locale));
+    ASSERT_EQ(run.status, Exited(0)) << run.error;
+    const std::vector<std::string> lines = ListingLines(run.out);
+    ASSERT_EQ(lines.size(), 12u) << run.out;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.begin() + 11), test.strings);
+
+    auto editor = OpenEditor("MENU", InLocale(test.locale));
+    EXPECT_TRUE(RowsAre(*editor, 0, std::vector<std::string>(lines.begin(), lines.end() - 1)));
+    editor->Send("Q");
+    EXPECT_EQ(editor->WaitForExit(), Exited(0));
+  }
+}
+
+}  // namespace
