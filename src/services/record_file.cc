@@ -337,14 +337,14 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   if (!RequireOpen(file)) return;
   const int64_t start = file.position;
-  const int64_t size = SizeOfOpenFile(file.descriptor);
-  if (size < 0) return;
-  const bool adding = start >= size - size % file.record_size;
   const bool written = MoveRecord(file, record.size(), kIoShortWrite, [&](size_t moved) {
     return pwrite(file.descriptor, record.data() + moved, record.size() - moved, file.position);
   });
-  // A record begun and not finished would stay as a fragment at the end.
-  if (!written && adding && file.position > start && ftruncate(file.descriptor, start) == 0) {
-    file.position = start;
-  }
+  if (written || file.position == start) return;
+  // Stopped part-way. Where the file now ends with these bytes, they were
+  // added at its end (or over its trailing fragment, which ended within
+  // them): cut off again, they leave no fragment. A write inside the file
+  // leaves it longer than that, and is kept as it went.
+  const int64_t size = SizeOfOpenFile(file.descriptor);
+  if (size == file.position && ftruncate(file.descriptor, start) == 0) file.position = start;
 }

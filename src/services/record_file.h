@@ -74,12 +74,13 @@ void RequireWholeRecords(RecordFile& file);
 // the position by them: code 100. Code 103 when not open.
 void ReadRecord(RecordFile& file, std::span<uint8_t> record);
 
-// Writes `record` (record size bytes) at the position, overwriting or
-// extending; position + 1 record. A write that stops part-way (disk full,
+// Writes `record` (record size bytes, or a run of whole records) at the
+// position in one write, overwriting or extending; the position moves on by
+// the records written. A write that stops part-way (disk full,
 // file-size limit) moves the position by the bytes written; but where it was
-// adding a record at the end (at or past the file's last whole record), the
-// file is cut back to where the record began, so that no part of the record
-// stays, and the position stands there.
+// adding at the end (at or past the file's last whole record), the file is
+// cut back to where the write began, so that no part of it stays, and the
+// position stands there.
 // Codes 101, 103; 150 and up.
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record);
 

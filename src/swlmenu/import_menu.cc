@@ -1,6 +1,8 @@
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "menu_data/menu_file.h"
+#include "menu_data/menu_option.h"
 #include "services/io_error.h"
 #include "services/record_copy.h"
 #include "swlmenu/failure.h"
@@ -49,10 +51,15 @@ void ImportMenu(std::string_view text_name, std::string_view menu_name) {
   RecordFile replacement;
   CreateReplacementRecordFile(replacement, menu);
   CheckFailure(menu_name);
-  for (const MenuOption& option : options) {
-    WriteMenuOption(replacement, option);
-    CheckFailure(menu_name);
+  // Every record in one write: a menu of any size goes in as fast as the
+  // disk takes it.
+  std::vector<uint8_t> records(options.size() * kMenuOptionSize);
+  for (size_t index = 0; index < options.size(); ++index) {
+    EncodeMenuOption(options[index],
+                     MenuOptionBytes(records.data() + index * kMenuOptionSize, kMenuOptionSize));
   }
+  WriteRecord(replacement, records);
+  CheckFailure(menu_name);
   CloseRecordFile(menu);
   CheckFailure(menu_name);
   ReplaceRecordFile(replacement, menu);
