@@ -123,10 +123,16 @@ bool scratch_named = false;
 // The file the replacement is made for, as it was when the copy began.
 struct stat replaced_file;
 
-// Splits `path` (absolute) into its directory, written to `directory`, and
-// returns where its last component starts.
-const char* SplitPath(const char* path, char (&directory)[PATH_MAX]) {
+// Splits `path` into its directory, written to `directory`, and returns
+// where its last component starts. An absolute path always has a slash; a
+// relative one without any lies in ".".
+const char* SplitPath(const char* path, char (&directory)[PATH_MAX],
+                      bool relative_allowed = false) {
   const char* last_slash = std::strrchr(path, '/');
+  if (last_slash == nullptr && relative_allowed) {
+    std::strcpy(directory, ".");
+    return path;
+  }
   const size_t length = last_slash == path ? 1 : static_cast<size_t>(last_slash - path);
   std::memcpy(directory, path, length);
   directory[length] = '\0';
@@ -229,23 +235,15 @@ bool ResolveTarget(const RecordFile& original) {
   return false;
 }
 
-}  // namespace
-
-void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
-  if (!RequireOpen(original)) return;
-  struct stat status;
-  if (!StatusOfOpenFile(original.descriptor, status)) return;
-  if (status.st_nlink > 1) {
-    RefuseFile(original, "has other names (hard links), which a new file would part; left as it is");
-    return;
-  }
-  if (!ResolveTarget(original)) return;
-  replaced_file = status;
+// Opens `replacement` as an empty file without a name in the directory of
+// `target_path` (or, where the file system cannot, under a scratch name of
+// its own that a stop removes), with `record_size`.
+void OpenBesideTarget(RecordFile& replacement, int record_size) {
   if (replacement.descriptor >= 0) CloseRecordFile(replacement);
   char directory[PATH_MAX];
   SplitPath(target_path, directory);
   ForgetScratchName();
-  // Readable by no one else until it takes the replaced file's rights.
+  // Readable by no one else until it takes its rights.
   int descriptor = OpenRetried(directory, O_TMPFILE | O_RDWR, 0600);
   if (descriptor < 0 && UnnamedFilesUnsupported(errno)) {
     MakeScratchName(target_path, [&](const char* name) {
@@ -259,8 +257,87 @@ void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& orig
     return;
   }
   replacement.descriptor = descriptor;
-  replacement.record_size = original.record_size;
+  replacement.record_size = record_size;
   replacement.position = 0;
+}
+
+}  // namespace
+
+void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
+  if (!RequireOpen(original)) return;
+  struct stat status;
+  if (!StatusOfOpenFile(original.descriptor, status)) return;
+  if (status.st_nlink > 1) {
+    RefuseFile(original, "has other names (hard links), which a new file would part; left as it is");
+    return;
+  }
+  if (!ResolveTarget(original)) return;
+  replaced_file = status;
+  OpenBesideTarget(replacement, original.record_size);
+}
+
+void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, int record_size) {
+  if (!target.bound) {
+    SetIoError(kIoNeverBound);
+    return;
+  }
+  // A name that is there but does not open (a link to nothing) is never
+  // taken over.
+  struct stat existing;
+  if (lstat(target.name, &existing) == 0) {
+    RefuseFile(target, "exists, but could not be opened; left as it is");
+    return;
+  }
+  // The directory through its links, and the name the new file takes in it.
+  char directory[PATH_MAX];
+  char target_directory[PATH_MAX];
+  const char* name = SplitPath(target.name, directory, /*relative_allowed=*/true);
+  if (realpath(directory, target_directory) == nullptr) {
+    SetIoError(errno == ENOENT ? kIoPathNotFound : IoCodeOfErrno(errno));
+    return;
+  }
+  const int length = std::snprintf(target_path, sizeof target_path, "%s%s%s", target_directory,
+                                   target_directory[1] == '\0' ? "" : "/", name);
+  if (length < 0 || static_cast<size_t>(length) >= sizeof target_path) {
+    SetIoError(IoCodeOfErrno(ENAMETOOLONG));
+    return;
+  }
+  OpenBesideTarget(replacement, record_size);
+}
+
+void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
+  if (!RequireOpen(replacement)) return;
+  if (!target.bound) {
+    SetIoError(kIoNeverBound);
+    return;
+  }
+  // The rights any new file of this process gets.
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(replacement.descriptor, 0666 & ~mask) != 0 || fsync(replacement.descriptor) != 0 ||
+      flock(replacement.descriptor, LOCK_EX | LOCK_NB) != 0) {
+    Fail(errno);
+    return;
+  }
+  // link(2) refuses a name that is taken, so a file that appeared meanwhile
+  // is never replaced.
+  const bool linked = scratch_named ? link(scratch_path, target_path) == 0
+                                    : LinkUnnamed(replacement.descriptor, target_path);
+  if (!linked) {
+    if (errno == EEXIST) {
+      RefuseFile(target, "was made by another program meanwhile; left as it is");
+    } else {
+      Fail(errno);
+    }
+    return;
+  }
+  if (scratch_named) unlink(scratch_path);
+  ForgetScratchName();
+  if (target.descriptor >= 0) CloseRecordFile(target);
+  if (target.claim >= 0) close(target.claim);
+  target.claim = replacement.descriptor;
+  replacement.descriptor = -1;
+  FlushDirectoryOf(target_path);
 }
 
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {

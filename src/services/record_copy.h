@@ -49,4 +49,20 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 // changed: code 5 with a reason. Codes 4, 5, 101, 102, 103; 150 and up.
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
 
+// As CreateReplacementRecordFile, for a file that does not exist yet under
+// the bound name of `target` (open or not): `replacement` is made, empty and
+// without a name, in the directory that name leads to, with `record_size`.
+// A name that is taken (a link to nothing, say) is refused with code 5 and a
+// reason. Codes 2, 3, 4, 5, 101, 102; 150 and up.
+void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, int record_size);
+
+// Gives `replacement` (made by CreateNewRecordFileFor for `target`) the bound
+// name of `target` in one step, complete: it takes the access rights a new
+// file gets, goes to the disk, is claimed for `target` (so no other process
+// can claim it between), and only then takes the name, which must still be
+// free: a file that has appeared under it meanwhile is kept and the call
+// fails with code 5 and a reason. `replacement` ends closed; `target` stays
+// closed, its claim held. Codes 4, 5, 101, 102, 103; 150 and up.
+void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target);
+
 #endif  // SWLEDIT_SERVICES_RECORD_COPY_H_

@@ -56,6 +56,10 @@ int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer) {
   return static_cast<int>(out - buffer);
 }
 
+void RemoveFileNamedForStop() {
+  if (removed_at_stop[0] != '\0') unlink(removed_at_stop);
+}
+
 void RemoveAtStop(const char* path) {
   if (path == nullptr || std::strlen(path) >= sizeof removed_at_stop) {
     removed_at_stop[0] = '\0';
@@ -68,7 +72,7 @@ void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
   // The console goes first, so the terminal is restored and the lines land
   // after the last screen, not inside it.
   CloseConsole();
-  if (removed_at_stop[0] != '\0') unlink(removed_at_stop);
+  RemoveFileNamedForStop();
   if (!reason.empty()) {
     char reason_line[sizeof "swledit: \n" + kMaxIoReasonLength];
     char* out = Append(reason_line, "swledit: ");

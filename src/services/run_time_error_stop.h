@@ -15,6 +15,10 @@
 // `code` as its exit status. Runs none of the editor's code.
 [[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason = {});
 
+// Removes the file RemoveAtStop names, if any: the stop does, and so does
+// any other program's way of ending on a failure.
+void RemoveFileNamedForStop();
+
 // Names a file of the program's own that a stop removes (a scratch copy that
 // must not outlive a failure); nullptr for none. The name is copied; one
 // longer than PATH_MAX names none.

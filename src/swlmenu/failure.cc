@@ -1,15 +1,11 @@
 #include "swlmenu/failure.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "services/errno_codes.h"
 #include "services/io_error.h"
+#include "services/run_time_error_stop.h"
 
 namespace {
 
@@ -38,18 +34,6 @@ std::string_view MeaningOf(uint16_t code) {
   return "failed";
 }
 
-// The file a failure removes: its name, and its identity when it was made.
-std::string removed_name;
-struct stat removed_file;
-
-void RemoveNewFile() {
-  struct stat named;
-  if (removed_name.empty() || stat(removed_name.c_str(), &named) != 0) return;
-  if (named.st_dev == removed_file.st_dev && named.st_ino == removed_file.st_ino) {
-    unlink(removed_name.c_str());
-  }
-}
-
 }  // namespace
 
 void CheckFailure(std::string_view name) {
@@ -59,17 +43,10 @@ void CheckFailure(std::string_view name) {
     // Kept as the failure's reason, so its bytes are made printable alike.
     SetIoError(code, std::string(name) + ": " + std::string(MeaningOf(code)));
   }
-  RemoveNewFile();
+  // A scratch copy of a replacement in the making must not outlive it.
+  RemoveFileNamedForStop();
   const std::string line = "swlmenu: " + std::string(PendingIoReason()) + "\n";
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::exit(code);
-}
-
-void RemoveAtFailure(const RecordFile& file) {
-  if (fstat(file.descriptor, &removed_file) != 0) {
-    SetIoError(IoCodeOfErrno(errno));
-    return;
-  }
-  removed_name = file.name;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/record_file.h"
 
 // Statuses of swlmenu's own. A failed file operation ends with its
 // record-file code instead (2 file not found, 5 access denied, 101 disk full,
@@ -18,14 +17,8 @@ inline constexpr uint16_t kExitNotAMenu = 65;  // A text to import that is not a
 
 // Ends swlmenu when a failure is pending: writes "swlmenu: " and the
 // failure's reason as one line on standard error (for a failure without one,
-// `name`, ": " and what its code means), removes the file RemoveAtFailure
-// names, and exits with the code as status.
+// `name`, ": " and what its code means), removes a scratch copy the
+// record-file services have in the making, and exits with the code as status.
 void CheckFailure(std::string_view name);
-
-// Names the open `file`, which this run has just made and which holds
-// nothing yet, as the file that a failure removes, as long as its name still
-// leads to it. A failure of the system to tell the file's identity leaves
-// its code pending.
-void RemoveAtFailure(const RecordFile& file);
 
 #endif  // SWLEDIT_SWLMENU_FAILURE_H_

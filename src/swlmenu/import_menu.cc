@@ -13,25 +13,14 @@
 
 namespace {
 
-// Opens the menu file, or makes it empty where no file of that name exists:
-// O_EXCL, so that a file that appears meanwhile is never emptied. Claimed
-// either way, as the editor claims the file it opens.
-void OpenOrMakeMenuFile(RecordFile& menu, std::string_view menu_name) {
-  OpenRecordFile(menu, kMenuOptionSize);
-  // A missing file is the one failure that is not a stop: it is made.
-  const bool missing = PendingIoError() == kIoFileNotFound;
-  if (missing) {
-    TakeIoError();
-    CreateNewRecordFile(menu, kMenuOptionSize);
+// The options as the records of a menu file, one after the other.
+std::vector<uint8_t> EncodeRecords(const std::vector<MenuOption>& options) {
+  std::vector<uint8_t> records(options.size() * kMenuOptionSize);
+  for (size_t index = 0; index < options.size(); ++index) {
+    EncodeMenuOption(options[index],
+                     MenuOptionBytes(records.data() + index * kMenuOptionSize, kMenuOptionSize));
   }
-  CheckFailure(menu_name);
-  ClaimRecordFile(menu);
-  CheckFailure(menu_name);
-  // Only a file this run made and holds is removed by a failure.
-  if (missing) {
-    RemoveAtFailure(menu);
-    CheckFailure(menu_name);
-  }
+  return records;
 }
 
 }  // namespace
@@ -44,20 +33,32 @@ void ImportMenu(std::string_view text_name, std::string_view menu_name) {
   const std::vector<MenuOption> options = ReadMenuText(text, InputName(text_name));
   CheckFailure(InputName(text_name));
 
-  OpenOrMakeMenuFile(menu, menu_name);
+  const std::vector<uint8_t> records = EncodeRecords(options);
   // The new records go to a file of their own beside the menu file, which
   // no other program meets before it is complete, and which then takes the
-  // menu file's name in one step, the claim with it.
+  // menu file's name in one step, claimed before it has the name. Every
+  // record in one write: a menu of any size goes in as fast as the disk
+  // takes it.
   RecordFile replacement;
+  OpenRecordFile(menu, kMenuOptionSize);
+  // A missing file is the one failure that is not a stop: it is made, and
+  // no moment sees it there but complete.
+  if (PendingIoError() == kIoFileNotFound) {
+    TakeIoError();
+    CreateNewRecordFileFor(replacement, menu, kMenuOptionSize);
+    CheckFailure(menu_name);
+    WriteRecord(replacement, records);
+    CheckFailure(menu_name);
+    PlaceNewRecordFile(replacement, menu);
+    CheckFailure(menu_name);
+    return;
+  }
+  CheckFailure(menu_name);
+  // The editor's claim is respected: a file being edited is refused.
+  ClaimRecordFile(menu);
+  CheckFailure(menu_name);
   CreateReplacementRecordFile(replacement, menu);
   CheckFailure(menu_name);
-  // Every record in one write: a menu of any size goes in as fast as the
-  // disk takes it.
-  std::vector<uint8_t> records(options.size() * kMenuOptionSize);
-  for (size_t index = 0; index < options.size(); ++index) {
-    EncodeMenuOption(options[index],
-                     MenuOptionBytes(records.data() + index * kMenuOptionSize, kMenuOptionSize));
-  }
   WriteRecord(replacement, records);
   CheckFailure(menu_name);
   CloseRecordFile(menu);

@@ -319,3 +319,38 @@ TEST_F(SwlmenuImport, TellsOfAnInputItCannotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new menu file takes its name only complete: killed at any of its steps
+// (the write of its records, its claim, the link that names it), the import
+// leaves either no file at all or the complete one, never an empty or a
+// partial file under the name.
+TEST_F(SwlmenuImport, ANewMenuIsNeverSeenIncomplete) {
+  const std::string strace = FindProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  WriteFileBytes(PathOf("menu.json"), MenuText(OptionWith()));
+  const std::string complete = [&] {
+    EXPECT_EQ(Swlmenu({"import", "menu.json", "NEW.SWL"}).status, Exited(0));
+    const std::string bytes = ReadFileBytes(PathOf("NEW.SWL"));
+    std::filesystem::remove(PathOf("NEW.SWL"));
+    return bytes;
+  }();
+  ASSERT_FALSE(complete.empty());
+  const std::vector<std::string> entries = DirectoryEntries(Directory());
+  for (const char* call : {"pwrite64", "fsync", "flock", "linkat"}) {
+    SCOPED_TRACE(call);
+    const ProgramRun run = Swlmenu(
+        {"import", "menu.json", "NEW.SWL"},
+        TracedBy(strace, {"-o", "/dev/null", "-e", std::string("inject=") + call +
+                                                       ":signal=KILL:when=1"}));
+    EXPECT_EQ(run.status, Signalled(SIGKILL));
+    if (Exists(PathOf("NEW.SWL"))) {
+      EXPECT_EQ(ReadFileBytes(PathOf("NEW.SWL")), complete);
+    }
+    std::filesystem::remove(PathOf("NEW.SWL"));
+    EXPECT_EQ(DirectoryEntries(Directory()), entries);
+  }
+}
+
+}  // namespace
