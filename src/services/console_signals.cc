@@ -16,6 +16,14 @@ volatile sig_atomic_t hangup_came = 0;
 volatile sig_atomic_t resize_came = 0;
 volatile sig_atomic_t suspend_came = 0;
 volatile sig_atomic_t continue_came = 0;
+volatile sig_atomic_t input_came = 0;
+
+// The signal the kernel sends when input comes on the watched terminal.
+// SIGURG rather than SIGIO: the kernel first makes the whole foreground
+// process group the owner of the terminal's input signal, and a caller that
+// shares the group (a script) ignores SIGURG unless it asks for it, where
+// SIGIO would end it.
+constexpr int kInputSignal = SIGURG;
 
 // The self-pipe: every noted signal also writes a byte here, so a wait that
 // polls its read end ends even when the signal came just before the wait
@@ -86,6 +94,10 @@ void NoteSignal(int signal_number) {
     case SIGCONT:
       continue_came = 1;
       break;
+    case kInputSignal:
+      // Waits for input poll the terminal itself: no wake needed.
+      input_came = 1;
+      return;
     default:
       break;
   }
@@ -99,11 +111,11 @@ void NoteSignal(int signal_number) {
   errno = saved_errno;
 }
 
-void SetAction(int signal_number, void (*handler)(int)) {
+void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // No SA_RESTART: waits end with EINTR.
+  action.sa_flags = flags;  // Without SA_RESTART waits end with EINTR.
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -122,8 +134,18 @@ void InstallConsoleSignalHandlers() {
   for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT}) {
     SetAction(signal_number, NoteSignal);
   }
+  // Input is only noted: nothing needs to be cut short for it.
+  SetAction(kInputSignal, NoteSignal, SA_RESTART);
   // A closed pipe on standard output is a failed write, not a killed process.
   SetAction(SIGPIPE, SIG_IGN);
+}
+
+void WatchTerminalInput(int descriptor) {
+  fcntl(descriptor, F_SETSIG, kInputSignal);
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_ASYNC);
+  // Turning O_ASYNC on made the foreground process group the owner; from
+  // here on it is this process alone.
+  fcntl(descriptor, F_SETOWN, getpid());
 }
 
 void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset) {
@@ -165,6 +187,7 @@ bool HangupSignalCame() { return hangup_came != 0; }
 bool TakeResizeSignal() { return Take(resize_came); }
 bool TakeSuspendSignal() { return Take(suspend_came); }
 bool TakeContinueSignal() { return Take(continue_came); }
+bool TakeInputSignal() { return Take(input_came); }
 
 void SuspendProcess() {
   SetAction(SIGTSTP, SIG_DFL);

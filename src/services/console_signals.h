@@ -13,8 +13,14 @@
 #include <string_view>
 
 // Installs the handlers for SIGINT, SIGQUIT (Ctrl-Break), SIGTERM, SIGHUP,
-// SIGWINCH, SIGTSTP and SIGCONT, and ignores SIGPIPE.
+// SIGWINCH, SIGTSTP, SIGCONT and SIGURG (terminal input), and ignores
+// SIGPIPE.
 void InstallConsoleSignalHandlers();
+
+// From here on the kernel tells this process, and no other, of each arrival
+// of input on the terminal `descriptor`: the note that TakeInputSignal
+// takes. It costs no system call to look at, so a screen write can look.
+void WatchTerminalInput(int descriptor);
 
 // Readable once a signal has been noted since the last DrainSignalWake: a
 // wait polls it beside its own descriptor, so no signal slips in between
@@ -32,6 +38,7 @@ bool HangupSignalCame();     // SIGHUP.
 bool TakeResizeSignal();    // SIGWINCH.
 bool TakeSuspendSignal();   // SIGTSTP.
 bool TakeContinueSignal();  // SIGCONT.
+bool TakeInputSignal();     // Input came on the watched terminal.
 
 // Until DisarmCrashRestore, a signal whose default action ends the process
 // and that the console does not answer (SIGSEGV, SIGBUS, SIGFPE, SIGILL,

@@ -25,10 +25,6 @@
 
 namespace {
 
-// The key that raises Ctrl-Break: Ctrl-\, which the kernel turns into
-// SIGQUIT, flushing what was typed before it.
-constexpr cc_t kBreakKey = 0x1C;
-
 [[noreturn]] void NoTerminal(const char* what, int error) {
   std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
   std::exit(1);
@@ -117,11 +113,13 @@ class TtyDevice final : public ConsoleDevice {
       gone_ = true;
       return -1;
     }
-    if (wanted[1].revents != 0) {
+    if (wanted[0].revents == 0) {
       // A signal came: the caller looks at the notes before it waits again.
       DrainSignalWake();
       return -1;
     }
+    // What is read now needs no look at a screen write.
+    TakeInputSignal();
     const ssize_t count = read(descriptor_, buffer, capacity);
     if (count > 0) return static_cast<int>(count);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
@@ -129,6 +127,8 @@ class TtyDevice final : public ConsoleDevice {
     gone_ = true;
     return -1;
   }
+
+  bool TakeInputNote() override { return TakeInputSignal(); }
 
   int Sleep(int milliseconds) override {
     timespec start = {};
@@ -165,12 +165,11 @@ class TtyDevice final : public ConsoleDevice {
 
   void EnterRawMode() {
     termios raw = saved_;
+    // No signal keys (ISIG off): Ctrl-\ comes as a byte that the console
+    // makes Ctrl-Break, so it ends the editor alone, not every process of
+    // the foreground group (a calling script), and the kernel flushes
+    // nothing for it. Ctrl-C and Ctrl-Z are characters.
     cfmakeraw(&raw);
-    // Of the signal keys only Ctrl-\ stays: Ctrl-C and Ctrl-Z are characters.
-    raw.c_lflag |= ISIG;
-    raw.c_cc[VQUIT] = kBreakKey;
-    raw.c_cc[VINTR] = _POSIX_VDISABLE;
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(descriptor_, TCSANOW, &raw);
@@ -249,6 +248,7 @@ std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
   // Handlers first: a signal that comes meanwhile is acted on with the
   // terminal restored.
   InstallConsoleSignalHandlers();
+  WatchTerminalInput(descriptor);
   device->EnterRawMode();
   return device;
 }

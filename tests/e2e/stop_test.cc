@@ -34,9 +34,7 @@ TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
       {"SIGINT", [](PtySession& session) { session.Kill(SIGINT); }},
       {"SIGQUIT", [](PtySession& session) { session.Kill(SIGQUIT); }},
   };
-  FixtureRecord record;
-  record.option_text = "Kept";
-  WriteMenuFile(PathOf("menu.SWL"), {record});
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Kept")});
   const std::string before = ReadFileBytes(PathOf("menu.SWL"));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -51,6 +49,72 @@ TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
     EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
     EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   }
+}
+
+// Ctrl-\\ ends the editor and nothing else: the script that called it goes
+// on and sees the status.
+TEST_F(Stop, CtrlBreakEndsOnlyTheEditorAndTheCallingScriptGoesOn) {
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Kept")});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  PtyOptions options;
+  options.wrapper = {"/bin/sh", "-c", "\"$0\"; echo after:$?"};
+  auto session = OpenEditor("menu", options);
+  session->Send(kCtrlBackslash);
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(session->Stdout(), "after:255\n");
+  EXPECT_EQ(session->RowText(kRowUnderMenu), "^C");
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+  EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+}
+
+// A Ctrl-\\ that comes while the editor is not waiting for a key ends the run
+// at its next screen write, before the command screen: typed with the name,
+// or during the pause after the opening. There the terminal is stalled until
+// the break has been typed, so the editor is held in the pause (or just
+// before it) while it comes.
+TEST_F(Stop, CtrlBreakTypedWhileTheEditorIsBusyEndsItAtTheNextScreenWrite) {
+  const struct {
+    const char* name;
+    bool during_the_pause;
+  } kCases[] = {{"with the name, in one go", false}, {"during the pause", true}};
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Kept")});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    auto session = StartEditor();
+    if (test.during_the_pause) {
+      ASSERT_TRUE(session->StallTerminal());
+      session->Send("menu\r");
+      ASSERT_TRUE(session->WaitForOpenFile(PathOf("menu.SWL")));
+      session->Send(kCtrlBackslash);
+      session->ResumeTerminal();
+    } else {
+      session->Send("menu\r" + std::string(kCtrlBackslash));
+    }
+    EXPECT_EQ(session->WaitForExit(), Exited(255));
+    EXPECT_GE(session->FindRow("^C"), 0) << session->ScreenText();
+    EXPECT_EQ(session->FindRow(kMenuLines.back()), -1) << session->ScreenText();
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  }
+}
+
+// Keys typed while the editor is busy are not lost to its looks for a break:
+// the command loop takes them in order.
+TEST_F(Stop, KeysTypedDuringThePauseStayQueuedInOrder) {
+  WriteMenuFile(PathOf("menu.SWL"),
+                {RecordSaying("Record 0"), RecordSaying("Record 1"), RecordSaying("Record 2")});
+  auto session = StartEditor();
+  ASSERT_TRUE(session->StallTerminal());
+  session->Send("menu\r");
+  ASSERT_TRUE(session->WaitForOpenFile(PathOf("menu.SWL")));
+  session->Send("]]");
+  session->ResumeTerminal();
+  EXPECT_TRUE(session->WaitForText("Command #2"));
+  EXPECT_TRUE(session->WaitForText("\"Record 2\""));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
 }
 
 // A Ctrl-\\ that reaches the editor after its last look for a break but
