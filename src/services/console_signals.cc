@@ -30,11 +30,14 @@ constexpr int kInputSignal = SIGURG;
 // began (after the last look at the notes), not only when it interrupts it.
 int wake_pipe[2] = {-1, -1};
 
-// The signals, real-time ones aside, whose default action ends the process,
-// but those that the console answers itself (SIGINT, SIGQUIT, SIGTERM,
-// SIGHUP) and those that are ignored (SIGPIPE, SIGXFSZ).
-constexpr int kFatalSignals[] = {SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSYS,    SIGTRAP,
-                                 SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGPOLL};
+// Every signal whose default action ends the process, real-time ones aside
+// (they are a range known at run time), but those that the console answers
+// itself (SIGINT, SIGQUIT, SIGTERM, SIGHUP) and SIGPIPE, which it ignores.
+// SIGKILL cannot be caught. SIGXFSZ is here for the time before the record
+// files ignore it.
+constexpr int kFatalSignals[] = {SIGABRT, SIGALRM, SIGBUS,    SIGFPE,    SIGILL, SIGPOLL,
+                                 SIGPROF, SIGPWR,  SIGSEGV,   SIGSTKFLT, SIGSYS, SIGTRAP,
+                                 SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU,   SIGXFSZ};
 
 // What a fatal signal's handler needs, set before the handlers are in place.
 // -1: nothing to hand back.
@@ -119,6 +122,18 @@ void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
   sigaction(signal_number, &action, nullptr);
 }
 
+// Makes `signal_number` hand the terminal back before it ends the process,
+// unless it is ignored: then it ends nothing.
+void ArmOneCrashRestore(int signal_number) {
+  struct sigaction current = {};
+  if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction action = {};
+  action.sa_handler = RestoreTerminalAndDie;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+  sigaction(signal_number, &action, nullptr);
+}
+
 bool Take(volatile sig_atomic_t& flag) {
   if (flag == 0) return false;
   flag = 0;
@@ -161,12 +176,11 @@ void ArmCrashRestore(int descriptor, const termios& settings, std::string_view r
     ours.ss_size = sizeof alternate_stack;
     sigaltstack(&ours, nullptr);
   }
-  for (const int signal_number : kFatalSignals) {
-    struct sigaction action = {};
-    action.sa_handler = RestoreTerminalAndDie;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
-    sigaction(signal_number, &action, nullptr);
+  for (const int signal_number : kFatalSignals) ArmOneCrashRestore(signal_number);
+  // SIGRTMIN and SIGRTMAX as the C library counts them: the first two
+  // real-time signals are its own, and it refuses handlers for them.
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    ArmOneCrashRestore(signal_number);
   }
 }
 

@@ -1,9 +1,11 @@
 // The signals the console answers. Each handler only notes that its signal
 // came; the terminal device and the console act on the notes at their own
-// points (key waits, screen writes, presents, pauses). No handler restarts
-// an interrupted call, so a wait ends when a signal comes. The one exception
-// is a signal that ends the process at once (a crash): its handler hands the
-// terminal back itself, since nothing else will run.
+// points (key waits, screen writes, presents, pauses). No handler but that
+// of terminal input restarts an interrupted call, so a wait ends when a
+// signal comes. The one exception
+// is a signal that ends the process at once (a crash, or any other whose
+// default is to end it): its handler hands the terminal back itself, since
+// nothing else will run.
 #ifndef SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
 #define SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
 
@@ -40,11 +42,13 @@ bool TakeSuspendSignal();   // SIGTSTP.
 bool TakeContinueSignal();  // SIGCONT.
 bool TakeInputSignal();     // Input came on the watched terminal.
 
-// Until DisarmCrashRestore, a signal whose default action ends the process
-// and that the console does not answer (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT and the like) first writes `reset` to the terminal `descriptor`
-// and gives it back `settings`; then the process dies by that signal as it
-// would have without the handler. A `reset` longer than
+// Until DisarmCrashRestore, every signal whose default action ends the
+// process and that the console does not answer (crashes such as SIGSEGV,
+// SIGBUS and SIGABRT, and the others: SIGUSR1, SIGALRM, SIGPWR, SIGSTKFLT,
+// SIGRTMIN to SIGRTMAX and the like) first writes `reset` to the terminal
+// `descriptor` and gives it back `settings`; then the process dies by that
+// signal as it would have without the handler. One that is ignored stays
+// ignored. A `reset` longer than
 // kMaxCrashResetLength bytes is not sent; the settings are restored anyway.
 inline constexpr size_t kMaxCrashResetLength = 64;
 void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset);
