@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -19,9 +18,6 @@
 #include "services/tty_device.h"
 
 namespace {
-
-// Exit status of a Ctrl-Break stop.
-constexpr int kBreakExitStatus = 255;
 
 // Ctrl-\ as the terminal sends it: Ctrl-Break.
 constexpr uint8_t kBreakKey = 0x1C;
@@ -93,25 +89,17 @@ void ActOnStop() {
   ConsoleStop stop = console.device->PendingStop();
   // A terminal that is gone takes nothing more, not even "^C".
   if (console.break_typed && stop != ConsoleStop::kHangup) stop = ConsoleStop::kBreak;
-  switch (stop) {
-    case ConsoleStop::kNone:
-      return;
-    case ConsoleStop::kBreak:
-      console.decoder.Clear();
-      console.pending_scan_code.reset();
-      console.device->FlushInput();
-      console.screen.Write('^');
-      console.screen.Write('C');
-      console.screen.EndLine();
-      CloseConsole();
-      _exit(kBreakExitStatus);
-    case ConsoleStop::kTerminate:
-      CloseConsole();
-      _exit(128 + SIGTERM);
-    case ConsoleStop::kHangup:
-      CloseConsole();
-      _exit(128 + SIGHUP);
+  if (stop == ConsoleStop::kNone) return;
+  if (stop == ConsoleStop::kBreak) {
+    console.decoder.Clear();
+    console.pending_scan_code.reset();
+    console.device->FlushInput();
+    console.screen.Write('^');
+    console.screen.Write('C');
+    console.screen.EndLine();
   }
+  CloseConsole();
+  _exit(ExitStatusOf(stop));
 }
 
 // Takes in what was typed since the last look, without waiting, then acts on

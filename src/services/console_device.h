@@ -9,17 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "services/console_signals.h"
 #include "services/key_decoder.h"
 #include "services/screen_model.h"
-
-// A way out of the program that a signal asks for; the console acts on it at
-// its next key wait or screen write.
-enum class ConsoleStop {
-  kNone,
-  kBreak,      // Ctrl-Break: "^C", then status 255.
-  kTerminate,  // SIGTERM.
-  kHangup,     // SIGHUP, or the terminal went away: nothing more is written.
-};
 
 class ConsoleDevice {
  public:

@@ -29,6 +29,9 @@ constexpr int kInputSignal = SIGURG;
 // polls its read end ends even when the signal came just before the wait
 // began (after the last look at the notes), not only when it interrupts it.
 int wake_pipe[2] = {-1, -1};
+// The same for the stop signals alone, never drained: once readable it stays
+// so, as the stop stays noted.
+int stop_pipe[2] = {-1, -1};
 
 // Every signal whose default action ends the process, real-time ones aside
 // (they are a range known at run time), but those that the console answers
@@ -76,17 +79,31 @@ void RestoreTerminalAndDie(int signal_number) {
   raise(signal_number);
 }
 
+// Writes one byte to the pipe `ends`, keeping errno. A full pipe already
+// wakes its poll: the byte is not needed then.
+void Wake(const int (&ends)[2]) {
+  const int saved_errno = errno;
+  const char byte = 0;
+  if (ends[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = write(ends[1], &byte, 1);
+  }
+  errno = saved_errno;
+}
+
 void NoteSignal(int signal_number) {
   switch (signal_number) {
     case SIGINT:
     case SIGQUIT:
       break_came = 1;
+      Wake(stop_pipe);
       break;
     case SIGTERM:
       terminate_came = 1;
+      Wake(stop_pipe);
       break;
     case SIGHUP:
       hangup_came = 1;
+      Wake(stop_pipe);
       break;
     case SIGWINCH:
       resize_came = 1;
@@ -104,14 +121,8 @@ void NoteSignal(int signal_number) {
     default:
       break;
   }
-  // After the note: whoever sees the byte also sees the note. A full pipe
-  // already wakes the wait; the byte is not needed then.
-  const int saved_errno = errno;
-  const char byte = 0;
-  if (wake_pipe[1] >= 0) {
-    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
-  }
-  errno = saved_errno;
+  // After the note: whoever sees the byte also sees the note.
+  Wake(wake_pipe);
 }
 
 void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
@@ -142,10 +153,14 @@ bool Take(volatile sig_atomic_t& flag) {
 
 }  // namespace
 
+// Makes the pipe `ends` once; -1 in both where it cannot be made.
+void MakePipe(int (&ends)[2]) {
+  if (ends[0] < 0 && pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) ends[0] = ends[1] = -1;
+}
+
 void InstallConsoleSignalHandlers() {
-  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    wake_pipe[0] = wake_pipe[1] = -1;
-  }
+  MakePipe(wake_pipe);
+  MakePipe(stop_pipe);
   for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT}) {
     SetAction(signal_number, NoteSignal);
   }
@@ -194,9 +209,30 @@ void DrainSignalWake() {
   while (wake_pipe[0] >= 0 && count > 0) count = read(wake_pipe[0], bytes, sizeof bytes);
 }
 
-bool BreakSignalCame() { return break_came != 0; }
-bool TerminateSignalCame() { return terminate_came != 0; }
+int ExitStatusOf(ConsoleStop stop) {
+  switch (stop) {
+    case ConsoleStop::kNone:
+      break;
+    case ConsoleStop::kBreak:
+      return 255;
+    case ConsoleStop::kTerminate:
+      return 128 + SIGTERM;
+    case ConsoleStop::kHangup:
+      return 128 + SIGHUP;
+  }
+  return 0;
+}
+
+ConsoleStop SignalledStop() {
+  if (hangup_came != 0) return ConsoleStop::kHangup;
+  if (break_came != 0) return ConsoleStop::kBreak;
+  if (terminate_came != 0) return ConsoleStop::kTerminate;
+  return ConsoleStop::kNone;
+}
+
 bool HangupSignalCame() { return hangup_came != 0; }
+
+int StopSignalDescriptor() { return stop_pipe[0]; }
 
 bool TakeResizeSignal() { return Take(resize_came); }
 bool TakeSuspendSignal() { return Take(suspend_came); }

@@ -31,10 +31,29 @@ void WatchTerminalInput(int descriptor);
 int SignalWakeDescriptor();
 void DrainSignalWake();
 
-// Whether each stop signal has come; they stay noted.
-bool BreakSignalCame();      // SIGINT or SIGQUIT.
-bool TerminateSignalCame();  // SIGTERM.
-bool HangupSignalCame();     // SIGHUP.
+// A way out of the program that a signal (or Ctrl-\ typed, or the terminal
+// going away) asks for; the console acts on it at its next key wait or
+// screen write.
+enum class ConsoleStop {
+  kNone,
+  kBreak,      // Ctrl-Break: "^C", then status 255.
+  kTerminate,  // SIGTERM.
+  kHangup,     // SIGHUP, or the terminal went away: nothing more is written.
+};
+
+// The exit status of each way out: 255 for Ctrl-Break, 128 + the signal's
+// number for SIGTERM and SIGHUP.
+int ExitStatusOf(ConsoleStop stop);
+
+// The way out that the stop signals noted so far ask for (they stay noted):
+// SIGHUP before SIGINT and SIGQUIT (Ctrl-Break) before SIGTERM.
+ConsoleStop SignalledStop();
+bool HangupSignalCame();
+
+// Readable from the first stop signal on, for good: a write that must not
+// outlast a stop polls it beside its own descriptor. -1 when it could not be
+// made.
+int StopSignalDescriptor();
 
 // Whether the signal came since the last call.
 bool TakeResizeSignal();    // SIGWINCH.

@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <string_view>
 
 #include "services/console.h"
+#include "services/console_signals.h"
+#include "services/stoppable_write.h"
 
 namespace {
 
@@ -43,18 +44,11 @@ void RunTimeErrorStop(uint16_t code, CheckSite site) {
   char line[kRunTimeErrorLineLength];
   const int length = FormatRunTimeError(code, site, line);
   // Straight to the descriptor: no stream buffer may hold the line back at
-  // _exit. One write carries it unless the system splits it.
-  int written = 0;
-  while (written < length) {
-    const ssize_t result = write(STDOUT_FILENO, line + written, length - written);
-    if (result > 0) {
-      written += static_cast<int>(result);
-    } else if (result < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;  // Standard output is gone; the exit status still tells.
-    }
-  }
-  // _exit, not exit: no handler of the editor runs after a stop.
-  _exit(code);
+  // _exit. A standard output that takes nothing (a full pipe) holds the
+  // stop up only until a stop signal comes, whose way out it then takes.
+  const bool written = WriteUnlessStopped(STDOUT_FILENO, std::string_view(line, length), 0);
+  const ConsoleStop stop = SignalledStop();
+  // _exit, not exit: no handler of the editor runs after a stop. A standard
+  // output that is gone still leaves the exit status to tell.
+  _exit(!written && stop != ConsoleStop::kNone ? ExitStatusOf(stop) : code);
 }

@@ -9,7 +9,10 @@
 // Closes the console (pending output is written first and the terminal's
 // settings are restored), then writes "Runtime error NNN at XXXX:XXXX." and
 // CR LF to standard output, not through the console, and ends the process with
-// `code` as its exit status. Runs none of the editor's code.
+// `code` as its exit status. Where standard output takes nothing and SIGTERM,
+// SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and the
+// process ends with that signal's status instead (143, 129, 255). Runs none
+// of the editor's code.
 [[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site);
 
 // The length of that line: "Runtime error NNN at XXXX:XXXX." and CR LF.

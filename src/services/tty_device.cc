@@ -21,9 +21,14 @@
 #include "services/console_signals.h"
 #include "services/io_error.h"
 #include "services/renderer.h"
+#include "services/stoppable_write.h"
 #include "services/terminal_capabilities.h"
 
 namespace {
+
+// Once a stop is noted, how long the last writes to the terminal (the last
+// screen, the reset) may wait for a terminal that reads nothing, in all.
+constexpr int kStopWriteGraceMilliseconds = 250;
 
 [[noreturn]] void NoTerminal(const char* what, int error) {
   std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
@@ -148,10 +153,7 @@ class TtyDevice final : public ConsoleDevice {
 
   ConsoleStop PendingStop() const override {
     // A terminal that is gone takes nothing more, not even "^C".
-    if (TerminalGone()) return ConsoleStop::kHangup;
-    if (BreakSignalCame()) return ConsoleStop::kBreak;
-    if (TerminateSignalCame()) return ConsoleStop::kTerminate;
-    return ConsoleStop::kNone;
+    return gone_ ? ConsoleStop::kHangup : SignalledStop();
   }
 
   void Close(const ScreenModel& screen) override {
@@ -207,23 +209,13 @@ class TtyDevice final : public ConsoleDevice {
     SuspendProcess();
   }
 
-  // Sends `bytes` whole; a failure stores code 162, unless the terminal hung
-  // up, and the next present repaints everything.
+  // Sends `bytes` whole, or within the stop's grace once one is noted; a
+  // failure stores code 162, unless a stop came (a terminal that hung up is
+  // a stop of its own), and the next present repaints everything.
   void WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
-      if (written > 0) {
-        bytes.remove_prefix(static_cast<size_t>(written));
-        continue;
-      }
-      const bool interrupted = written < 0 && errno == EINTR;
-      // Only a signal that ends the program cuts a blocked write short.
-      if (interrupted && PendingStop() == ConsoleStop::kNone) continue;
-      renderer_.Invalidate();
-      // A terminal that hung up is a stop of its own, not a failed operation.
-      if (!interrupted && !TerminalGone()) SetIoError(kIoGeneralFailure);
-      return;
-    }
+    if (WriteUnlessStopped(descriptor_, bytes, kStopWriteGraceMilliseconds)) return;
+    renderer_.Invalidate();
+    if (PendingStop() == ConsoleStop::kNone) SetIoError(kIoGeneralFailure);
   }
 
   int descriptor_;
@@ -237,7 +229,9 @@ class TtyDevice final : public ConsoleDevice {
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
-  const int descriptor = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  // Non-blocking, so that no write waits where a stop cannot end the wait:
+  // an open of our own, whose flags no other process shares.
+  const int descriptor = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) NoTerminal("/dev/tty", errno);
   termios saved;
   if (tcgetattr(descriptor, &saved) != 0) NoTerminal("/dev/tty", errno);

@@ -114,15 +114,20 @@ void AppendUtf8(uint32_t code_point, std::string& out) {
 }
 
 // Writes filler to the non-blocking `fd` until it takes no more; returns how
-// many bytes it took.
+// many bytes it took. A terminal that refuses a large write may still take a
+// small one into a buffer it keeps spare, so smaller and smaller writes
+// follow, down to single bytes.
 size_t FillUntilFull(int fd) {
   const std::string filler(4096, kFillerByte);
   size_t total = 0;
-  for (;;) {
-    const ssize_t written = write(fd, filler.data(), filler.size());
-    if (written <= 0) return total;
-    total += static_cast<size_t>(written);
+  for (const size_t chunk : {filler.size(), size_t{256}, size_t{1}}) {
+    for (;;) {
+      const ssize_t written = write(fd, filler.data(), chunk);
+      if (written <= 0) break;
+      total += static_cast<size_t>(written);
+    }
   }
+  return total;
 }
 
 // A pipe whose write end is full; the write end stays blocking, as the

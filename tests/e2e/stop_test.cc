@@ -134,6 +134,54 @@ TEST_F(Stop, CtrlBreakBetweenTheLastLookAndTheKeyWaitIsNotLost) {
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
 }
 
+// The signals that end the editor through its console, each with its status.
+const struct {
+  const char* name;
+  int signal_number;
+  int status;
+} kStopSignals[] = {
+    {"SIGTERM", SIGTERM, 128 + SIGTERM},
+    {"SIGINT", SIGINT, 255},
+    {"SIGHUP", SIGHUP, 128 + SIGHUP},
+};
+
+// A terminal that reads nothing more (a stalled remote link) holds the
+// editor's writes up; one stop signal still ends it, the menu file intact.
+TEST_F(Stop, OneStopSignalEndsTheEditorOnAStalledTerminal) {
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Record 0"), RecordSaying("Record 1")});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  for (const auto& test : kStopSignals) {
+    SCOPED_TRACE(test.name);
+    auto session = OpenEditor("menu");
+    ASSERT_TRUE(session->StallTerminal());
+    session->Send("]");  // Its redraw finds the terminal full.
+    session->Kill(test.signal_number);
+    EXPECT_EQ(session->WaitForExit(), Exited(test.status));
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  }
+}
+
+// At a run-time error stop the line goes to a standard output that takes
+// nothing: one stop signal ends the wait, with that signal's status.
+TEST_F(Stop, OneStopSignalEndsARunTimeErrorStopOnAFullStandardOutput) {
+  WriteFileBytes(PathOf("empty.SWL"), "");
+  for (const auto& test : kStopSignals) {
+    SCOPED_TRACE(test.name);
+    PtyOptions options;
+    options.full_stdout = true;
+    auto session = StartEditor(options);
+    session->Send("empty\r");
+    // The stop hands the terminal back just before it writes its line.
+    ASSERT_TRUE(session->WaitForSettings(session->SettingsBefore()));
+    session->Kill(test.signal_number);
+    EXPECT_EQ(session->WaitForExit(), Exited(test.status));
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
+  }
+}
+
 TEST_F(Stop, WithoutATerminalSaysSoOnStandardErrorAndEndsWithStatus1) {
   PtyOptions options;
   options.attach_terminal = false;
