@@ -1,6 +1,8 @@
 #include "services/renderer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <utility>
 
 #include "services/cp437.h"
@@ -44,18 +46,18 @@ std::string Renderer::Render(const ScreenModel& screen) {
   } else {
     // Of diffing as it stands, scrolling as the model did, and starting from
     // a cleared screen, take the one that leaves the fewest cells to send.
-    int best = ChangedCells(screen, 0);
+    int best = ChangedCells(screen, 0, INT_MAX);
     int shift = 0;
     const uint64_t scrolled = screen.ScrollCount() - scroll_count_;
     if (scrolled > 0 && scrolled < static_cast<uint64_t>(rows) &&
         !(capabilities_.delete_line.empty() && capabilities_.scroll_forward.empty())) {
-      const int changed = ChangedCells(screen, static_cast<int>(scrolled));
+      const int changed = ChangedCells(screen, static_cast<int>(scrolled), best);
       if (changed < best) {
         best = changed;
         shift = static_cast<int>(scrolled);
       }
     }
-    if (ChangedCells(screen, rows) < best) {
+    if (ChangedCells(screen, rows, best) < best) {
       Repaint(screen, body);
     } else if (shift > 0) {
       Scroll(shift, body);
@@ -94,20 +96,27 @@ void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
   front_columns_ = screen.Columns();
   front_rows_ = screen.Rows();
   front_.assign(static_cast<size_t>(front_columns_) * front_rows_, kBlankCell);
+  front_used_rows_ = 0;
   cursor_column_ = 0;
   cursor_row_ = 0;
 }
 
-int Renderer::ChangedCells(const ScreenModel& screen, int shift) const {
+int Renderer::ChangedCells(const ScreenModel& screen, int shift, int limit) const {
+  const int rows = std::min(screen.Rows(), std::max(screen.UsedRows(), front_used_rows_ - shift));
   int changed = 0;
-  for (int row = 0; row < screen.Rows(); ++row) {
+  for (int row = 0; row < rows && changed < limit; ++row) {
     const bool shown = row + shift < front_rows_;
+    if (shown && FrontRowHolds(row + shift, screen.Row(row))) continue;
     for (int column = 0; column < screen.Columns(); ++column) {
       const Cell& front = shown ? Front(column, row + shift) : kBlankCell;
       changed += LooksSame(front, screen.At(column, row)) ? 0 : 1;
     }
   }
-  return changed;
+  return std::min(changed, limit);
+}
+
+bool Renderer::FrontRowHolds(int row, std::span<const Cell> cells) const {
+  return std::memcmp(&Front(0, row), cells.data(), cells.size_bytes()) == 0;
 }
 
 void Renderer::Scroll(int count, std::string& out) {
@@ -124,14 +133,19 @@ void Renderer::Scroll(int count, std::string& out) {
   const auto shifted = static_cast<std::ptrdiff_t>(count) * front_columns_;
   std::move(front_.begin() + shifted, front_.end(), front_.begin());
   std::fill(front_.end() - shifted, front_.end(), kBlankCell);
+  front_used_rows_ = std::max(front_used_rows_ - count, 0);
 }
 
 void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
-  for (int row = 0; row < front_rows_; ++row) {
+  const int rows = std::max(screen.UsedRows(), front_used_rows_);
+  for (int row = 0; row < rows; ++row) {
+    if (FrontRowHolds(row, screen.Row(row))) continue;
     for (int column = 0; column < front_columns_; ++column) {
       const Cell& wanted = screen.At(column, row);
       Cell& shown = front_[static_cast<size_t>(row) * front_columns_ + column];
       if (LooksSame(shown, wanted)) {
+        // Kept as the model has it, so the row compares equal next time.
+        shown = wanted;
         continue;
       }
       MoveTo(screen, column, row, out);
@@ -146,6 +160,7 @@ void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
       cursor_row_ = column + 1 < front_columns_ ? row : -1;
     }
   }
+  front_used_rows_ = screen.UsedRows();
 }
 
 void Renderer::MoveTo(const ScreenModel& screen, int column, int row, std::string& out) {

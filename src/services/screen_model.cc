@@ -1,11 +1,23 @@
 #include "services/screen_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 // A screen is never smaller than one cell, so the cursor always has a place.
 int AtLeastOne(int value) { return std::max(value, 1); }
+
+// Sets every cell to `cell`. Copying what is done already, in doubling
+// pieces, is many times faster than storing cell after cell, and a clear of
+// a large screen comes at every turn of the command loop.
+void FillCells(std::span<Cell> cells, Cell cell) {
+  if (cells.empty()) return;
+  cells[0] = cell;
+  for (size_t filled = 1; filled < cells.size(); filled *= 2) {
+    std::memcpy(&cells[filled], &cells[0], std::min(filled, cells.size() - filled) * sizeof(Cell));
+  }
+}
 
 }  // namespace
 
@@ -19,13 +31,23 @@ const Cell& ScreenModel::At(int column, int row) const {
                 static_cast<size_t>(column)];
 }
 
+std::span<const Cell> ScreenModel::Row(int row) const {
+  return std::span<const Cell>(cells_).subspan(static_cast<size_t>(row) * static_cast<size_t>(columns_),
+                                               static_cast<size_t>(columns_));
+}
+
 void ScreenModel::SetForeground(int colour) {
   // Bits 4-6 are the background, bit 7 blink: keep the one, clear the other.
   attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (colour & 0x0F));
 }
 
 void ScreenModel::Clear() {
-  std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
+  // The rows that are blank already need blanking only in another attribute.
+  const int rows = attribute_ == blank_attribute_ ? used_rows_ : rows_;
+  FillCells(std::span<Cell>(cells_).first(static_cast<size_t>(rows) * static_cast<size_t>(columns_)),
+            Cell{' ', attribute_});
+  used_rows_ = 0;
+  blank_attribute_ = attribute_;
   cursor_column_ = 0;
   cursor_row_ = 0;
 }
@@ -60,6 +82,7 @@ void ScreenModel::Put(int column, int row, uint8_t character) {
   }
   cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +
          static_cast<size_t>(column)] = Cell{character, attribute_};
+  used_rows_ = std::max(used_rows_, row + 1);
 }
 
 void ScreenModel::MoveCursor(int column, int row) {
@@ -82,6 +105,8 @@ void ScreenModel::Resize(int columns, int rows) {
   cells_ = std::move(resized);
   columns_ = columns;
   rows_ = rows;
+  // New cells are blank in the current attribute, maybe not the old blanks'.
+  used_rows_ = rows_;
   MoveCursor(cursor_column_, cursor_row_);
 }
 
@@ -109,6 +134,9 @@ std::string ScreenModel::ToString() const {
 
 void ScreenModel::ScrollUp() {
   std::move(cells_.begin() + columns_, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - columns_, cells_.end(), Cell{' ', attribute_});
+  FillCells(std::span<Cell>(cells_).last(static_cast<size_t>(columns_)), Cell{' ', attribute_});
   ++scroll_count_;
+  // The blank rows moved up one, and the new one is blank too, but maybe in
+  // another attribute.
+  used_rows_ = attribute_ == blank_attribute_ ? std::max(used_rows_ - 1, 0) : rows_;
 }

@@ -6,7 +6,9 @@
 #define SWLEDIT_SERVICES_SCREEN_MODEL_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 struct Cell {
@@ -14,6 +16,9 @@ struct Cell {
   uint8_t attribute = 7;    // PC attribute: foreground in the low 4 bits.
   bool operator==(const Cell&) const = default;
 };
+// No padding: rows of cells compare equal byte for byte (memcmp) exactly
+// when every cell does.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 inline constexpr int kDefaultColumns = 80;
 inline constexpr int kDefaultRows = 25;
@@ -25,6 +30,8 @@ class ScreenModel {
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   const Cell& At(int column, int row) const;  // 0-based.
+  // The cells of row `row`, left to right.
+  std::span<const Cell> Row(int row) const;
   int CursorColumn() const { return cursor_column_; }
   int CursorRow() const { return cursor_row_; }
 
@@ -58,6 +65,11 @@ class ScreenModel {
   // and the line editor compare it with an earlier reading.
   uint64_t ScrollCount() const { return scroll_count_; }
 
+  // The rows from this one down are blank: nothing has been put there since
+  // the last clear. A clear and a render need not look at them, so a large
+  // screen costs little more than the rows in use.
+  int UsedRows() const { return used_rows_; }
+
   // Row `row` as bytes, trailing blanks dropped (for tests and golden screens).
   std::string RowText(int row) const;
   // All rows joined by '\n', trailing blanks and trailing empty rows dropped.
@@ -73,6 +85,8 @@ class ScreenModel {
   int cursor_row_ = 0;
   uint8_t attribute_ = 7;
   uint64_t scroll_count_ = 0;
+  int used_rows_ = 0;
+  uint8_t blank_attribute_ = 7;  // What the rows from used_rows_ down are blank in.
 };
 
 #endif  // SWLEDIT_SERVICES_SCREEN_MODEL_H_
