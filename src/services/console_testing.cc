@@ -31,7 +31,9 @@ TestTerminal& Terminal() {
 class TestDevice final : public ConsoleDevice {
  public:
   TestDevice(int columns, int rows)
-      : columns_(columns), rows_(rows), renderer_(AnsiFallbackCapabilities(true)) {}
+      : columns_(columns), rows_(rows), renderer_(AnsiFallbackCapabilities(true)) {
+    renderer_.SetTerminalRows(rows);
+  }
 
   int Columns() const override { return columns_; }
   int Rows() const override { return rows_; }
@@ -41,6 +43,7 @@ class TestDevice final : public ConsoleDevice {
     if (terminal.resize_columns == 0) return false;
     columns_ = std::exchange(terminal.resize_columns, 0);
     rows_ = std::exchange(terminal.resize_rows, 0);
+    renderer_.SetTerminalRows(rows_);
     renderer_.Invalidate();
     return true;
   }

@@ -49,8 +49,7 @@ std::string Renderer::Render(const ScreenModel& screen) {
     int best = ChangedCells(screen, 0, INT_MAX);
     int shift = 0;
     const uint64_t scrolled = screen.ScrollCount() - scroll_count_;
-    if (scrolled > 0 && scrolled < static_cast<uint64_t>(rows) &&
-        !(capabilities_.delete_line.empty() && capabilities_.scroll_forward.empty())) {
+    if (scrolled > 0 && scrolled < static_cast<uint64_t>(rows) && CanScroll(screen)) {
       const int changed = ChangedCells(screen, static_cast<int>(scrolled), best);
       if (changed < best) {
         best = changed;
@@ -86,6 +85,12 @@ std::string Renderer::Reset(const ScreenModel& screen) {
   out += capabilities_.cursor_normal;
   CursorAddress(screen.CursorColumn(), screen.CursorRow(), out);
   return out;
+}
+
+bool Renderer::CanScroll(const ScreenModel& screen) const {
+  if (!capabilities_.delete_line.empty()) return true;
+  return !capabilities_.scroll_forward.empty() &&
+         (terminal_rows_ == 0 || terminal_rows_ == screen.Rows());
 }
 
 void Renderer::Repaint(const ScreenModel& screen, std::string& out) {

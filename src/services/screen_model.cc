@@ -5,8 +5,9 @@
 
 namespace {
 
-// A screen is never smaller than one cell, so the cursor always has a place.
-int AtLeastOne(int value) { return std::max(value, 1); }
+// A screen is never smaller than one cell, so the cursor always has a place,
+// nor larger than its bound, so a terminal's claim costs no more than that.
+int Bounded(int value, int most) { return std::clamp(value, 1, most); }
 
 // Sets every cell to `cell`. Copying what is done already, in doubling
 // pieces, is many times faster than storing cell after cell, and a clear of
@@ -22,8 +23,8 @@ void FillCells(std::span<Cell> cells, Cell cell) {
 }  // namespace
 
 ScreenModel::ScreenModel(int columns, int rows)
-    : columns_(AtLeastOne(columns)),
-      rows_(AtLeastOne(rows)),
+    : columns_(Bounded(columns, kMaxColumns)),
+      rows_(Bounded(rows, kMaxRows)),
       cells_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_)) {}
 
 const Cell& ScreenModel::At(int column, int row) const {
@@ -91,8 +92,8 @@ void ScreenModel::MoveCursor(int column, int row) {
 }
 
 void ScreenModel::Resize(int columns, int rows) {
-  columns = AtLeastOne(columns);
-  rows = AtLeastOne(rows);
+  columns = Bounded(columns, kMaxColumns);
+  rows = Bounded(rows, kMaxRows);
   std::vector<Cell> resized(static_cast<size_t>(columns) * static_cast<size_t>(rows),
                             Cell{' ', attribute_});
   const int kept_columns = std::min(columns, columns_);

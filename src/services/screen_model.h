@@ -23,8 +23,20 @@ static_assert(std::has_unique_object_representations_v<Cell>);
 inline constexpr int kDefaultColumns = 80;
 inline constexpr int kDefaultRows = 25;
 
+// The largest screen the model takes, whatever size the terminal claims; the
+// rest of a larger terminal stays blank. 400 columns hold the longest line
+// the editor writes (an option's text of 255 characters behind its label and
+// quotes, 290 in all) on one row, 150 rows the tallest screen several times
+// over. A clear and a render only look at the rows in use, so a turn of the
+// command loop costs about what it does at 80 x 25 up to this size
+// (BM_UnchangedRedraw); beyond it the cost grows with the width.
+inline constexpr int kMaxColumns = 400;
+inline constexpr int kMaxRows = 150;
+
 class ScreenModel {
  public:
+  // A size outside 1 to kMaxColumns by 1 to kMaxRows is taken as the nearest
+  // inside, here and in Resize.
   ScreenModel(int columns = kDefaultColumns, int rows = kDefaultRows);
 
   int Columns() const { return columns_; }

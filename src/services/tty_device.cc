@@ -193,6 +193,7 @@ class TtyDevice final : public ConsoleDevice {
     const bool changed = columns != columns_ || rows != rows_;
     columns_ = columns;
     rows_ = rows;
+    renderer_.SetTerminalRows(rows);
     return changed;
   }
 

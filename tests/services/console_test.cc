@@ -249,6 +249,24 @@ TEST(ConsoleResize, KeepsWhatFitsAndRepaints) {
   EXPECT_NE(TakeTestTerminalOutput().find("hello wo"), std::string::npos);
 }
 
+// A terminal that claims a huge size, at the start or later, gets a screen
+// within the model's bound.
+TEST(ConsoleResize, AHugeTerminalGetsAScreenWithinTheBound) {
+  OpenTestConsole(65535, 65535, "");
+  EXPECT_EQ(ConsoleScreen().Columns(), kMaxColumns);
+  EXPECT_EQ(ConsoleScreen().Rows(), kMaxRows);
+  ResizeTestTerminal(100, 40);
+  Pause(0);
+  EXPECT_EQ(ConsoleScreen().Columns(), 100);
+  EXPECT_EQ(ConsoleScreen().Rows(), 40);
+  ResizeTestTerminal(65535, 500);
+  WriteText("written");
+  Pause(0);
+  EXPECT_EQ(ConsoleScreen().Columns(), kMaxColumns);
+  EXPECT_EQ(ConsoleScreen().Rows(), kMaxRows);
+  EXPECT_EQ(ConsoleScreen().RowText(0), "written");
+}
+
 TEST(ConsoleBreak, EndsTheProgramWithStatus255AtTheNextKeyWait) {
   EXPECT_EXIT(
       {

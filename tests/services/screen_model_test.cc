@@ -240,6 +240,36 @@ TEST(ScreenModel, ResizeKeepsWhatFits) {
   EXPECT_EQ(screen.ToString(), "ef\n  x");
 }
 
+// Whatever size it is given, made or resized, the model takes one within
+// 1 x 1 and kMaxColumns x kMaxRows, the nearest to it; its cursor stays on it.
+TEST(ScreenModel, TakesNoSizeBeyondItsBound) {
+  const struct {
+    int columns;
+    int rows;
+    int kept_columns;
+    int kept_rows;
+  } kCases[] = {
+      {65535, 65535, kMaxColumns, kMaxRows},
+      {kMaxColumns + 1, 10, kMaxColumns, 10},
+      {10, kMaxRows + 1, 10, kMaxRows},
+      {kMaxColumns, kMaxRows, kMaxColumns, kMaxRows},
+      {0, -5, 1, 1},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(std::to_string(test.columns) + " x " + std::to_string(test.rows));
+    const ScreenModel made(test.columns, test.rows);
+    EXPECT_EQ(made.Columns(), test.kept_columns);
+    EXPECT_EQ(made.Rows(), test.kept_rows);
+    ScreenModel resized(20, 5);
+    resized.MoveCursor(19, 4);
+    resized.Resize(test.columns, test.rows);
+    EXPECT_EQ(resized.Columns(), test.kept_columns);
+    EXPECT_EQ(resized.Rows(), test.kept_rows);
+    EXPECT_LT(resized.CursorColumn(), test.kept_columns);
+    EXPECT_LT(resized.CursorRow(), test.kept_rows);
+  }
+}
+
 TEST(ScreenModel, GoldenScreen) {
   ScreenModel screen(12, 5);
   WriteString(screen, "Title");
