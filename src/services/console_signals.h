@@ -2,10 +2,9 @@
 // came; the terminal device and the console act on the notes at their own
 // points (key waits, screen writes, presents, pauses). No handler but that
 // of terminal input restarts an interrupted call, so a wait ends when a
-// signal comes. The one exception
-// is a signal that ends the process at once (a crash, or any other whose
-// default is to end it): its handler hands the terminal back itself, since
-// nothing else will run.
+// signal comes. The one exception is a signal that ends the process at once
+// (a crash, or any other whose default is to end it): its handler hands the
+// terminal back itself, since nothing else will run.
 #ifndef SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
 #define SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
 
@@ -67,8 +66,8 @@ bool TakeInputSignal();     // Input came on the watched terminal.
 // SIGRTMIN to SIGRTMAX and the like) first writes `reset` to the terminal
 // `descriptor` and gives it back `settings`; then the process dies by that
 // signal as it would have without the handler. One that is ignored stays
-// ignored. A `reset` longer than
-// kMaxCrashResetLength bytes is not sent; the settings are restored anyway.
+// ignored. A `reset` longer than kMaxCrashResetLength bytes is not sent; the
+// settings are restored anyway.
 inline constexpr size_t kMaxCrashResetLength = 64;
 void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset);
 // The terminal is handed back by other means from here on: a fatal signal
