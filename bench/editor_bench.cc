@@ -18,6 +18,7 @@
 #include "services/console.h"
 #include "services/console_testing.h"
 #include "services/record_file.h"
+#include "services/screen_model.h"
 
 namespace {
 
@@ -84,9 +85,11 @@ void BM_FirstFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFullScreen);
 
+// A key that only redraws: one whole turn of the command loop, on a terminal
+// of 80 x 25 and on one as large as the screen model takes.
 void BM_UnchangedRedraw(benchmark::State& state) {
   MenuFixture menu(1);
-  OpenTestConsole(80, 25, "");
+  OpenTestConsole(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "");
   CommandLoopTurn();
   TakeTestTerminalOutput();
   size_t bytes = 0;
@@ -96,7 +99,9 @@ void BM_UnchangedRedraw(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_UnchangedRedraw);
+BENCHMARK(BM_UnchangedRedraw)
+    ->Args({kDefaultColumns, kDefaultRows})
+    ->Args({kMaxColumns, kMaxRows});
 
 // "]" on a file of 32,767 records: from record 0, from the middle, and the
 // wrap from the last record to the first.

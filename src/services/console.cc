@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -20,8 +19,8 @@
 
 namespace {
 
-// Exit status of a Ctrl-Break stop.
-constexpr int kBreakExitStatus = 255;
+// Ctrl-\ as the terminal sends it: Ctrl-Break.
+constexpr uint8_t kBreakKey = 0x1C;
 
 // The console's whole state.
 struct Console {
@@ -30,6 +29,8 @@ struct Console {
   KeyDecoder decoder;
   // The scan code the next ReadKeystroke returns at once, after a 0.
   std::optional<uint8_t> pending_scan_code;
+  // Ctrl-\ has been read from the keyboard.
+  bool break_typed = false;
   // The last typed line, full length, for Ctrl-D and Ctrl-F.
   std::array<uint8_t, kMaxLineLength> previous_line{};
   int previous_length = 0;
@@ -66,38 +67,70 @@ void Present() {
   console.device->Present(console.screen);
 }
 
-// Acts on a stop that a signal asked for: called at every key wait and
-// screen write. Does not return when there is one. Writes made while the
+// Takes keyboard bytes into the key queue. A Ctrl-\ among them is Ctrl-Break:
+// it is noted, and what follows it is dropped, as the break empties the
+// queue anyway.
+void TakeTypedBytes(Console& console, std::span<const uint8_t> bytes) {
+  for (const uint8_t byte : bytes) {
+    if (byte == kBreakKey) {
+      console.break_typed = true;
+      return;
+    }
+    console.decoder.Feed(byte);
+  }
+}
+
+// Acts on a stop that a signal or Ctrl-\ asked for: called at every key wait
+// and screen write. Does not return when there is one. Writes made while the
 // console is closed only change the screen model.
 void ActOnStop() {
   Console& console = State();
   if (console.device == nullptr) return;
-  switch (console.device->PendingStop()) {
-    case ConsoleStop::kNone:
-      return;
-    case ConsoleStop::kBreak:
-      console.decoder.Clear();
-      console.pending_scan_code.reset();
-      console.device->FlushInput();
-      console.screen.Write('^');
-      console.screen.Write('C');
-      console.screen.EndLine();
-      CloseConsole();
-      _exit(kBreakExitStatus);
-    case ConsoleStop::kTerminate:
-      CloseConsole();
-      _exit(128 + SIGTERM);
-    case ConsoleStop::kHangup:
-      CloseConsole();
-      _exit(128 + SIGHUP);
+  ConsoleStop stop = console.device->PendingStop();
+  // A terminal that is gone takes nothing more, not even "^C".
+  if (console.break_typed && stop != ConsoleStop::kHangup) stop = ConsoleStop::kBreak;
+  if (stop == ConsoleStop::kNone) return;
+  if (stop == ConsoleStop::kBreak) {
+    console.decoder.Clear();
+    console.pending_scan_code.reset();
+    console.device->FlushInput();
+    console.screen.Write('^');
+    console.screen.Write('C');
+    console.screen.EndLine();
   }
+  CloseConsole();
+  _exit(ExitStatusOf(stop));
+}
+
+// Takes in what was typed since the last look, without waiting, then acts on
+// a stop: at every screen write and every key wait that need not wait, so
+// that a Ctrl-\ typed while the program is busy or pausing ends it there;
+// other keys stay queued, in order, for the key waits.
+void LookForBreak() {
+  Console& console = State();
+  if (console.device == nullptr) return;
+  if (console.device->TakeInputNote()) {
+    std::array<uint8_t, 64> bytes;
+    int count = 0;
+    while (!console.break_typed &&
+           (count = console.device->ReadInput(bytes.data(), static_cast<int>(bytes.size()), 0)) > 0) {
+      TakeTypedBytes(console, std::span<const uint8_t>(bytes.data(), count));
+    }
+  }
+  ActOnStop();
 }
 
 // Waits until a key is decoded and returns it.
 Key NextKey() {
-  ActOnStop();
   Console& console = State();
   ConsoleDevice& device = Device();
+  // A key typed ahead is taken without a wait, but a Ctrl-\ typed after it
+  // still comes first.
+  if (console.decoder.HasKey()) {
+    LookForBreak();
+  } else {
+    ActOnStop();
+  }
   while (!console.decoder.HasKey()) {
     Present();
     const bool awaiting_more = console.decoder.AwaitingMore();
@@ -109,14 +142,15 @@ Key NextKey() {
     } else if (count == 0) {
       if (awaiting_more) console.decoder.Timeout();
     } else {
-      for (int i = 0; i < count; ++i) console.decoder.Feed(bytes[i]);
+      TakeTypedBytes(console, std::span<const uint8_t>(bytes.data(), count));
+      ActOnStop();
     }
   }
   return console.decoder.PopKey();
 }
 
 void WriteBytes(std::span<const uint8_t> bytes) {
-  ActOnStop();
+  LookForBreak();
   for (const uint8_t byte : bytes) State().screen.Write(byte);
 }
 
@@ -128,6 +162,7 @@ void OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
   console.screen = ScreenModel(device->Columns(), device->Rows());
   console.decoder = KeyDecoder(device->KeyOptions());
   console.pending_scan_code.reset();
+  console.break_typed = false;
   console.previous_length = 0;
   console.device = std::move(device);
 }
@@ -147,7 +182,7 @@ void CloseConsole() {
 }
 
 void ClearScreen() {
-  ActOnStop();
+  LookForBreak();
   State().screen.Clear();
 }
 
@@ -168,7 +203,7 @@ void WriteNumber(int32_t value) {
 }
 
 void EndLine() {
-  ActOnStop();
+  LookForBreak();
   State().screen.EndLine();
 }
 
@@ -215,7 +250,7 @@ uint8_t ReadKeystroke() {
   if (console.pending_scan_code) {
     // Still a key wait, though it does not wait: a Ctrl-Break empties the
     // queue, this scan code with it.
-    ActOnStop();
+    LookForBreak();
     const uint8_t scan_code = *console.pending_scan_code;
     console.pending_scan_code.reset();
     return scan_code;

@@ -2,12 +2,15 @@
 // screen and the keyboard of the controlling terminal (/dev/tty), used
 // directly and not through the standard streams.
 //
-// Writes go to the screen model; the terminal is brought up to date before
-// every wait for a key, every pause and every stop. Ctrl-Break (Ctrl-\, or
-// SIGINT/SIGQUIT) is acted on at the next key wait or screen write: the key
-// queue is emptied, "^C" and a line end are written and the program ends with
-// status 255. SIGTERM and SIGHUP end it at the same points with status
-// 128 + the signal's number.
+// Writes go to the screen model, of the terminal's size up to kMaxColumns x
+// kMaxRows (the rest of a larger terminal stays blank); the terminal is
+// brought up to date before every wait for a key, every pause and every stop.
+// Ctrl-Break (Ctrl-\ typed, or SIGINT/SIGQUIT) is acted on at the next key
+// wait or screen write: the key queue is emptied, "^C" and a line end are
+// written and the program ends with status 255. SIGTERM and SIGHUP end it at
+// the same points with status 128 + the signal's number. Once one of these
+// has come, the last writes to a terminal that reads nothing give up after a
+// short grace.
 #ifndef SWLEDIT_SERVICES_CONSOLE_H_
 #define SWLEDIT_SERVICES_CONSOLE_H_
 

@@ -1,6 +1,7 @@
 // The terminal behind the console, as the console services see it: a screen
 // that is brought up to date from the screen model, a keyboard that yields
-// bytes, a clock to wait on and the stops that signals ask for. The real
+// bytes as typed (Ctrl-\ among them: the console makes it Ctrl-Break), a
+// clock to wait on and the stops that signals ask for. The real
 // controlling terminal is one device, the in-memory test terminal another.
 #ifndef SWLEDIT_SERVICES_CONSOLE_DEVICE_H_
 #define SWLEDIT_SERVICES_CONSOLE_DEVICE_H_
@@ -8,17 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "services/console_signals.h"
 #include "services/key_decoder.h"
 #include "services/screen_model.h"
-
-// A way out of the program that a signal asks for; the console acts on it at
-// its next key wait or screen write.
-enum class ConsoleStop {
-  kNone,
-  kBreak,      // Ctrl-Break: "^C", then status 255.
-  kTerminate,  // SIGTERM.
-  kHangup,     // SIGHUP, or the terminal went away: nothing more is written.
-};
 
 class ConsoleDevice {
  public:
@@ -39,10 +32,15 @@ class ConsoleDevice {
   // Makes the terminal show `screen`, in one write. A failed write stores
   // code 162 in the pending error code.
   virtual void Present(const ScreenModel& screen) = 0;
-  // Waits up to `timeout_milliseconds` (-1: without limit) for keyboard
-  // bytes; returns how many it stored in `buffer`, 0 when the time ran out,
-  // -1 when a signal came first (the caller presents and waits again).
+  // Waits up to `timeout_milliseconds` (-1: without limit, 0: not at all)
+  // for keyboard bytes; returns how many it stored in `buffer`, 0 when the
+  // time ran out, -1 when a signal came first (the caller presents and waits
+  // again).
   virtual int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) = 0;
+  // Whether keyboard bytes may have come that no ReadInput has taken yet.
+  // Costs no system call, so the console asks at every screen write; a
+  // true answer may still find nothing to read.
+  virtual bool TakeInputNote() = 0;
   // Waits without reading the keyboard; returns the milliseconds left when a
   // signal cut the wait short, else 0.
   virtual int Sleep(int milliseconds) = 0;

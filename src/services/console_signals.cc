@@ -16,17 +16,31 @@ volatile sig_atomic_t hangup_came = 0;
 volatile sig_atomic_t resize_came = 0;
 volatile sig_atomic_t suspend_came = 0;
 volatile sig_atomic_t continue_came = 0;
+volatile sig_atomic_t input_came = 0;
+
+// The signal the kernel sends when input comes on the watched terminal.
+// SIGURG rather than SIGIO: the kernel first makes the whole foreground
+// process group the owner of the terminal's input signal, and a caller that
+// shares the group (a script) ignores SIGURG unless it asks for it, where
+// SIGIO would end it.
+constexpr int kInputSignal = SIGURG;
 
 // The self-pipe: every noted signal also writes a byte here, so a wait that
 // polls its read end ends even when the signal came just before the wait
 // began (after the last look at the notes), not only when it interrupts it.
 int wake_pipe[2] = {-1, -1};
+// The same for the stop signals alone, never drained: once readable it stays
+// so, as the stop stays noted.
+int stop_pipe[2] = {-1, -1};
 
-// The signals, real-time ones aside, whose default action ends the process,
-// but those that the console answers itself (SIGINT, SIGQUIT, SIGTERM,
-// SIGHUP) and those that are ignored (SIGPIPE, SIGXFSZ).
-constexpr int kFatalSignals[] = {SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSYS,    SIGTRAP,
-                                 SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGPOLL};
+// Every signal whose default action ends the process, real-time ones aside
+// (they are a range known at run time), but those that the console answers
+// itself (SIGINT, SIGQUIT, SIGTERM, SIGHUP) and SIGPIPE, which it ignores.
+// SIGKILL cannot be caught. SIGXFSZ is here for the time before the record
+// files ignore it.
+constexpr int kFatalSignals[] = {SIGABRT, SIGALRM, SIGBUS,    SIGFPE,    SIGILL, SIGPOLL,
+                                 SIGPROF, SIGPWR,  SIGSEGV,   SIGSTKFLT, SIGSYS, SIGTRAP,
+                                 SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU,   SIGXFSZ};
 
 // What a fatal signal's handler needs, set before the handlers are in place.
 // -1: nothing to hand back.
@@ -65,17 +79,31 @@ void RestoreTerminalAndDie(int signal_number) {
   raise(signal_number);
 }
 
+// Writes one byte to the pipe `ends`, keeping errno. A full pipe already
+// wakes its poll: the byte is not needed then.
+void Wake(const int (&ends)[2]) {
+  const int saved_errno = errno;
+  const char byte = 0;
+  if (ends[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = write(ends[1], &byte, 1);
+  }
+  errno = saved_errno;
+}
+
 void NoteSignal(int signal_number) {
   switch (signal_number) {
     case SIGINT:
     case SIGQUIT:
       break_came = 1;
+      Wake(stop_pipe);
       break;
     case SIGTERM:
       terminate_came = 1;
+      Wake(stop_pipe);
       break;
     case SIGHUP:
       hangup_came = 1;
+      Wake(stop_pipe);
       break;
     case SIGWINCH:
       resize_came = 1;
@@ -86,24 +114,34 @@ void NoteSignal(int signal_number) {
     case SIGCONT:
       continue_came = 1;
       break;
+    case kInputSignal:
+      // Waits for input poll the terminal itself: no wake needed.
+      input_came = 1;
+      return;
     default:
       break;
   }
-  // After the note: whoever sees the byte also sees the note. A full pipe
-  // already wakes the wait; the byte is not needed then.
-  const int saved_errno = errno;
-  const char byte = 0;
-  if (wake_pipe[1] >= 0) {
-    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
-  }
-  errno = saved_errno;
+  // After the note: whoever sees the byte also sees the note.
+  Wake(wake_pipe);
 }
 
-void SetAction(int signal_number, void (*handler)(int)) {
+void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // No SA_RESTART: waits end with EINTR.
+  action.sa_flags = flags;  // Without SA_RESTART waits end with EINTR.
+  sigaction(signal_number, &action, nullptr);
+}
+
+// Makes `signal_number` hand the terminal back before it ends the process,
+// unless it is ignored: then it ends nothing.
+void ArmOneCrashRestore(int signal_number) {
+  struct sigaction current = {};
+  if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction action = {};
+  action.sa_handler = RestoreTerminalAndDie;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_ONSTACK;
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -115,15 +153,29 @@ bool Take(volatile sig_atomic_t& flag) {
 
 }  // namespace
 
+// Makes the pipe `ends` once; -1 in both where it cannot be made.
+void MakePipe(int (&ends)[2]) {
+  if (ends[0] < 0 && pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) ends[0] = ends[1] = -1;
+}
+
 void InstallConsoleSignalHandlers() {
-  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    wake_pipe[0] = wake_pipe[1] = -1;
-  }
+  MakePipe(wake_pipe);
+  MakePipe(stop_pipe);
   for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT}) {
     SetAction(signal_number, NoteSignal);
   }
+  // Input is only noted: nothing needs to be cut short for it.
+  SetAction(kInputSignal, NoteSignal, SA_RESTART);
   // A closed pipe on standard output is a failed write, not a killed process.
   SetAction(SIGPIPE, SIG_IGN);
+}
+
+void WatchTerminalInput(int descriptor) {
+  fcntl(descriptor, F_SETSIG, kInputSignal);
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_ASYNC);
+  // Turning O_ASYNC on made the foreground process group the owner; from
+  // here on it is this process alone.
+  fcntl(descriptor, F_SETOWN, getpid());
 }
 
 void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset) {
@@ -139,12 +191,11 @@ void ArmCrashRestore(int descriptor, const termios& settings, std::string_view r
     ours.ss_size = sizeof alternate_stack;
     sigaltstack(&ours, nullptr);
   }
-  for (const int signal_number : kFatalSignals) {
-    struct sigaction action = {};
-    action.sa_handler = RestoreTerminalAndDie;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
-    sigaction(signal_number, &action, nullptr);
+  for (const int signal_number : kFatalSignals) ArmOneCrashRestore(signal_number);
+  // SIGRTMIN and SIGRTMAX as the C library counts them: the first two
+  // real-time signals are its own, and it refuses handlers for them.
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    ArmOneCrashRestore(signal_number);
   }
 }
 
@@ -158,13 +209,35 @@ void DrainSignalWake() {
   while (wake_pipe[0] >= 0 && count > 0) count = read(wake_pipe[0], bytes, sizeof bytes);
 }
 
-bool BreakSignalCame() { return break_came != 0; }
-bool TerminateSignalCame() { return terminate_came != 0; }
+int ExitStatusOf(ConsoleStop stop) {
+  switch (stop) {
+    case ConsoleStop::kNone:
+      break;
+    case ConsoleStop::kBreak:
+      return 255;
+    case ConsoleStop::kTerminate:
+      return 128 + SIGTERM;
+    case ConsoleStop::kHangup:
+      return 128 + SIGHUP;
+  }
+  return 0;
+}
+
+ConsoleStop SignalledStop() {
+  if (hangup_came != 0) return ConsoleStop::kHangup;
+  if (break_came != 0) return ConsoleStop::kBreak;
+  if (terminate_came != 0) return ConsoleStop::kTerminate;
+  return ConsoleStop::kNone;
+}
+
 bool HangupSignalCame() { return hangup_came != 0; }
+
+int StopSignalDescriptor() { return stop_pipe[0]; }
 
 bool TakeResizeSignal() { return Take(resize_came); }
 bool TakeSuspendSignal() { return Take(suspend_came); }
 bool TakeContinueSignal() { return Take(continue_came); }
+bool TakeInputSignal() { return Take(input_came); }
 
 void SuspendProcess() {
   SetAction(SIGTSTP, SIG_DFL);

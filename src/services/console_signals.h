@@ -1,8 +1,9 @@
 // The signals the console answers. Each handler only notes that its signal
 // came; the terminal device and the console act on the notes at their own
-// points (key waits, screen writes, presents, pauses). No handler restarts
-// an interrupted call, so a wait ends when a signal comes. The one exception
-// is a signal that ends the process at once (a crash): its handler hands the
+// points (key waits, screen writes, presents, pauses). No handler but that
+// of terminal input restarts an interrupted call, so a wait ends when a
+// signal comes. The one exception is a signal that ends the process at once
+// (a crash, or any other whose default is to end it): its handler hands the
 // terminal back itself, since nothing else will run.
 #ifndef SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
 #define SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
@@ -13,8 +14,14 @@
 #include <string_view>
 
 // Installs the handlers for SIGINT, SIGQUIT (Ctrl-Break), SIGTERM, SIGHUP,
-// SIGWINCH, SIGTSTP and SIGCONT, and ignores SIGPIPE.
+// SIGWINCH, SIGTSTP, SIGCONT and SIGURG (terminal input), and ignores
+// SIGPIPE.
 void InstallConsoleSignalHandlers();
+
+// From here on the kernel tells this process, and no other, of each arrival
+// of input on the terminal `descriptor`: the note that TakeInputSignal
+// takes. It costs no system call to look at, so a screen write can look.
+void WatchTerminalInput(int descriptor);
 
 // Readable once a signal has been noted since the last DrainSignalWake: a
 // wait polls it beside its own descriptor, so no signal slips in between
@@ -23,22 +30,44 @@ void InstallConsoleSignalHandlers();
 int SignalWakeDescriptor();
 void DrainSignalWake();
 
-// Whether each stop signal has come; they stay noted.
-bool BreakSignalCame();      // SIGINT or SIGQUIT.
-bool TerminateSignalCame();  // SIGTERM.
-bool HangupSignalCame();     // SIGHUP.
+// A way out of the program that a signal (or Ctrl-\ typed, or the terminal
+// going away) asks for; the console acts on it at its next key wait or
+// screen write.
+enum class ConsoleStop {
+  kNone,
+  kBreak,      // Ctrl-Break: "^C", then status 255.
+  kTerminate,  // SIGTERM.
+  kHangup,     // SIGHUP, or the terminal went away: nothing more is written.
+};
+
+// The exit status of each way out: 255 for Ctrl-Break, 128 + the signal's
+// number for SIGTERM and SIGHUP.
+int ExitStatusOf(ConsoleStop stop);
+
+// The way out that the stop signals noted so far ask for (they stay noted):
+// SIGHUP before SIGINT and SIGQUIT (Ctrl-Break) before SIGTERM.
+ConsoleStop SignalledStop();
+bool HangupSignalCame();
+
+// Readable from the first stop signal on, for good: a write that must not
+// outlast a stop polls it beside its own descriptor. -1 when it could not be
+// made.
+int StopSignalDescriptor();
 
 // Whether the signal came since the last call.
 bool TakeResizeSignal();    // SIGWINCH.
 bool TakeSuspendSignal();   // SIGTSTP.
 bool TakeContinueSignal();  // SIGCONT.
+bool TakeInputSignal();     // Input came on the watched terminal.
 
-// Until DisarmCrashRestore, a signal whose default action ends the process
-// and that the console does not answer (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT and the like) first writes `reset` to the terminal `descriptor`
-// and gives it back `settings`; then the process dies by that signal as it
-// would have without the handler. A `reset` longer than
-// kMaxCrashResetLength bytes is not sent; the settings are restored anyway.
+// Until DisarmCrashRestore, every signal whose default action ends the
+// process and that the console does not answer (crashes such as SIGSEGV,
+// SIGBUS and SIGABRT, and the others: SIGUSR1, SIGALRM, SIGPWR, SIGSTKFLT,
+// SIGRTMIN to SIGRTMAX and the like) first writes `reset` to the terminal
+// `descriptor` and gives it back `settings`; then the process dies by that
+// signal as it would have without the handler. One that is ignored stays
+// ignored. A `reset` longer than kMaxCrashResetLength bytes is not sent; the
+// settings are restored anyway.
 inline constexpr size_t kMaxCrashResetLength = 64;
 void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset);
 // The terminal is handed back by other means from here on: a fatal signal

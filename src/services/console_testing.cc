@@ -12,17 +12,13 @@
 
 namespace {
 
-// Ctrl-\ in the script is Ctrl-Break, as the real terminal's kernel makes
-// it: the bytes typed after it are dropped.
-constexpr char kBreakKey = 0x1C;
-
 // The in-memory terminal: what it has been sent and what its keyboard has
 // still to send. It outlives each console opened on it.
 struct TestTerminal {
   std::string output;
   std::string keyboard;
   size_t keyboard_read = 0;  // Bytes of `keyboard` already read.
-  bool break_typed = false;
+  bool input_came = false;   // Bytes were fed since the last read.
   int resize_columns = 0;  // A size the next look at the terminal takes; 0 none.
   int resize_rows = 0;
 };
@@ -35,7 +31,9 @@ TestTerminal& Terminal() {
 class TestDevice final : public ConsoleDevice {
  public:
   TestDevice(int columns, int rows)
-      : columns_(columns), rows_(rows), renderer_(AnsiFallbackCapabilities(true)) {}
+      : columns_(columns), rows_(rows), renderer_(AnsiFallbackCapabilities(true)) {
+    renderer_.SetTerminalRows(rows);
+  }
 
   int Columns() const override { return columns_; }
   int Rows() const override { return rows_; }
@@ -45,6 +43,7 @@ class TestDevice final : public ConsoleDevice {
     if (terminal.resize_columns == 0) return false;
     columns_ = std::exchange(terminal.resize_columns, 0);
     rows_ = std::exchange(terminal.resize_rows, 0);
+    renderer_.SetTerminalRows(rows_);
     renderer_.Invalidate();
     return true;
   }
@@ -57,7 +56,7 @@ class TestDevice final : public ConsoleDevice {
 
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
     TestTerminal& terminal = Terminal();
-    if (terminal.break_typed) return -1;
+    terminal.input_came = false;
     const std::string_view left = std::string_view(terminal.keyboard).substr(terminal.keyboard_read);
     if (left.empty()) {
       // Waiting for the rest of a sequence: the script has nothing more, so
@@ -66,17 +65,13 @@ class TestDevice final : public ConsoleDevice {
       std::fputs("swledit test console: the keyboard script ran out at a key wait\n", stderr);
       std::abort();
     }
-    if (left.front() == kBreakKey) {
-      terminal.break_typed = true;
-      terminal.keyboard_read = terminal.keyboard.size();
-      return -1;
-    }
-    const size_t count =
-        std::min({left.find(kBreakKey), left.size(), static_cast<size_t>(capacity)});
+    const size_t count = std::min(left.size(), static_cast<size_t>(capacity));
     std::copy_n(left.begin(), count, buffer);
     terminal.keyboard_read += count;
     return static_cast<int>(count);
   }
+
+  bool TakeInputNote() override { return std::exchange(Terminal().input_came, false); }
 
   int Sleep(int) override { return 0; }
 
@@ -85,9 +80,7 @@ class TestDevice final : public ConsoleDevice {
     terminal.keyboard_read = terminal.keyboard.size();
   }
 
-  ConsoleStop PendingStop() const override {
-    return Terminal().break_typed ? ConsoleStop::kBreak : ConsoleStop::kNone;
-  }
+  ConsoleStop PendingStop() const override { return ConsoleStop::kNone; }
 
   void Close(const ScreenModel& screen) override {
     Terminal().output += renderer_.Render(screen) + renderer_.Reset(screen);
@@ -107,7 +100,10 @@ void OpenTestConsole(int columns, int rows, std::string_view keyboard) {
   Terminal() = TestTerminal{.output = {}, .keyboard = std::string(keyboard)};
 }
 
-void FeedTestKeyboard(std::string_view bytes) { Terminal().keyboard += bytes; }
+void FeedTestKeyboard(std::string_view bytes) {
+  Terminal().keyboard += bytes;
+  Terminal().input_came = true;
+}
 
 void ResizeTestTerminal(int columns, int rows) {
   Terminal().resize_columns = columns;

@@ -8,12 +8,15 @@
 
 // Opens the console over an in-memory terminal of `columns` x `rows` that
 // understands xterm-256color sequences (UTF-8 codeset). `keyboard` is what
-// the terminal's keyboard sends, decoded like real input. When a key wait
+// the terminal's keyboard sends, decoded like real input, typed before the
+// console opened: the key waits read it as they need it. When a key wait
 // finds the script used up, the process aborts with a message: a test that
 // runs out of keys is wrong. Pauses return at once.
 void OpenTestConsole(int columns, int rows, std::string_view keyboard);
 
-// Appends bytes to the scripted keyboard.
+// Appends bytes to the scripted keyboard, typed now: the next screen write
+// takes them in, as it does keys typed while the program is busy, and a
+// Ctrl-\ among them ends the program there.
 void FeedTestKeyboard(std::string_view bytes);
 
 // The terminal takes a new size, as if the operator resized its window; the

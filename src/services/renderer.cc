@@ -1,6 +1,8 @@
 #include "services/renderer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <utility>
 
 #include "services/cp437.h"
@@ -53,18 +55,17 @@ std::string Renderer::Render(const ScreenModel& screen) {
   } else {
     // Of diffing as it stands, scrolling as the model did, and starting from
     // a cleared screen, take the one that leaves the fewest cells to send.
-    int best = ChangedCells(screen, 0);
+    int best = ChangedCells(screen, 0, INT_MAX);
     int shift = 0;
     const uint64_t scrolled = screen.ScrollCount() - scroll_count_;
-    if (scrolled > 0 && scrolled < static_cast<uint64_t>(rows) &&
-        !(capabilities_.delete_line.empty() && capabilities_.scroll_forward.empty())) {
-      const int changed = ChangedCells(screen, static_cast<int>(scrolled));
+    if (scrolled > 0 && scrolled < static_cast<uint64_t>(rows) && CanScroll(screen)) {
+      const int changed = ChangedCells(screen, static_cast<int>(scrolled), best);
       if (changed < best) {
         best = changed;
         shift = static_cast<int>(scrolled);
       }
     }
-    if (ChangedCells(screen, rows) < best) {
+    if (ChangedCells(screen, rows, best) < best) {
       Repaint(screen, body);
     } else if (shift > 0) {
       Scroll(shift, body);
@@ -95,6 +96,12 @@ std::string Renderer::Reset(const ScreenModel& screen) {
   return out;
 }
 
+bool Renderer::CanScroll(const ScreenModel& screen) const {
+  if (!capabilities_.delete_line.empty()) return true;
+  return !capabilities_.scroll_forward.empty() &&
+         (terminal_rows_ == 0 || terminal_rows_ == screen.Rows());
+}
+
 void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
   // From a known pen: with back-colour erase the clear paints the screen
   // black; without it the blanks are written black as they are painted.
@@ -104,20 +111,33 @@ void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
   front_columns_ = screen.Columns();
   front_rows_ = screen.Rows();
   front_.assign(static_cast<size_t>(front_columns_) * front_rows_, cleared_cell_);
+  // Blanks in the terminal's own colours are still to be painted black.
+  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColours ? 0 : front_rows_;
   cursor_column_ = 0;
   cursor_row_ = 0;
 }
 
-int Renderer::ChangedCells(const ScreenModel& screen, int shift) const {
+int Renderer::ChangedCells(const ScreenModel& screen, int shift, int limit) const {
+  // Rows brought in by a clear or a scroll in the terminal's own colours
+  // would all have to be painted.
+  const bool cleared_rows_cost = cleared_cell_.attribute == kTerminalOwnColours;
+  const int rows = cleared_rows_cost ? screen.Rows()
+                                     : std::min(screen.Rows(), std::max(screen.UsedRows(),
+                                                                        front_used_rows_ - shift));
   int changed = 0;
-  for (int row = 0; row < screen.Rows(); ++row) {
+  for (int row = 0; row < rows && changed < limit; ++row) {
     const bool shown = row + shift < front_rows_;
+    if (shown && FrontRowHolds(row + shift, screen.Row(row))) continue;
     for (int column = 0; column < screen.Columns(); ++column) {
       const Cell& front = shown ? Front(column, row + shift) : cleared_cell_;
       changed += LooksSame(front, screen.At(column, row)) ? 0 : 1;
     }
   }
-  return changed;
+  return std::min(changed, limit);
+}
+
+bool Renderer::FrontRowHolds(int row, std::span<const Cell> cells) const {
+  return std::memcmp(&Front(0, row), cells.data(), cells.size_bytes()) == 0;
 }
 
 void Renderer::Scroll(int count, std::string& out) {
@@ -135,14 +155,20 @@ void Renderer::Scroll(int count, std::string& out) {
   const auto shifted = static_cast<std::ptrdiff_t>(count) * front_columns_;
   std::move(front_.begin() + shifted, front_.end(), front_.begin());
   std::fill(front_.end() - shifted, front_.end(), cleared_cell_);
+  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColours ? std::max(front_used_rows_ - count, 0)
+                                                   : front_rows_;
 }
 
 void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
-  for (int row = 0; row < front_rows_; ++row) {
+  const int rows = std::max(screen.UsedRows(), front_used_rows_);
+  for (int row = 0; row < rows; ++row) {
+    if (FrontRowHolds(row, screen.Row(row))) continue;
     for (int column = 0; column < front_columns_; ++column) {
       const Cell& wanted = screen.At(column, row);
       Cell& shown = front_[static_cast<size_t>(row) * front_columns_ + column];
       if (LooksSame(shown, wanted)) {
+        // Kept as the model has it, so the row compares equal next time.
+        shown = wanted;
         continue;
       }
       MoveTo(screen, column, row, out);
@@ -159,6 +185,7 @@ void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
       cursor_row_ = column + 1 < front_columns_ ? row : -1;
     }
   }
+  front_used_rows_ = screen.UsedRows();
 }
 
 void Renderer::MoveTo(const ScreenModel& screen, int column, int row, std::string& out) {

@@ -26,6 +26,11 @@ class Renderer {
   // Render repaints everything.
   void Invalidate();
 
+  // How many rows the terminal has, where it may have more than the model
+  // (the model's size is bounded): scrolling by ind then cannot move the
+  // model's rows. Until told, the renderer takes it to be the model's.
+  void SetTerminalRows(int rows) { terminal_rows_ = rows; }
+
   // The bytes that leave the terminal in its own state at exit: attributes
   // reset, cursor visible, at the model's cursor.
   std::string Reset(const ScreenModel& screen);
@@ -33,13 +38,23 @@ class Renderer {
   const TerminalCapabilities& Capabilities() const { return capabilities_; }
 
  private:
+  // Whether the terminal can scroll the model's rows: by deleting the top
+  // line on a terminal of any height, by ind on the model's bottom line only
+  // where that is the terminal's.
+  bool CanScroll(const ScreenModel& screen) const;
   // Blanks the terminal and the front buffer at the model's size.
   void Repaint(const ScreenModel& screen, std::string& out);
-  // Cells of `screen` that differ from the front buffer moved up `shift` rows.
-  int ChangedCells(const ScreenModel& screen, int shift) const;
+  // Cells of `screen` that differ from the front buffer moved up `shift` rows,
+  // counted up to `limit` at most: past that the count does not matter.
+  // Rows blank on both sides are not looked at.
+  int ChangedCells(const ScreenModel& screen, int shift, int limit) const;
+  // Whether the front buffer's row `row` holds exactly `cells`: a quick test
+  // that leaves most rows of an update out of the cell by cell comparison.
+  bool FrontRowHolds(int row, std::span<const Cell> cells) const;
   // Scrolls the terminal and the front buffer up `count` rows.
   void Scroll(int count, std::string& out);
-  // Sends the cells of `screen` that the terminal does not show yet.
+  // Sends the cells of `screen` that the terminal does not show yet; the
+  // front buffer then holds the model.
   void PaintChanges(const ScreenModel& screen, std::string& out);
   // Takes the terminal's cursor to (column, row) by the cheapest means.
   void MoveTo(const ScreenModel& screen, int column, int row, std::string& out);
@@ -62,6 +77,8 @@ class Renderer {
   std::vector<Cell> front_;
   int front_columns_ = 0;
   int front_rows_ = 0;
+  int front_used_rows_ = 0;  // From this row down the front buffer is blank.
+  int terminal_rows_ = 0;  // 0: as many as the model has.
   uint64_t scroll_count_ = 0;  // The model's ScrollCount() the front matches.
   // The terminal's cursor; -1 when unknown (after the last column).
   int cursor_column_ = -1;

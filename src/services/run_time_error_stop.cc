@@ -3,11 +3,12 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "services/console.h"
+#include "services/console_signals.h"
+#include "services/stoppable_write.h"
 
 namespace {
 
@@ -15,21 +16,6 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The file a stop removes; empty for none.
 char removed_at_stop[PATH_MAX] = {};
-
-// Straight to the descriptor: no stream buffer may hold the bytes back at
-// _exit. One write carries them unless the system splits them.
-void WriteWhole(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t result = write(descriptor, bytes.data(), bytes.size());
-    if (result > 0) {
-      bytes.remove_prefix(static_cast<size_t>(result));
-    } else if (result < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;  // The stream is gone; the exit status still tells.
-    }
-  }
-}
 
 char* Append(char* out, std::string_view text) {
   for (const char character : text) *out++ = character;
@@ -78,11 +64,18 @@ void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
     char* out = Append(reason_line, "swledit: ");
     out = Append(out, reason.substr(0, kMaxIoReasonLength));
     *out++ = '\n';
-    WriteWhole(STDERR_FILENO, {reason_line, static_cast<size_t>(out - reason_line)});
+    // The line may be lost to a standard error that takes nothing, as the
+    // run-time error line below may.
+    WriteUnlessStopped(STDERR_FILENO, {reason_line, static_cast<size_t>(out - reason_line)}, 0);
   }
   char line[kRunTimeErrorLineLength];
   const int length = FormatRunTimeError(code, site, line);
-  WriteWhole(STDOUT_FILENO, {line, static_cast<size_t>(length)});
-  // _exit, not exit: no handler of the editor runs after a stop.
-  _exit(code);
+  // Straight to the descriptor: no stream buffer may hold the line back at
+  // _exit. A standard output that takes nothing (a full pipe) holds the
+  // stop up only until a stop signal comes, whose way out it then takes.
+  const bool written = WriteUnlessStopped(STDOUT_FILENO, std::string_view(line, length), 0);
+  const ConsoleStop stop = SignalledStop();
+  // _exit, not exit: no handler of the editor runs after a stop. A standard
+  // output that is gone still leaves the exit status to tell.
+  _exit(!written && stop != ConsoleStop::kNone ? ExitStatusOf(stop) : code);
 }

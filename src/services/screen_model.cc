@@ -1,22 +1,43 @@
 #include "services/screen_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// A screen is never smaller than one cell, so the cursor always has a place.
-int AtLeastOne(int value) { return std::max(value, 1); }
+// A screen is never smaller than one cell, so the cursor always has a place,
+// nor larger than its bound, so a terminal's claim costs no more than that.
+int Bounded(int value, int most) { return std::clamp(value, 1, most); }
+
+// Sets every cell to `cell`. Copying what is done already, in doubling
+// pieces, is many times faster than storing cell after cell, and a clear of
+// a large screen comes at every turn of the command loop.
+void FillCells(std::span<Cell> cells, Cell cell) {
+  if (cells.empty()) return;
+  cells[0] = cell;
+  for (size_t filled = 1; filled < cells.size(); filled *= 2) {
+    std::memcpy(&cells[filled], &cells[0], std::min(filled, cells.size() - filled) * sizeof(Cell));
+  }
+}
 
 }  // namespace
 
 ScreenModel::ScreenModel(int columns, int rows)
-    : columns_(AtLeastOne(columns)),
-      rows_(AtLeastOne(rows)),
+    : columns_(Bounded(columns, kMaxColumns)),
+      rows_(Bounded(rows, kMaxRows)),
       kept_columns_(columns_),
       kept_rows_(rows_),
       cells_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_)) {}
 
 const Cell& ScreenModel::At(int column, int row) const { return KeptAt(column, row + view_top_); }
+
+std::span<const Cell> ScreenModel::Row(int row) const {
+  return std::span<const Cell>(cells_).subspan(
+      static_cast<size_t>(row + view_top_) * static_cast<size_t>(kept_columns_),
+      static_cast<size_t>(columns_));
+}
+
+int ScreenModel::UsedRows() const { return std::clamp(used_rows_ - view_top_, 0, rows_); }
 
 Cell& ScreenModel::KeptAt(int column, int kept_row) {
   return cells_[static_cast<size_t>(kept_row) * static_cast<size_t>(kept_columns_) +
@@ -34,7 +55,13 @@ void ScreenModel::SetForeground(int colour) {
 }
 
 void ScreenModel::Clear() {
-  std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
+  // The rows that are blank already need blanking only in another attribute.
+  const int rows = attribute_ == blank_attribute_ ? used_rows_ : kept_rows_;
+  FillCells(std::span<Cell>(cells_).first(static_cast<size_t>(rows) *
+                                          static_cast<size_t>(kept_columns_)),
+            Cell{' ', attribute_});
+  used_rows_ = 0;
+  blank_attribute_ = attribute_;
   cursor_column_ = 0;
   cursor_row_ = 0;
   view_top_ = 0;
@@ -42,6 +69,7 @@ void ScreenModel::Clear() {
 
 void ScreenModel::Write(uint8_t character) {
   KeptAt(cursor_column_, cursor_row_) = Cell{character, attribute_};
+  used_rows_ = std::max(used_rows_, cursor_row_ + 1);
   ++cursor_column_;
   if (cursor_column_ == columns_) {
     EndLine();
@@ -72,6 +100,7 @@ void ScreenModel::Put(int column, int row, uint8_t character) {
     return;
   }
   KeptAt(column, kept_row) = Cell{character, attribute_};
+  used_rows_ = std::max(used_rows_, kept_row + 1);
 }
 
 void ScreenModel::MoveCursor(int column, int row) {
@@ -81,8 +110,8 @@ void ScreenModel::MoveCursor(int column, int row) {
 }
 
 void ScreenModel::Resize(int columns, int rows) {
-  columns_ = AtLeastOne(columns);
-  rows_ = AtLeastOne(rows);
+  columns_ = Bounded(columns, kMaxColumns);
+  rows_ = Bounded(rows, kMaxRows);
   const int kept_columns = std::max(kept_columns_, columns_);
   const int kept_rows = std::max(kept_rows_, rows_);
   if (kept_columns != kept_columns_ || kept_rows != kept_rows_) {
@@ -96,6 +125,9 @@ void ScreenModel::Resize(int columns, int rows) {
     cells_ = std::move(kept);
     kept_columns_ = kept_columns;
     kept_rows_ = kept_rows;
+    // The new cells are blank in the current attribute, maybe not the old
+    // blanks'.
+    used_rows_ = kept_rows_;
   }
   // Past the new width the next character would start the next line.
   if (cursor_column_ >= columns_) {
@@ -130,6 +162,10 @@ std::string ScreenModel::ToString() const {
 
 void ScreenModel::ScrollUp() {
   std::move(cells_.begin() + kept_columns_, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kept_columns_, cells_.end(), Cell{' ', attribute_});
+  FillCells(std::span<Cell>(cells_).last(static_cast<size_t>(kept_columns_)),
+            Cell{' ', attribute_});
   ++scroll_count_;
+  // The blank rows moved up one, and the new one is blank too, but maybe in
+  // another attribute.
+  used_rows_ = attribute_ == blank_attribute_ ? std::max(used_rows_ - 1, 0) : kept_rows_;
 }

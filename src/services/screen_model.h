@@ -14,7 +14,9 @@
 #define SWLEDIT_SERVICES_SCREEN_MODEL_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 struct Cell {
@@ -22,17 +24,34 @@ struct Cell {
   uint8_t attribute = 7;    // PC attribute: foreground in the low 4 bits.
   bool operator==(const Cell&) const = default;
 };
+// No padding: rows of cells compare equal byte for byte (memcmp) exactly
+// when every cell does.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 inline constexpr int kDefaultColumns = 80;
 inline constexpr int kDefaultRows = 25;
 
+// The largest screen the model takes, whatever size the terminal claims; the
+// rest of a larger terminal stays blank. 400 columns hold the longest line
+// the editor writes (an option's text of 255 characters behind its label and
+// quotes, 290 in all) on one row, 150 rows the tallest screen several times
+// over. A clear and a render only look at the rows in use, so a turn of the
+// command loop costs about what it does at 80 x 25 up to this size
+// (BM_UnchangedRedraw); beyond it the cost grows with the width.
+inline constexpr int kMaxColumns = 400;
+inline constexpr int kMaxRows = 150;
+
 class ScreenModel {
  public:
+  // A size outside 1 to kMaxColumns by 1 to kMaxRows is taken as the nearest
+  // inside, here and in Resize.
   ScreenModel(int columns = kDefaultColumns, int rows = kDefaultRows);
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   const Cell& At(int column, int row) const;  // 0-based.
+  // The cells of row `row`, left to right.
+  std::span<const Cell> Row(int row) const;
   int CursorColumn() const { return cursor_column_; }
   int CursorRow() const { return cursor_row_ - view_top_; }
 
@@ -75,6 +94,11 @@ class ScreenModel {
   int KeptColumns() const { return kept_columns_; }
   int KeptRows() const { return kept_rows_; }
 
+  // The rows from this one down are blank: nothing has been put there since
+  // the last clear. A clear and a render need not look at them, so a large
+  // screen costs little more than the rows in use.
+  int UsedRows() const;
+
   // Row `row` as bytes, trailing blanks dropped (for tests and golden screens).
   std::string RowText(int row) const;
   // All rows joined by '\n', trailing blanks and trailing empty rows dropped.
@@ -98,6 +122,8 @@ class ScreenModel {
   int view_top_ = 0;         // The kept row the terminal's top row shows.
   uint8_t attribute_ = 7;
   uint64_t scroll_count_ = 0;
+  int used_rows_ = 0;
+  uint8_t blank_attribute_ = 7;  // What the rows from used_rows_ down are blank in.
 };
 
 #endif  // SWLEDIT_SERVICES_SCREEN_MODEL_H_

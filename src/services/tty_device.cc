@@ -20,13 +20,14 @@
 #include "services/io_error.h"
 #include "services/locale_codeset.h"
 #include "services/renderer.h"
+#include "services/stoppable_write.h"
 #include "services/terminal_capabilities.h"
 
 namespace {
 
-// The key that raises Ctrl-Break: Ctrl-\, which the kernel turns into
-// SIGQUIT, flushing what was typed before it.
-constexpr cc_t kBreakKey = 0x1C;
+// Once a stop is noted, how long the last writes to the terminal (the last
+// screen, the reset) may wait for a terminal that reads nothing, in all.
+constexpr int kStopWriteGraceMilliseconds = 250;
 
 [[noreturn]] void NoTerminal(const char* what, int error) {
   std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
@@ -104,11 +105,13 @@ class TtyDevice final : public ConsoleDevice {
       gone_ = true;
       return -1;
     }
-    if (wanted[1].revents != 0) {
+    if (wanted[0].revents == 0) {
       // A signal came: the caller looks at the notes before it waits again.
       DrainSignalWake();
       return -1;
     }
+    // What is read now needs no look at a screen write.
+    TakeInputSignal();
     const ssize_t count = read(descriptor_, buffer, capacity);
     if (count > 0) return static_cast<int>(count);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
@@ -116,6 +119,8 @@ class TtyDevice final : public ConsoleDevice {
     gone_ = true;
     return -1;
   }
+
+  bool TakeInputNote() override { return TakeInputSignal(); }
 
   int Sleep(int milliseconds) override {
     timespec start = {};
@@ -135,10 +140,7 @@ class TtyDevice final : public ConsoleDevice {
 
   ConsoleStop PendingStop() const override {
     // A terminal that is gone takes nothing more, not even "^C".
-    if (TerminalGone()) return ConsoleStop::kHangup;
-    if (BreakSignalCame()) return ConsoleStop::kBreak;
-    if (TerminateSignalCame()) return ConsoleStop::kTerminate;
-    return ConsoleStop::kNone;
+    return gone_ ? ConsoleStop::kHangup : SignalledStop();
   }
 
   void Close(const ScreenModel& screen) override {
@@ -152,12 +154,11 @@ class TtyDevice final : public ConsoleDevice {
 
   void EnterRawMode() {
     termios raw = saved_;
+    // No signal keys (ISIG off): Ctrl-\ comes as a byte that the console
+    // makes Ctrl-Break, so it ends the editor alone, not every process of
+    // the foreground group (a calling script), and the kernel flushes
+    // nothing for it. Ctrl-C and Ctrl-Z are characters.
     cfmakeraw(&raw);
-    // Of the signal keys only Ctrl-\ stays: Ctrl-C and Ctrl-Z are characters.
-    raw.c_lflag |= ISIG;
-    raw.c_cc[VQUIT] = kBreakKey;
-    raw.c_cc[VINTR] = _POSIX_VDISABLE;
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(descriptor_, TCSANOW, &raw);
@@ -179,6 +180,7 @@ class TtyDevice final : public ConsoleDevice {
     const bool changed = columns != columns_ || rows != rows_;
     columns_ = columns;
     rows_ = rows;
+    renderer_.SetTerminalRows(rows);
     return changed;
   }
 
@@ -195,23 +197,13 @@ class TtyDevice final : public ConsoleDevice {
     SuspendProcess();
   }
 
-  // Sends `bytes` whole; a failure stores code 162, unless the terminal hung
-  // up, and the next present repaints everything.
+  // Sends `bytes` whole, or within the stop's grace once one is noted; a
+  // failure stores code 162, unless a stop came (a terminal that hung up is
+  // a stop of its own), and the next present repaints everything.
   void WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
-      if (written > 0) {
-        bytes.remove_prefix(static_cast<size_t>(written));
-        continue;
-      }
-      const bool interrupted = written < 0 && errno == EINTR;
-      // Only a signal that ends the program cuts a blocked write short.
-      if (interrupted && PendingStop() == ConsoleStop::kNone) continue;
-      renderer_.Invalidate();
-      // A terminal that hung up is a stop of its own, not a failed operation.
-      if (!interrupted && !TerminalGone()) SetIoError(kIoGeneralFailure);
-      return;
-    }
+    if (WriteUnlessStopped(descriptor_, bytes, kStopWriteGraceMilliseconds)) return;
+    renderer_.Invalidate();
+    if (PendingStop() == ConsoleStop::kNone) SetIoError(kIoGeneralFailure);
   }
 
   int descriptor_;
@@ -225,7 +217,9 @@ class TtyDevice final : public ConsoleDevice {
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
-  const int descriptor = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  // Non-blocking, so that no write waits where a stop cannot end the wait:
+  // an open of our own, whose flags no other process shares.
+  const int descriptor = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) NoTerminal("/dev/tty", errno);
   termios saved;
   if (tcgetattr(descriptor, &saved) != 0) NoTerminal("/dev/tty", errno);
@@ -236,6 +230,7 @@ std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
   // Handlers first: a signal that comes meanwhile is acted on with the
   // terminal restored.
   InstallConsoleSignalHandlers();
+  WatchTerminalInput(descriptor);
   device->EnterRawMode();
   return device;
 }

@@ -1,6 +1,6 @@
 // The controlling terminal (/dev/tty) as the console's device: raw mode with
-// Ctrl-\ as the one signal key, terminfo output through the renderer, and
-// the console's signal handlers.
+// no signal keys (Ctrl-\, Ctrl-C and Ctrl-Z reach the console as bytes),
+// terminfo output through the renderer, and the console's signal handlers.
 #ifndef SWLEDIT_SERVICES_TTY_DEVICE_H_
 #define SWLEDIT_SERVICES_TTY_DEVICE_H_
 

@@ -66,10 +66,12 @@ std::string ClosingLine(std::string_view file_name) {
   return "File Closed.   Saved under \"" + std::string(file_name) + "\".";
 }
 
-std::string DefaultRecordBytes() {
+std::string DefaultRecordBytes() { return EncodeRecord(RecordSaying(kDefaultOptionText)); }
+
+FixtureRecord RecordSaying(std::string_view text) {
   FixtureRecord record;
-  record.option_text = kDefaultOptionText;
-  return EncodeRecord(record);
+  record.option_text = text;
+  return record;
 }
 
 std::string FindProgram(std::string_view name) {

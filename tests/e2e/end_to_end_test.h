@@ -88,6 +88,9 @@ std::string ClosingLine(std::string_view file_name);
 // byte zero.
 std::string DefaultRecordBytes();
 
+// A record with the option text `text`, every other field zero or empty.
+FixtureRecord RecordSaying(std::string_view text);
+
 // The full path of the executable `name` in a directory of PATH, or empty.
 std::string FindProgram(std::string_view name);
 

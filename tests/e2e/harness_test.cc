@@ -148,12 +148,26 @@ TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalAndLocale) {
   }
 }
 
-TEST_F(HarnessTest, GivesTheTerminalItsWindowSize) {
-  PtyOptions options;
-  options.columns = 100;
-  options.rows = 30;
-  auto session = Shell("stty size; read x", options);
-  EXPECT_TRUE(session->WaitForText("30 100"));
+// The program sees the screen's size, or the size the terminal claims where
+// one is given; the emulated screen keeps its own.
+TEST_F(HarnessTest, GivesTheTerminalItsWindowSizeOrTheClaimedOne) {
+  const struct {
+    int claimed_columns;
+    int claimed_rows;
+    const char* seen;
+  } kCases[] = {{0, 0, "30 100"}, {65535, 65535, "65535 65535"}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.seen);
+    PtyOptions options;
+    options.columns = 100;
+    options.rows = 30;
+    options.claimed_columns = test.claimed_columns;
+    options.claimed_rows = test.claimed_rows;
+    auto session = Shell("stty size; read x", options);
+    EXPECT_TRUE(session->WaitForText(test.seen));
+    EXPECT_EQ(session->Columns(), 100);
+    EXPECT_EQ(session->Rows(), 30);
+  }
 }
 
 TEST_F(HarnessTest, ResizesTheTerminalAndItsScreen) {
@@ -228,6 +242,60 @@ TEST_F(HarnessTest, KeepsARawTranscriptOfTheTerminalOutput) {
   ASSERT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(session->Transcript(), "a\ab\x1b[1mc");
   EXPECT_EQ(session->RowText(0), "abc");
+}
+
+// A write that must not wait fails at once on the stalled terminal and on
+// the full standard output; the filler is no part of what the program wrote.
+// dd opens the terminal anew or writes the shell's last output, so no
+// descriptor that the shell goes on using turns non-blocking.
+TEST_F(HarnessTest, StallsTheTerminalAndHoldsAFullStandardOutput) {
+  // Writes one byte to `output` without waiting and tells on standard error
+  // whether that failed (1) or not (0).
+  const auto try_write = [](const std::string& output) {
+    return "printf x | dd " + output + " oflag=nonblock status=none 2>/dev/null; echo \"$?\" >&2";
+  };
+  auto stalled = Shell("printf ready; read x; " + try_write("of=/dev/tty") + "; read y; printf done");
+  ASSERT_TRUE(stalled->WaitForText("ready"));
+  ASSERT_TRUE(stalled->StallTerminal());
+  stalled->Send(kEnter);
+  ASSERT_TRUE(stalled->WaitForScreen([](const PtySession& s) { return s.Stderr() == "1\n"; }));
+  stalled->ResumeTerminal();
+  stalled->Send(kEnter);
+  EXPECT_TRUE(stalled->WaitForText("done"));
+  EXPECT_EQ(stalled->WaitForExit(), Exited(0));
+  EXPECT_LT(stalled->Transcript().size(), 100u) << "the filler reached the transcript";
+
+  PtyOptions options;
+  options.full_stdout = true;
+  auto full = ShellWithPipes(try_write(""), options);
+  EXPECT_EQ(full->WaitForExit(), Exited(0));
+  EXPECT_EQ(full->Stderr(), "1\n");
+  EXPECT_EQ(full->Stdout(), "");
+}
+
+TEST_F(HarnessTest, WaitsForTheProgramToOpenAFile) {
+  auto session = Shell("exec 7>opened; printf ready; read x");
+  ASSERT_TRUE(session->WaitForText("ready"));
+  EXPECT_TRUE(session->WaitForOpenFile(PathOf("opened")));
+  EXPECT_FALSE(session->WaitForOpenFile(PathOf("other"), std::chrono::milliseconds(50)));
+}
+
+TEST_F(HarnessTest, WaitsForTheTerminalSettingsWithoutOutput) {
+  auto session = Shell(
+      "saved=$(stty -g); stty raw -echo; printf ready; read -r x; stty \"$saved\"; read -r y");
+  ASSERT_TRUE(session->WaitForText("ready"));
+  EXPECT_FALSE(session->WaitForSettings(session->SettingsBefore(), std::chrono::milliseconds(50)));
+  session->Send("\n");
+  EXPECT_TRUE(session->WaitForSettings(session->SettingsBefore()));
+}
+
+TEST_F(HarnessTest, ReadsThePeakMemoryOfTheRunningProgram) {
+  auto session = Shell("printf ready; read x");
+  ASSERT_TRUE(session->WaitForText("ready"));
+  EXPECT_GT(session->PeakResidentKib(), 0);
+  session->Send(kEnter);
+  ASSERT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(session->PeakResidentKib(), -1);
 }
 
 TEST_F(HarnessTest, StartsAProgramWithoutAControllingTerminal) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -23,8 +24,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Without a pidfd the exit is noticed at the next output or after this long.
+// Without a pidfd the exit is noticed at the next output or after this long;
+// a wait for something that sends no output looks again this often.
 constexpr milliseconds kExitPollInterval{20};
+
+// What fills a buffer that the program must find full.
+constexpr char kFillerByte = 'f';
 
 // ANSI colour index (low three bits) to PC palette number: the PC order is
 // blue-green-red, the ANSI order red-green-blue.
@@ -108,6 +113,35 @@ void AppendUtf8(uint32_t code_point, std::string& out) {
   _exit(127);
 }
 
+// Writes filler to the non-blocking `fd` until it takes no more; returns how
+// many bytes it took. A terminal that refuses a large write may still take a
+// small one into a buffer it keeps spare, so smaller and smaller writes
+// follow, down to single bytes.
+size_t FillUntilFull(int fd) {
+  const std::string filler(4096, kFillerByte);
+  size_t total = 0;
+  for (const size_t chunk : {filler.size(), size_t{256}, size_t{1}}) {
+    for (;;) {
+      const ssize_t written = write(fd, filler.data(), chunk);
+      if (written <= 0) break;
+      total += static_cast<size_t>(written);
+    }
+  }
+  return total;
+}
+
+// A pipe whose write end is full; the write end stays blocking, as the
+// program's standard output would be. Returns the filler's length.
+size_t MakeFullPipe(int write_fd) {
+  // The smallest pipe the kernel makes: little to fill.
+  fcntl(write_fd, F_SETPIPE_SZ, 4096);
+  const int flags = fcntl(write_fd, F_GETFL);
+  fcntl(write_fd, F_SETFL, flags | O_NONBLOCK);
+  const size_t filled = FillUntilFull(write_fd);
+  fcntl(write_fd, F_SETFL, flags);
+  return filled;
+}
+
 void ReadInto(int& fd, std::string& out) {
   std::array<char, 65536> buffer;
   const ssize_t count = read(fd, buffer.data(), buffer.size());
@@ -117,6 +151,14 @@ void ReadInto(int& fd, std::string& out) {
     close(fd);
     fd = -1;
   }
+}
+
+// Drops from the front of `bytes` what is left of `filler` bytes that the
+// session itself put ahead of the program's output.
+void DropFiller(std::string& bytes, size_t& filler) {
+  const size_t dropped = std::min(filler, bytes.size());
+  bytes.erase(0, dropped);
+  filler -= dropped;
 }
 
 }  // namespace
@@ -143,8 +185,13 @@ void PrintTo(const CursorPos& position, std::ostream* out) {
 }
 
 PtySession::PtySession(const PtyOptions& options)
-    : columns_(options.columns), rows_(options.rows), deadline_(options.deadline) {
-  const winsize size = WindowSize(columns_, rows_);
+    : columns_(options.columns),
+      rows_(options.rows),
+      deadline_(options.deadline),
+      stdout_held_(options.full_stdout) {
+  const winsize size =
+      WindowSize(options.claimed_columns > 0 ? options.claimed_columns : columns_,
+                 options.claimed_rows > 0 ? options.claimed_rows : rows_);
   if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0) {
     ADD_FAILURE() << "openpty: " << strerror(errno);
     return;
@@ -160,6 +207,7 @@ PtySession::PtySession(const PtyOptions& options)
     ADD_FAILURE() << "pipe2: " << strerror(errno);
     return;
   }
+  if (options.full_stdout) stdout_filler_ = MakeFullPipe(stdout_pipe[1]);
   std::vector<std::string> arguments = options.wrapper;
   arguments.insert(arguments.end(), options.argv.begin(), options.argv.end());
   std::vector<std::string> environment = ChildEnvironment(options.term);
@@ -255,6 +303,77 @@ void PtySession::Kill(int signal_number) {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult PtySession::StallTerminal() {
+  if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
+  terminal_stalled_ = true;
+  // Through a descriptor of the slave of its own, as another program on the
+  // terminal would write: non-blocking, without touching the descriptor the
+  // child shares. The kernel moves what it can to the master's input buffer
+  // in the background, making room again: it is full once that buffer stops
+  // growing and the slave takes nothing more.
+  const int filler_fd = open(ptsname(master_fd_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (filler_fd < 0) return ::testing::AssertionFailure() << "open the slave: " << strerror(errno);
+  const Clock::time_point until = Clock::now() + deadline_;
+  int queued = -1;
+  for (;;) {
+    const size_t taken = FillUntilFull(filler_fd);
+    terminal_filler_ += taken;
+    pollfd slave = {filler_fd, POLLOUT, 0};
+    poll(&slave, 1, static_cast<int>(kExitPollInterval.count()));
+    int now_queued = 0;
+    ioctl(master_fd_, FIONREAD, &now_queued);
+    if (taken == 0 && now_queued == queued && (slave.revents & POLLOUT) == 0) break;
+    queued = now_queued;
+    if (Clock::now() > until) {
+      close(filler_fd);
+      return ::testing::AssertionFailure() << "the terminal's output buffer did not fill";
+    }
+  }
+  close(filler_fd);
+  return ::testing::AssertionSuccess();
+}
+
+void PtySession::ResumeTerminal() { terminal_stalled_ = false; }
+
+::testing::AssertionResult PtySession::WaitForSettings(const termios& expected,
+                                                       std::optional<milliseconds> deadline) {
+  ::testing::AssertionResult given_back = PollUntil(
+      [&] { return static_cast<bool>(SameTerminalSettings(expected, SettingsNow())); },
+      "the terminal's settings", deadline);
+  if (!given_back) given_back << "\n" << SameTerminalSettings(expected, SettingsNow()).message();
+  return given_back;
+}
+
+::testing::AssertionResult PtySession::WaitForOpenFile(const std::filesystem::path& path,
+                                                       std::optional<milliseconds> deadline) {
+  const std::filesystem::path wanted = std::filesystem::weakly_canonical(path);
+  const std::filesystem::path descriptors = "/proc/" + std::to_string(pid_) + "/fd";
+  return PollUntil(
+      [&] {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(descriptors, ignored)) {
+          if (std::filesystem::read_symlink(entry.path(), ignored) == wanted) return true;
+        }
+        return false;
+      },
+      "the program to open " + path.string(), deadline);
+}
+
+::testing::AssertionResult PtySession::PollUntil(const std::function<bool()>& done,
+                                                 std::string_view what,
+                                                 std::optional<milliseconds> deadline) {
+  const milliseconds limit = deadline.value_or(deadline_);
+  const Clock::time_point until = Clock::now() + limit;
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
+    if (left <= milliseconds::zero()) {
+      return ::testing::AssertionFailure() << "waited " << limit.count() << " ms for " << what;
+    }
+    Pump(std::min(left, kExitPollInterval));
+  }
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult PtySession::Resize(int columns, int rows) {
   if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
   // A terminal emulator has shown all it received before its window changed.
@@ -329,6 +448,14 @@ CursorPos PtySession::CursorPosition() const {
   return {position.col, position.row};
 }
 
+long PtySession::PeakResidentKib() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
 termios PtySession::SettingsNow() const {
   termios settings{};
   tcgetattr(slave_fd_, &settings);
@@ -336,18 +463,25 @@ termios PtySession::SettingsNow() const {
 }
 
 bool PtySession::Pump(milliseconds timeout) {
-  std::array<pollfd, 4> fds = {pollfd{master_fd_, POLLIN, 0}, pollfd{stdout_fd_, POLLIN, 0},
+  // A negative descriptor is one that poll leaves out.
+  std::array<pollfd, 4> fds = {pollfd{terminal_stalled_ ? -1 : master_fd_, POLLIN, 0},
+                               pollfd{ReadingStdout() ? stdout_fd_ : -1, POLLIN, 0},
                                pollfd{stderr_fd_, POLLIN, 0}, pollfd{pid_fd_, POLLIN, 0}};
   if (poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0) return false;
   bool received = false;
   if (fds[0].revents & POLLIN) {
-    const size_t before = pending_.size();
-    ReadInto(master_fd_, pending_);
-    transcript_.append(pending_, before);
-    received = pending_.size() > before;
+    std::string bytes;
+    ReadInto(master_fd_, bytes);
+    received = !bytes.empty();
+    DropFiller(bytes, terminal_filler_);
+    transcript_ += bytes;
+    pending_ += bytes;
   }
   if (fds[1].revents & (POLLIN | POLLHUP)) {
-    ReadInto(stdout_fd_, stdout_);
+    std::string bytes;
+    ReadInto(stdout_fd_, bytes);
+    DropFiller(bytes, stdout_filler_);
+    stdout_ += bytes;
     received = true;
   }
   if (fds[2].revents & (POLLIN | POLLHUP)) {
@@ -371,6 +505,10 @@ bool PtySession::Advance(const std::function<bool(const PtySession&)>& predicate
     if (predicate(*this)) return true;
   }
   return false;
+}
+
+bool PtySession::ReadingStdout() const {
+  return !stdout_held_ || status_.kind != ExitStatus::kRunning;
 }
 
 bool PtySession::Reap() {

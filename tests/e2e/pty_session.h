@@ -10,7 +10,9 @@
 // moment only (a message before a pause) can still be read back whole.
 //
 // The session acts as the terminal emulator does: it resizes the terminal and
-// sends the signals of the terminal's keys to its foreground job.
+// sends the signals of the terminal's keys to its foreground job. It can also
+// act as a stalled link (a terminal that reads nothing more) and give the
+// program a standard output that is already full.
 #ifndef SWLEDIT_TESTS_E2E_PTY_SESSION_H_
 #define SWLEDIT_TESTS_E2E_PTY_SESSION_H_
 
@@ -20,6 +22,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -45,11 +48,20 @@ struct PtyOptions {
   std::string term = "xterm-256color";  // Empty: TERM is not set at all.
   int columns = 80;
   int rows = 25;
+  // The size the terminal tells the program (TIOCSWINSZ) where it is not the
+  // emulated screen's: a terminal that claims more cells than it shows. 0
+  // takes the screen's.
+  int claimed_columns = 0;
+  int claimed_rows = 0;
   // The 8-colour path: the terminal shows bold with a base colour as bright.
   bool bold_high_bright = false;
   // False: the child gets no controlling terminal at all (it is still a
   // session leader) and standard input from /dev/null.
   bool attach_terminal = true;
+  // Standard output starts as a full pipe, which the session reads only once
+  // the program has ended: the program's first write to it blocks. What the
+  // session put in to fill it is not part of Stdout().
+  bool full_stdout = false;
   // How long a wait that is given no deadline of its own waits.
   std::chrono::milliseconds deadline = kDefaultDeadline;
 };
@@ -97,6 +109,22 @@ class PtySession {
   // terminal's foreground process group, as the terminal's own keys would:
   // under a job-control shell that is the job, not the child.
   ::testing::AssertionResult SignalForeground(int signal_number);
+  // From now on nothing the program sends to the terminal is read, and the
+  // terminal's output buffer is filled up, as on a stalled remote link: the
+  // program's next write to the terminal blocks. The screen stays as it was.
+  ::testing::AssertionResult StallTerminal();
+  // The terminal is read again; the filler that StallTerminal put in is
+  // dropped, so the screen and the transcript get only the program's bytes.
+  void ResumeTerminal();
+  // Waits until the program holds `path` open, looking again every few
+  // milliseconds: it has got as far as opening it.
+  ::testing::AssertionResult WaitForOpenFile(
+      const std::filesystem::path& path,
+      std::optional<std::chrono::milliseconds> deadline = std::nullopt);
+  // Waits until the terminal's settings are `expected` (the program has
+  // handed the terminal back), looking again every few milliseconds.
+  ::testing::AssertionResult WaitForSettings(
+      const termios& expected, std::optional<std::chrono::milliseconds> deadline = std::nullopt);
   // Gives the terminal a new size, as a terminal emulator does when its
   // window changes: the screen takes the size, then the kernel sends SIGWINCH
   // to the foreground process group. What the program wrote before is shown
@@ -120,6 +148,11 @@ class PtySession {
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
 
+  // The process started (the wrapper, where there is one).
+  pid_t Pid() const { return pid_; }
+  // Its peak resident memory so far (VmHWM), in KiB; -1 once it has ended.
+  long PeakResidentKib() const;
+
   const std::string& Stdout() const { return stdout_; }
   const std::string& Stderr() const { return stderr_; }
   // Every byte the program sent to the terminal.
@@ -131,10 +164,16 @@ class PtySession {
  private:
   // Reads what is available within `timeout`; false when nothing came.
   bool Pump(std::chrono::milliseconds timeout);
+  // Pumps until `done` holds, looking again every few milliseconds; for
+  // conditions that no output announces. `what` names it in a failure.
+  ::testing::AssertionResult PollUntil(const std::function<bool()>& done, std::string_view what,
+                                       std::optional<std::chrono::milliseconds> deadline);
   // Feeds pending output to the screen one escape sequence at a time until
   // the predicate holds; true when it does.
   bool Advance(const std::function<bool(const PtySession&)>& predicate);
   bool Reap();
+  // Whether a read of standard output would be allowed now.
+  bool ReadingStdout() const;
   static void ReplyToTerminalQuery(const char* bytes, size_t length, void* user);
 
   int columns_;
@@ -146,6 +185,10 @@ class PtySession {
   int stderr_fd_ = -1;
   pid_t pid_ = -1;
   int pid_fd_ = -1;  // Readable once the child has ended; -1 after the reaping.
+  bool terminal_stalled_ = false;  // StallTerminal: the terminal is not read.
+  bool stdout_held_ = false;       // full_stdout: not read while the child runs.
+  size_t stdout_filler_ = 0;       // Filler still ahead of the child's output.
+  size_t terminal_filler_ = 0;     // The same on the terminal.
   ExitStatus status_;
   termios settings_before_{};
   VTerm* vterm_ = nullptr;

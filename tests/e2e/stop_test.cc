@@ -34,9 +34,7 @@ TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
       {"SIGINT", [](PtySession& session) { session.Kill(SIGINT); }},
       {"SIGQUIT", [](PtySession& session) { session.Kill(SIGQUIT); }},
   };
-  FixtureRecord record;
-  record.option_text = "Kept";
-  WriteMenuFile(PathOf("menu.SWL"), {record});
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Kept")});
   const std::string before = ReadFileBytes(PathOf("menu.SWL"));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -51,6 +49,72 @@ TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
     EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
     EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   }
+}
+
+// Ctrl-\\ ends the editor and nothing else: the script that called it goes
+// on and sees the status.
+TEST_F(Stop, CtrlBreakEndsOnlyTheEditorAndTheCallingScriptGoesOn) {
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Kept")});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  PtyOptions options;
+  options.wrapper = {"/bin/sh", "-c", "\"$0\"; echo after:$?"};
+  auto session = OpenEditor("menu", options);
+  session->Send(kCtrlBackslash);
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(session->Stdout(), "after:255\n");
+  EXPECT_EQ(session->RowText(kRowUnderMenu), "^C");
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+  EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+}
+
+// A Ctrl-\\ that comes while the editor is not waiting for a key ends the run
+// at its next screen write, before the command screen: typed with the name,
+// or during the pause after the opening. There the terminal is stalled until
+// the break has been typed, so the editor is held in the pause (or just
+// before it) while it comes.
+TEST_F(Stop, CtrlBreakTypedWhileTheEditorIsBusyEndsItAtTheNextScreenWrite) {
+  const struct {
+    const char* name;
+    bool during_the_pause;
+  } kCases[] = {{"with the name, in one go", false}, {"during the pause", true}};
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Kept")});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    auto session = StartEditor();
+    if (test.during_the_pause) {
+      ASSERT_TRUE(session->StallTerminal());
+      session->Send("menu\r");
+      ASSERT_TRUE(session->WaitForOpenFile(PathOf("menu.SWL")));
+      session->Send(kCtrlBackslash);
+      session->ResumeTerminal();
+    } else {
+      session->Send("menu\r" + std::string(kCtrlBackslash));
+    }
+    EXPECT_EQ(session->WaitForExit(), Exited(255));
+    EXPECT_GE(session->FindRow("^C"), 0) << session->ScreenText();
+    EXPECT_EQ(session->FindRow(kMenuLines.back()), -1) << session->ScreenText();
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  }
+}
+
+// Keys typed while the editor is busy are not lost to its looks for a break:
+// the command loop takes them in order.
+TEST_F(Stop, KeysTypedDuringThePauseStayQueuedInOrder) {
+  WriteMenuFile(PathOf("menu.SWL"),
+                {RecordSaying("Record 0"), RecordSaying("Record 1"), RecordSaying("Record 2")});
+  auto session = StartEditor();
+  ASSERT_TRUE(session->StallTerminal());
+  session->Send("menu\r");
+  ASSERT_TRUE(session->WaitForOpenFile(PathOf("menu.SWL")));
+  session->Send("]]");
+  session->ResumeTerminal();
+  EXPECT_TRUE(session->WaitForText("Command #2"));
+  EXPECT_TRUE(session->WaitForText("\"Record 2\""));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
 }
 
 // A Ctrl-\\ that reaches the editor after its last look for a break but
@@ -68,6 +132,54 @@ TEST_F(Stop, CtrlBreakBetweenTheLastLookAndTheKeyWaitIsNotLost) {
   EXPECT_EQ(session->WaitForExit(), Exited(255));
   EXPECT_TRUE(session->WaitForText(std::string(kPrompt) + "^C"));
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+}
+
+// The signals that end the editor through its console, each with its status.
+const struct {
+  const char* name;
+  int signal_number;
+  int status;
+} kStopSignals[] = {
+    {"SIGTERM", SIGTERM, 128 + SIGTERM},
+    {"SIGINT", SIGINT, 255},
+    {"SIGHUP", SIGHUP, 128 + SIGHUP},
+};
+
+// A terminal that reads nothing more (a stalled remote link) holds the
+// editor's writes up; one stop signal still ends it, the menu file intact.
+TEST_F(Stop, OneStopSignalEndsTheEditorOnAStalledTerminal) {
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Record 0"), RecordSaying("Record 1")});
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  for (const auto& test : kStopSignals) {
+    SCOPED_TRACE(test.name);
+    auto session = OpenEditor("menu");
+    ASSERT_TRUE(session->StallTerminal());
+    session->Send("]");  // Its redraw finds the terminal full.
+    session->Kill(test.signal_number);
+    EXPECT_EQ(session->WaitForExit(), Exited(test.status));
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  }
+}
+
+// At a run-time error stop the line goes to a standard output that takes
+// nothing: one stop signal ends the wait, with that signal's status.
+TEST_F(Stop, OneStopSignalEndsARunTimeErrorStopOnAFullStandardOutput) {
+  WriteFileBytes(PathOf("empty.SWL"), "");
+  for (const auto& test : kStopSignals) {
+    SCOPED_TRACE(test.name);
+    PtyOptions options;
+    options.full_stdout = true;
+    auto session = StartEditor(options);
+    session->Send("empty\r");
+    // The stop hands the terminal back just before it writes its line.
+    ASSERT_TRUE(session->WaitForSettings(session->SettingsBefore()));
+    session->Kill(test.signal_number);
+    EXPECT_EQ(session->WaitForExit(), Exited(test.status));
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
+  }
 }
 
 TEST_F(Stop, WithoutATerminalSaysSoOnStandardErrorAndEndsWithStatus1) {

@@ -111,6 +111,13 @@ const WayOut kWaysOut[] = {
     {"Sigbus", Event::kSignal, SIGBUS, Signalled(SIGBUS), LastScreen::kReset},
     {"Sigfpe", Event::kSignal, SIGFPE, Signalled(SIGFPE), LastScreen::kReset},
     {"Sigill", Event::kSignal, SIGILL, Signalled(SIGILL), LastScreen::kReset},
+    // Signals that end a process without a crash, the console answering none
+    // of them: each still hands the terminal back first.
+    {"Sigusr1", Event::kSignal, SIGUSR1, Signalled(SIGUSR1), LastScreen::kReset},
+    {"Sigpwr", Event::kSignal, SIGPWR, Signalled(SIGPWR), LastScreen::kReset},
+    {"Sigstkflt", Event::kSignal, SIGSTKFLT, Signalled(SIGSTKFLT), LastScreen::kReset},
+    {"Sigrtmin", Event::kSignal, SIGRTMIN, Signalled(SIGRTMIN), LastScreen::kReset},
+    {"Sigrtmax", Event::kSignal, SIGRTMAX, Signalled(SIGRTMAX), LastScreen::kReset},
 };
 
 // Whether terminfo has an entry for `term` where ncurses looks by default.

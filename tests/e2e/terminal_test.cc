@@ -1,7 +1,9 @@
-// What reaches the terminal: stored bytes only as code page 437 glyphs, and
-// the 16 colours on a terminal that has 8.
+// What reaches the terminal: stored bytes only as code page 437 glyphs, the
+// 16 colours on a terminal that has 8, and a screen of bounded size whatever
+// size the terminal claims.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "end_to_end_test.h"
 
@@ -30,6 +32,18 @@ namespace {
   }
   return ::testing::AssertionSuccess();
 }
+
+// AddressSanitizer's own memory counts in the peak of a sanitized build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizedBuild = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
+// The most a session may keep resident, whatever the terminal's size.
+constexpr long kPeakMemoryBoundKib = 8 * 1024;
 
 using Terminal = EndToEndTest;
 
@@ -81,6 +95,40 @@ TEST_F(Terminal, ShowsBrightColoursAsBoldOnlyOnAnEightColourTerminal) {
     session->Send("Q");
     EXPECT_EQ(session->WaitForExit(), Exited(0));
   }
+}
+
+// A terminal may claim any size (here libvterm shows 80 x 25 of it): the
+// editor answers as on any other, and its peak memory stays what it is at
+// 80 x 25. Read just before the end, while the process still has it.
+TEST_F(Terminal, ClaimingAHugeSizeCostsNoMemory) {
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Record 0"), RecordSaying("Record 1")});
+  const struct {
+    const char* name;
+    int columns;
+    int rows;
+  } kCases[] = {{"80 x 25", 80, 25}, {"65535 x 65535", 65535, 65535}};
+  std::vector<long> peaks;
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    PtyOptions options;
+    options.claimed_columns = test.columns;
+    options.claimed_rows = test.rows;
+    auto session = OpenEditor("menu", options);
+    EXPECT_EQ(session->RowText(0), "Command #0");
+    session->Send("]");
+    EXPECT_TRUE(session->WaitForText("Command #1"));
+    EXPECT_TRUE(session->WaitForText("\"Record 1\""));
+    peaks.push_back(session->PeakResidentKib());
+    session->Send("Q");
+    EXPECT_EQ(session->WaitForExit(), Exited(0));
+    EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {ClosingLine("menu.SWL")}));
+    if (!kSanitizedBuild) {
+      EXPECT_LT(peaks.back(), kPeakMemoryBoundKib);
+    }
+  }
+  ASSERT_EQ(peaks.size(), 2u);
+  EXPECT_GT(peaks[0], 0);
+  EXPECT_LT(peaks[1], peaks[0] + 1024) << "KiB at 65535 x 65535 against 80 x 25";
 }
 
 }  // namespace

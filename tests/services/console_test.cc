@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -247,6 +249,24 @@ TEST(ConsoleResize, KeepsWhatFitsAndRepaints) {
   EXPECT_NE(TakeTestTerminalOutput().find("hello wo"), std::string::npos);
 }
 
+// A terminal that claims a huge size, at the start or later, gets a screen
+// within the model's bound.
+TEST(ConsoleResize, AHugeTerminalGetsAScreenWithinTheBound) {
+  OpenTestConsole(65535, 65535, "");
+  EXPECT_EQ(ConsoleScreen().Columns(), kMaxColumns);
+  EXPECT_EQ(ConsoleScreen().Rows(), kMaxRows);
+  ResizeTestTerminal(100, 40);
+  Pause(0);
+  EXPECT_EQ(ConsoleScreen().Columns(), 100);
+  EXPECT_EQ(ConsoleScreen().Rows(), 40);
+  ResizeTestTerminal(65535, 500);
+  WriteText("written");
+  Pause(0);
+  EXPECT_EQ(ConsoleScreen().Columns(), kMaxColumns);
+  EXPECT_EQ(ConsoleScreen().Rows(), kMaxRows);
+  EXPECT_EQ(ConsoleScreen().RowText(0), "written");
+}
+
 TEST(ConsoleBreak, EndsTheProgramWithStatus255AtTheNextKeyWait) {
   EXPECT_EXIT(
       {
@@ -264,6 +284,56 @@ TEST(ConsoleBreak, EndsALineBeingTyped) {
         ReadLineNumber();
       },
       testing::ExitedWithCode(255), "");
+}
+
+// Ctrl-\\ typed while the program is busy (fed after the console opened)
+// ends it at the next screen write or key wait, even one that has a key
+// ready and so does not wait.
+TEST(ConsoleBreak, TypedWhileBusyEndsTheProgramAtTheNextWriteOrKeyWait) {
+  const struct {
+    const char* name;
+    std::function<void()> operation;
+  } kCases[] = {
+      {"ClearScreen", [] { ClearScreen(); }},
+      {"WriteText", [] { WriteText("text"); }},
+      {"WriteChar", [] { WriteChar('c'); }},
+      {"WriteNumber", [] { WriteNumber(7); }},
+      {"EndLine", [] { EndLine(); }},
+      {"ReadKeystroke with keys typed ahead", [] { ReadKeystroke(); }},
+      {"ReadKeystroke with a scan code due",
+       [] {
+         ReadKeystroke();
+         FeedTestKeyboard("\x1c");
+         ReadKeystroke();
+       }},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EXIT(
+        {
+          OpenTestConsole(80, 25, "\x1b[6~");
+          FeedTestKeyboard("ab");
+          WriteText("x");  // Takes in "ab", which a key wait needs no wait for.
+          FeedTestKeyboard("\x1c");
+          test.operation();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(255), "");
+  }
+}
+
+// The looks for a break at screen writes take what was typed into the key
+// queue; the key waits get it whole and in order.
+TEST(ConsoleInput, KeysTypedWhileBusyStayQueuedInOrder) {
+  OpenTestConsole(80, 25, "");
+  FeedTestKeyboard("a\x1b[");
+  WriteText("first");
+  FeedTestKeyboard("6~b");
+  EndLine();
+  FeedTestKeyboard("\x03");
+  ClearScreen();
+  const std::vector<uint8_t> expected = {'a', 0, 0x51, 'b', 3};
+  for (const uint8_t key : expected) EXPECT_EQ(ReadKeystroke(), key);
 }
 
 TEST(TestConsole, AbortsWhenTheScriptRunsOutAtAKeyWait) {

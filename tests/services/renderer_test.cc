@@ -314,40 +314,37 @@ const std::vector<Change>& Changes() {
   return changes;
 }
 
+// Every kind of terminal shows the model after every change, on a terminal
+// of the model's size and on a larger one, as where the terminal claims more
+// cells than the model takes: there the cells beyond the model stay blank,
+// scrolls included.
 TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
-  for (const Terminal& terminal_kind : Terminals()) {
-    for (const Change& change : Changes()) {
-      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + change.name);
-      ScreenModel screen(kColumns, kRows);
-      WriteEditorScreen(screen, 0);
-      Renderer renderer(terminal_kind.capabilities);
-      VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
-      terminal.Feed(renderer.Render(screen));
-      ASSERT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright,
-                            terminal_kind.colour),
-                "");
-      change.apply(screen);
-      terminal.Feed(renderer.Render(screen));
-      EXPECT_EQ(Differences(terminal, screen, true, kColumns, kRows, terminal_kind.bold_is_bright,
-                            terminal_kind.colour),
-                "");
+  const struct {
+    const char* name;
+    int columns;
+    int rows;
+  } kTerminalSizes[] = {{"the model's size", kColumns, kRows},
+                        {"larger than the model", kColumns + 7, kRows + 5}};
+  for (const auto& size : kTerminalSizes) {
+    for (const Terminal& terminal_kind : Terminals()) {
+      for (const Change& change : Changes()) {
+        SCOPED_TRACE(std::string(size.name) + ", " + terminal_kind.name + ", " + change.name);
+        ScreenModel screen(kColumns, kRows);
+        WriteEditorScreen(screen, 0);
+        Renderer renderer(terminal_kind.capabilities);
+        renderer.SetTerminalRows(size.rows);
+        VirtualTerminal terminal(size.columns, size.rows, terminal_kind.bold_is_bright);
+        terminal.Feed(renderer.Render(screen));
+        ASSERT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
+                              terminal_kind.bold_is_bright, terminal_kind.colour),
+                  "");
+        change.apply(screen);
+        terminal.Feed(renderer.Render(screen));
+        EXPECT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
+                              terminal_kind.bold_is_bright, terminal_kind.colour),
+                  "");
+      }
     }
-  }
-}
-
-TEST(Renderer, WorksOnATerminalLargerThanTheModel) {
-  constexpr int kTerminalColumns = kColumns + 7;
-  constexpr int kTerminalRows = kRows + 5;
-  for (const Change& change : Changes()) {
-    SCOPED_TRACE(change.name);
-    ScreenModel screen(kColumns, kRows);
-    WriteEditorScreen(screen, 0);
-    Renderer renderer(AnsiFallbackCapabilities(true));
-    VirtualTerminal terminal(kTerminalColumns, kTerminalRows, false);
-    terminal.Feed(renderer.Render(screen));
-    change.apply(screen);
-    terminal.Feed(renderer.Render(screen));
-    EXPECT_EQ(Differences(terminal, screen, true, kTerminalColumns, kTerminalRows, false), "");
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -119,6 +121,82 @@ TEST(ScreenModel, ClearBlanksInTheCurrentColoursAndHomesTheCursor) {
   EXPECT_EQ(screen.ToString(), "");
 }
 
+// Whether every cell of the rows from `first_row` down is `cell`, or (with
+// any_attribute) a blank of any attribute.
+::testing::AssertionResult RowsHold(const ScreenModel& screen, int first_row, Cell cell,
+                                    bool any_attribute = false) {
+  for (int row = first_row; row < screen.Rows(); ++row) {
+    for (int column = 0; column < screen.Columns(); ++column) {
+      const Cell& found = screen.At(column, row);
+      if (any_attribute ? found.character != ' ' : !(found == cell)) {
+        return ::testing::AssertionFailure() << "cell (" << column << "," << row << ") is '"
+                                             << found.character << "' in "
+                                             << static_cast<int>(found.attribute);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A clear looks only at the rows in use, where the rest is blank in its own
+// attribute already; whatever came before, every cell ends blank in the
+// current one. And the rows from UsedRows down are blank at every step.
+TEST(ScreenModel, ClearBlanksEveryCellAndUsedRowsCoversAllThatIsWritten) {
+  ScreenModel screen(6, 5);
+  const struct {
+    const char* name;
+    std::function<void(ScreenModel&)> apply;
+    int used_rows;  // -1: not pinned down, only that the rows below are blank.
+  } kSteps[] = {
+      {"a new screen", [](ScreenModel&) {}, 0},
+      {"two rows written", [](ScreenModel& s) { WriteString(s, "abcdefgh"); }, 2},
+      {"a blank put on row 3", [](ScreenModel& s) { s.Put(1, 3, ' '); }, 4},
+      {"cleared", [](ScreenModel& s) { s.Clear(); }, 0},
+      {"scrolled by a line feed on the bottom row, same colour",
+       [](ScreenModel& s) {
+         s.MoveCursor(0, 4);
+         WriteString(s, "z");
+         s.EndLine();
+       },
+       4},
+      {"cleared in another colour",
+       [](ScreenModel& s) {
+         s.SetForeground(9);
+         s.Clear();
+       },
+       0},
+      {"scrolled in another colour",
+       [](ScreenModel& s) {
+         WriteString(s, "q");
+         s.SetForeground(4);
+         s.MoveCursor(0, 4);
+         s.EndLine();
+       },
+       -1},
+      {"resized", [](ScreenModel& s) { s.Resize(8, 7); }, -1},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    step.apply(screen);
+    if (step.used_rows >= 0) {
+      EXPECT_EQ(screen.UsedRows(), step.used_rows);
+    }
+    EXPECT_TRUE(RowsHold(screen, screen.UsedRows(), Cell{' ', 0}, true));
+    // Cleared in each colour the steps use, the one of the blank rows among
+    // them, and once more after a write.
+    for (const uint8_t colour : {7, 9, 4, 14}) {
+      SCOPED_TRACE("cleared in colour " + std::to_string(colour));
+      ScreenModel cleared = screen;
+      cleared.SetForeground(colour);
+      cleared.Clear();
+      EXPECT_TRUE(RowsHold(cleared, 0, Cell{' ', colour}));
+      WriteString(cleared, "again");
+      cleared.Clear();
+      EXPECT_TRUE(RowsHold(cleared, 0, Cell{' ', colour}));
+    }
+  }
+}
+
 TEST(ScreenModel, PutSetsOneCellWithoutMovingTheCursorAndIgnoresOutside) {
   ScreenModel screen(4, 2);
   screen.SetForeground(2);
@@ -194,6 +272,36 @@ TEST(ScreenModel, ASmallerTerminalShowsRowsFurtherDown) {
   screen.Resize(4, 4);
   EXPECT_EQ(screen.ToString(), "a\nb\nc");
   EXPECT_EQ(screen.ScrollCount(), before);
+}
+
+// Whatever size it is given, made or resized, the model takes one within
+// 1 x 1 and kMaxColumns x kMaxRows, the nearest to it; its cursor stays on it.
+TEST(ScreenModel, TakesNoSizeBeyondItsBound) {
+  const struct {
+    int columns;
+    int rows;
+    int kept_columns;
+    int kept_rows;
+  } kCases[] = {
+      {65535, 65535, kMaxColumns, kMaxRows},
+      {kMaxColumns + 1, 10, kMaxColumns, 10},
+      {10, kMaxRows + 1, 10, kMaxRows},
+      {kMaxColumns, kMaxRows, kMaxColumns, kMaxRows},
+      {0, -5, 1, 1},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(std::to_string(test.columns) + " x " + std::to_string(test.rows));
+    const ScreenModel made(test.columns, test.rows);
+    EXPECT_EQ(made.Columns(), test.kept_columns);
+    EXPECT_EQ(made.Rows(), test.kept_rows);
+    ScreenModel resized(20, 5);
+    resized.MoveCursor(19, 4);
+    resized.Resize(test.columns, test.rows);
+    EXPECT_EQ(resized.Columns(), test.kept_columns);
+    EXPECT_EQ(resized.Rows(), test.kept_rows);
+    EXPECT_LT(resized.CursorColumn(), test.kept_columns);
+    EXPECT_LT(resized.CursorRow(), test.kept_rows);
+  }
 }
 
 TEST(ScreenModel, GoldenScreen) {
