@@ -235,6 +235,10 @@ bool HangupSignalCame() { return hangup_came != 0; }
 int StopSignalDescriptor() { return stop_pipe[0]; }
 
 bool TakeResizeSignal() { return Take(resize_came); }
+
+bool TerminalChangePending() {
+  return resize_came != 0 || suspend_came != 0 || continue_came != 0;
+}
 bool TakeSuspendSignal() { return Take(suspend_came); }
 bool TakeContinueSignal() { return Take(continue_came); }
 bool TakeInputSignal() { return Take(input_came); }

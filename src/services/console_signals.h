@@ -58,6 +58,11 @@ int StopSignalDescriptor();
 bool TakeResizeSignal();    // SIGWINCH.
 bool TakeSuspendSignal();   // SIGTSTP.
 bool TakeContinueSignal();  // SIGCONT.
+
+// Whether a resize, a stop or a continue has come and not been taken yet:
+// keys that came with it are read only once the console has caught up, so
+// they go where the changed terminal puts them.
+bool TerminalChangePending();
 bool TakeInputSignal();     // Input came on the watched terminal.
 
 // Until DisarmCrashRestore, every signal whose default action ends the

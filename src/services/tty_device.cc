@@ -105,8 +105,9 @@ class TtyDevice final : public ConsoleDevice {
       gone_ = true;
       return -1;
     }
-    if (wanted[0].revents == 0) {
-      // A signal came: the caller looks at the notes before it waits again.
+    if (wanted[0].revents == 0 || TerminalChangePending()) {
+      // A signal came: the caller looks at the notes before it waits again,
+      // and before it reads keys that came with a resize.
       DrainSignalWake();
       return -1;
     }

@@ -78,12 +78,9 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
   ASSERT_TRUE(session->Resize(80, 25));
   EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, CursorPos{0, 5}));
 
-  // The keys go once the editor has repainted at the new size.
-  const size_t sent_before = session->Transcript().size();
+  // Keys typed right after the window changed go where the changed window
+  // puts them.
   ASSERT_TRUE(session->Resize(30, 10));
-  ASSERT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
-    return screen.Transcript().size() > sent_before && screen.CursorPosition() == CursorPos{0, 5};
-  })) << session->ScreenText();
   session->Send(std::string(9, '7'));
   session->Send(std::string(26, '7'));
   // Typed at the cursor and wrapped at the new width of 30.
