@@ -80,10 +80,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # dpkg-shlibdeps reads the libraries the executable really links; without it
-# the package names them itself: the C and C++ runtimes and terminfo.
+# the package names them itself: the C run-time and terminfo, and the C++
+# run-time and libgcc where they are not linked in.
 find_program(SWLEDIT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(SWLEDIT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+elseif(swledit_static_cxx_runtime)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libtinfo6")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6")
 endif()
@@ -102,6 +105,7 @@ if(SWLEDIT_TESTS)
                    -DBUILD_DIR=${PROJECT_BINARY_DIR}
                    -DPACKAGE_DIR=${PROJECT_BINARY_DIR}/package_test
                    -DFORTIFIED=${swledit_fortified}
+                   -DSTATIC_CXX_RUNTIME=${swledit_static_cxx_runtime}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
   set_tests_properties(install.PackagePassesLintian PROPERTIES
                        SKIP_REGULAR_EXPRESSION "package check skipped")

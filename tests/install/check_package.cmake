@@ -1,11 +1,14 @@
 # Builds the Debian package of the build tree BUILD_DIR into the scratch
 # directory PACKAGE_DIR, as `make package` does, checks that it depends on
-# the libraries the editor links, and has lintian check it with its pedantic
-# tags: any error or warning fails, and so does a missing hardening. FORTIFIED
-# is 1 where the build uses checked string and memory functions, else 0.
+# the shared libraries the editor links and on none linked into it, and has
+# lintian check it with its pedantic tags: any error or warning fails, and so
+# does a missing hardening. FORTIFIED is 1 where the build uses checked
+# string and memory functions, else 0; STATIC_CXX_RUNTIME is 1 where the C++
+# run-time and libgcc are linked into the editor, else 0 (a sanitizer build).
 # Where lintian or dpkg-deb is missing it says so and the test counts as
 # skipped.
-#   cmake -DBUILD_DIR=... -DPACKAGE_DIR=... -DFORTIFIED=1|0 -P check_package.cmake
+#   cmake -DBUILD_DIR=... -DPACKAGE_DIR=... -DFORTIFIED=1|0 -DSTATIC_CXX_RUNTIME=1|0
+#         -P check_package.cmake
 cmake_minimum_required(VERSION 3.20)
 
 find_program(lintian_program lintian)
@@ -30,15 +33,41 @@ if(NOT package_count EQUAL 1)
   message(FATAL_ERROR "cpack made ${package_count} packages, not one: '${package}'")
 endif()
 
-# The C and C++ run-times and terminfo: the libraries the editor links.
+# The libraries the editor links: the C run-time and terminfo, and the C++
+# run-time and libgcc unless they are linked in, when the package must not
+# depend on them.
 execute_process(COMMAND ${dpkg_deb_program} --field ${package} Depends
                 OUTPUT_VARIABLE depends
                 OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
-foreach(dependency IN ITEMS libc6 libgcc-s1 libstdc++6 libtinfo6)
+set(shared_libraries libc6 libtinfo6)
+set(cxx_runtime libgcc-s1 libstdc++6)
+if(STATIC_CXX_RUNTIME)
+  set(linked_in ${cxx_runtime})
+else()
+  list(APPEND shared_libraries ${cxx_runtime})
+  set(linked_in)
+endif()
+# Sets `result` to whether the package's Depends names `dependency`.
+function(depends_on dependency result)
   string(REPLACE "+" "\\+" dependency_pattern ${dependency})
-  if(NOT depends MATCHES "(^|, )${dependency_pattern}( |,|$)")
+  if(depends MATCHES "(^|, )${dependency_pattern}( |,|$)")
+    set(${result} 1 PARENT_SCOPE)
+  else()
+    set(${result} 0 PARENT_SCOPE)
+  endif()
+endfunction()
+foreach(dependency IN LISTS shared_libraries)
+  depends_on(${dependency} depended)
+  if(NOT depended)
     message(FATAL_ERROR "the package does not depend on ${dependency}: Depends: ${depends}")
+  endif()
+endforeach()
+foreach(dependency IN LISTS linked_in)
+  depends_on(${dependency} depended)
+  if(depended)
+    message(FATAL_ERROR "the package depends on ${dependency}, which the editor has linked in: "
+                        "Depends: ${depends}")
   endif()
 endforeach()
 
