@@ -21,6 +21,8 @@ struct TestTerminal {
   bool input_came = false;   // Bytes were fed since the last read.
   int resize_columns = 0;  // A size the next look at the terminal takes; 0 none.
   int resize_rows = 0;
+  // A console closes to make way for the next, and what it sends is dropped.
+  bool output_dropped = false;
 };
 
 TestTerminal& Terminal() {
@@ -83,7 +85,10 @@ class TestDevice final : public ConsoleDevice {
   ConsoleStop PendingStop() const override { return ConsoleStop::kNone; }
 
   void Close(const ScreenModel& screen) override {
-    Terminal().output += renderer_.Render(screen) + renderer_.Reset(screen);
+    TestTerminal& terminal = Terminal();
+    // Not built at all: a whole screen's render for nobody.
+    if (terminal.output_dropped) return;
+    terminal.output += renderer_.Render(screen) + renderer_.Reset(screen);
   }
 
  private:
@@ -95,8 +100,9 @@ class TestDevice final : public ConsoleDevice {
 }  // namespace
 
 void OpenTestConsole(int columns, int rows, std::string_view keyboard) {
+  // What closing an earlier console sends belongs to no test.
+  Terminal().output_dropped = true;
   OpenConsoleOn(std::make_unique<TestDevice>(columns, rows));
-  // What closing an earlier console sent belongs to no test.
   Terminal() = TestTerminal{.output = {}, .keyboard = std::string(keyboard)};
 }
 

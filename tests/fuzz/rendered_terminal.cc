@@ -1,6 +1,7 @@
 #include "rendered_terminal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,19 @@ int SmallNumber(std::string_view text) {
     value = value * 10 + (digit - '0');
   }
   return value;
+}
+
+// The code point a model byte shows as: its code page 437 glyph, decoded
+// once for all bytes rather than once a cell at every check.
+char32_t GlyphCodePoint(uint8_t character) {
+  static const std::array<char32_t, 256> code_points = [] {
+    std::array<char32_t, 256> decoded{};
+    for (size_t byte = 0; byte < decoded.size(); ++byte) {
+      DecodeUtf8(Cp437Glyph(static_cast<uint8_t>(byte)), decoded[byte]);
+    }
+    return decoded;
+  }();
+  return code_points[character];
 }
 
 }  // namespace
@@ -165,9 +179,7 @@ void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
         FuzzCheck(shown.code_point == ' ', "a blank cell shows blank");
         continue;
       }
-      char32_t glyph = 0;
-      DecodeUtf8(Cp437Glyph(cell.character), glyph);
-      FuzzCheck(shown.code_point == glyph, "a cell shows the model's glyph");
+      FuzzCheck(shown.code_point == GlyphCodePoint(cell.character), "a cell shows the model's glyph");
       FuzzCheck(shown.colour == TerminalColour(cell.attribute & 0x0F), "a glyph shows in its colour");
     }
   }
