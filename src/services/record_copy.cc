@@ -123,22 +123,6 @@ bool scratch_named = false;
 // The file the replacement is made for, as it was when the copy began.
 struct stat replaced_file;
 
-// Splits `path` into its directory, written to `directory`, and returns
-// where its last component starts. An absolute path always has a slash; a
-// relative one without any lies in ".".
-const char* SplitPath(const char* path, char (&directory)[PATH_MAX],
-                      bool relative_allowed = false) {
-  const char* last_slash = std::strrchr(path, '/');
-  if (last_slash == nullptr && relative_allowed) {
-    std::strcpy(directory, ".");
-    return path;
-  }
-  const size_t length = last_slash == path ? 1 : static_cast<size_t>(last_slash - path);
-  std::memcpy(directory, path, length);
-  directory[length] = '\0';
-  return last_slash + 1;
-}
-
 // Tries names ".NAME.swledit-XXXXXX" beside `target` in `scratch_path` until
 // `make(name)` succeeds; false with errno set when it fails otherwise than
 // for a name taken, or every attempt found its name taken.
@@ -285,7 +269,7 @@ void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, i
   // taken over.
   struct stat existing;
   if (lstat(target.name, &existing) == 0) {
-    RefuseFile(target, "exists, but could not be opened; left as it is");
+    RefuseTakenName(target);
     return;
   }
   // The directory through its links, and the name the new file takes in it.

@@ -53,6 +53,18 @@ bool SameFile(const struct stat& status, const struct stat& other) {
   return status.st_dev == other.st_dev && status.st_ino == other.st_ino;
 }
 
+const char* SplitPath(const char* path, char (&directory)[PATH_MAX], bool relative_allowed) {
+  const char* last_slash = std::strrchr(path, '/');
+  if (last_slash == nullptr && relative_allowed) {
+    std::strcpy(directory, ".");
+    return path;
+  }
+  const size_t length = last_slash == path ? 1 : static_cast<size_t>(last_slash - path);
+  std::memcpy(directory, path, length);
+  directory[length] = '\0';
+  return last_slash + 1;
+}
+
 void RefuseFile(const RecordFile& file, std::string_view why) {
   char reason[kMaxIoReasonLength + 1];
   const int length = std::snprintf(reason, sizeof reason, "%s: %.*s", file.name,
@@ -70,12 +82,8 @@ constexpr int kClaimAttempts = 8;
 // True when the directory part of `name` exists as a directory; a name
 // without one lies in the current directory.
 bool DirectoryOfNameExists(const char* name) {
-  char directory[kMaxFileNameLength + 1];
-  CopyFileName(name, directory);
-  char* last_slash = std::strrchr(directory, '/');
-  if (last_slash == nullptr) return true;
-  // "/NAME" lies in the root; keep its slash.
-  last_slash[last_slash == directory ? 1 : 0] = '\0';
+  char directory[PATH_MAX];
+  SplitPath(name, directory, /*relative_allowed=*/true);
   struct stat status;
   return stat(directory, &status) == 0 && S_ISDIR(status.st_mode);
 }
@@ -130,11 +138,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
     // When creating, only a missing directory can be missing.
     const bool creating = (flags & O_CREAT) != 0;
     if (creating && errno == EEXIST) {
-      if (stat(file.name, &status) == 0 && !S_ISREG(status.st_mode)) {
-        RefuseNotRegular(file);
-      } else {
-        RefuseFile(file, "exists, but could not be opened; left as it is");
-      }
+      RefuseTakenName(file);
       return;
     }
     SetIoError(creating && errno == ENOENT ? kIoPathNotFound
@@ -228,6 +232,15 @@ void RefuseClaimed(const RecordFile& file, const struct stat& status) {
 }
 
 }  // namespace
+
+void RefuseTakenName(const RecordFile& file) {
+  struct stat status;
+  if (stat(file.name, &status) == 0 && !S_ISREG(status.st_mode)) {
+    RefuseNotRegular(file);
+  } else {
+    RefuseFile(file, "exists, but could not be opened; left as it is");
+  }
+}
 
 void AssignFileName(RecordFile& file, std::string_view name) {
   // Binding cannot fail: a file still open is let go without a report, its

@@ -3,6 +3,7 @@
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_PARTS_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_PARTS_H_
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -29,6 +30,15 @@ int OpenRetried(const char* name, int flags, mode_t mode = 0);
 
 // Whether `status` and `other` describe the same file.
 bool SameFile(const struct stat& status, const struct stat& other);
+
+// Splits `path` into its directory, written to `directory`, and returns
+// where its last component starts. An absolute path always has a slash; a
+// relative one without any lies in "." where `relative_allowed`.
+const char* SplitPath(const char* path, char (&directory)[PATH_MAX], bool relative_allowed = false);
+
+// Refuses a name that is taken but did not open as a record file (code 5
+// with a reason): not a plain file, or a file that could not be opened.
+void RefuseTakenName(const RecordFile& file);
 
 // Stores code 5 (access denied) with "NAME: " and `why` as its reason.
 void RefuseFile(const RecordFile& file, std::string_view why);

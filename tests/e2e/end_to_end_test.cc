@@ -53,6 +53,15 @@ std::string ScopedTmpfs::reason() const {
   return std::string("mounting a tmpfs needs root: ") + std::strerror(error_);
 }
 
+std::string RegexEscaped(const std::string& text) {
+  std::string escaped;
+  for (const char character : text) {
+    if (character == '.') escaped += '\\';
+    escaped += character;
+  }
+  return escaped;
+}
+
 std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {

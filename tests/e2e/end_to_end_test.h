@@ -78,6 +78,10 @@ class ScopedTmpfs {
   int error_;
 };
 
+// `text` with its full stops escaped, to stand in a regular expression for a
+// file name.
+std::string RegexEscaped(const std::string& text);
+
 // The names in a directory, sorted.
 std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory);
 

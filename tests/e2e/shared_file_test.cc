@@ -28,12 +28,8 @@ using ::testing::MatchesRegex;
 // The line on standard error of an editor refused the claimed menu
 // `file_name`, the holder's process id its one group.
 std::string ClaimedPattern(std::string_view file_name) {
-  std::string escaped;
-  for (const char character : file_name) {
-    if (character == '.') escaped += '\\';
-    escaped += character;
-  }
-  return "swledit: " + escaped + ": another process \\(pid ([0-9]+)\\) is editing it\n";
+  return "swledit: " + RegexEscaped(std::string(file_name)) +
+         ": another process \\(pid ([0-9]+)\\) is editing it\n";
 }
 
 // One option typed ahead, confirmed with "Y".

@@ -54,15 +54,6 @@ std::string MenuText(const std::string& options) {
   return R"({"format": "swl-menu", "version": 1, "options": [)" + options + "]}";
 }
 
-std::string RegexEscaped(const std::string& text) {
-  std::string escaped;
-  for (const char character : text) {
-    if (character == '.') escaped += '\\';
-    escaped += character;
-  }
-  return escaped;
-}
-
 class SwlmenuImport : public SwlmenuTest {
  protected:
   void SetUp() override {
