@@ -16,8 +16,8 @@ struct OptionValues {
   int record;
   int x;
   int y;
-  int active_colour;
-  int inactive_colour;
+  int active_color;
+  int inactive_color;
   std::string_view command_key;
   std::string_view text;
 };
@@ -44,8 +44,8 @@ void WriteEditorScreen(ScreenModel& screen, const OptionValues& option) {
   WriteLine(screen, "X - " + std::to_string(option.x));
   WriteLine(screen, "Y - " + std::to_string(option.y));
   WriteLine(screen, "");
-  WriteLine(screen, "Active   Color : " + std::to_string(option.active_colour));
-  WriteLine(screen, "INActive Color : " + std::to_string(option.inactive_colour));
+  WriteLine(screen, "Active   Color : " + std::to_string(option.active_color));
+  WriteLine(screen, "INActive Color : " + std::to_string(option.inactive_color));
   WriteLine(screen, "");
   WriteLine(screen, "CMDKEY to Execute if Selected : \"" + std::string(option.command_key) + "\"");
   WriteLine(screen, "MString (optional)            : \"\"");

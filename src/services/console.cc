@@ -186,7 +186,7 @@ void ClearScreen() {
   State().screen.Clear();
 }
 
-void SetTextColor(int colour) { State().screen.SetForeground(colour); }
+void SetTextColor(int color) { State().screen.SetForeground(color); }
 
 void WriteText(std::string_view text) {
   WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});

@@ -33,7 +33,7 @@ void CloseConsole();
 // Blanks the whole screen in the current colours; cursor top-left.
 void ClearScreen();
 // Foreground 0-15 of the PC palette for later output; background kept.
-void SetTextColor(int colour);
+void SetTextColor(int color);
 // At the cursor, current colours, no blanks added. Bytes are shown as their
 // code page 437 glyphs; none is ever sent to the terminal as a control.
 void WriteText(std::string_view text);

@@ -11,7 +11,7 @@ namespace {
 
 // The terminal colour of each PC palette number: the PC puts blue in bit 0
 // and red in bit 2, ANSI the other way round. 8-15 are the bright versions.
-constexpr int kTerminalColours[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // An update that places the cursor this many times or more paints in several
 // places; the cursor is hidden meanwhile so it does not flicker across them.
@@ -19,7 +19,7 @@ constexpr int kHideCursorJumps = 2;
 
 // The front buffer's attribute for a cell in the terminal's own colours,
 // which the model never uses (its background is always black).
-constexpr uint8_t kTerminalOwnColours = 0xFF;
+constexpr uint8_t kTerminalOwnColors = 0xFF;
 
 // The background every cell shows on: black, colour 0 on PC and terminal.
 constexpr int kBlack = 0;
@@ -27,10 +27,10 @@ constexpr int kBlack = 0;
 }  // namespace
 
 Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(capabilities)) {
-  paint_background_ = capabilities_.colours >= 8 && !capabilities_.set_foreground.empty() &&
+  paint_background_ = capabilities_.color_count >= 8 && !capabilities_.set_foreground.empty() &&
                       !capabilities_.set_background.empty();
-  erase_black_ = paint_background_ && capabilities_.back_colour_erase;
-  if (paint_background_ && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColours};
+  erase_black_ = paint_background_ && capabilities_.background_color_erase;
+  if (paint_background_ && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
   for (int byte = 0; byte < 256; ++byte) {
     const auto character = static_cast<uint8_t>(byte);
     // 0x00 shows as a blank like the space; both are sent as a space.
@@ -112,7 +112,7 @@ void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
   front_rows_ = screen.Rows();
   front_.assign(static_cast<size_t>(front_columns_) * front_rows_, cleared_cell_);
   // Blanks in the terminal's own colours are still to be painted black.
-  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColours ? 0 : front_rows_;
+  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColors ? 0 : front_rows_;
   cursor_column_ = 0;
   cursor_row_ = 0;
 }
@@ -120,7 +120,7 @@ void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
 int Renderer::ChangedCells(const ScreenModel& screen, int shift, int limit) const {
   // Rows brought in by a clear or a scroll in the terminal's own colours
   // would all have to be painted.
-  const bool cleared_rows_cost = cleared_cell_.attribute == kTerminalOwnColours;
+  const bool cleared_rows_cost = cleared_cell_.attribute == kTerminalOwnColors;
   const int rows = cleared_rows_cost ? screen.Rows()
                                      : std::min(screen.Rows(), std::max(screen.UsedRows(),
                                                                         front_used_rows_ - shift));
@@ -155,7 +155,7 @@ void Renderer::Scroll(int count, std::string& out) {
   const auto shifted = static_cast<std::ptrdiff_t>(count) * front_columns_;
   std::move(front_.begin() + shifted, front_.end(), front_.begin());
   std::fill(front_.end() - shifted, front_.end(), cleared_cell_);
-  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColours ? std::max(front_used_rows_ - count, 0)
+  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColors ? std::max(front_used_rows_ - count, 0)
                                                    : front_rows_;
 }
 
@@ -205,7 +205,7 @@ void Renderer::MoveTo(const ScreenModel& screen, int column, int row, std::strin
       const bool blank_shows_right = !paint_background_ || pen_black_;
       cheaper = cells.size() < address.size() &&
                 (blank_[cell.character] ? blank_shows_right
-                                        : (cell.attribute & 0x0F) == pen_colour_);
+                                        : (cell.attribute & 0x0F) == pen_color_);
     }
     if (cheaper) {
       out += cells;
@@ -226,27 +226,27 @@ void Renderer::CursorAddress(int column, int row, std::string& out) {
   cursor_row_ = row;
 }
 
-void Renderer::SetPen(int colour, std::string& out) {
-  if (pen_colour_ == colour) {
+void Renderer::SetPen(int color, std::string& out) {
+  if (pen_color_ == color) {
     return;
   }
-  const int terminal_colour = kTerminalColours[colour];
-  if (capabilities_.colours >= 16) {
-    out += ExpandCapability(capabilities_.set_foreground, terminal_colour);
+  const int terminal_color = kTerminalColors[color];
+  if (capabilities_.color_count >= 16) {
+    out += ExpandCapability(capabilities_.set_foreground, terminal_color);
   } else {
     // Eight colours: the bright half is the base colour in bold, and only
     // sgr0 turns bold off again.
-    const bool bright = terminal_colour >= 8;
+    const bool bright = terminal_color >= 8;
     if (pen_bold_ && !bright) {
       ResetPen(out);
     }
-    out += ExpandCapability(capabilities_.set_foreground, terminal_colour & 7);
+    out += ExpandCapability(capabilities_.set_foreground, terminal_color & 7);
     if (bright && !pen_bold_ && !capabilities_.bold.empty()) {
       out += capabilities_.bold;
       pen_bold_ = true;
     }
   }
-  pen_colour_ = colour;
+  pen_color_ = color;
   SetBlackBackground(out);
 }
 
@@ -260,14 +260,14 @@ void Renderer::SetBlackBackground(std::string& out) {
 
 void Renderer::ResetPen(std::string& out) {
   out += capabilities_.reset_attributes;
-  pen_colour_ = -1;
+  pen_color_ = -1;
   pen_bold_ = false;
   pen_black_ = false;
 }
 
 bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
   if (blank_[shown.character] && blank_[wanted.character]) {
-    return !paint_background_ || shown.attribute != kTerminalOwnColours;
+    return !paint_background_ || shown.attribute != kTerminalOwnColors;
   }
   return shown.character == wanted.character &&
          (shown.attribute & 0x0F) == (wanted.attribute & 0x0F);

@@ -60,7 +60,7 @@ class Renderer {
   void MoveTo(const ScreenModel& screen, int column, int row, std::string& out);
   void CursorAddress(int column, int row, std::string& out);
   // Makes later glyphs show in PC colour `colour` (0-15), on black.
-  void SetPen(int colour, std::string& out);
+  void SetPen(int color, std::string& out);
   // Makes later output, blanks included, show on black where the terminal
   // has colours.
   void SetBlackBackground(std::string& out);
@@ -83,7 +83,7 @@ class Renderer {
   // The terminal's cursor; -1 when unknown (after the last column).
   int cursor_column_ = -1;
   int cursor_row_ = -1;
-  int pen_colour_ = -1;  // PC colour glyphs show in; -1 after sgr0.
+  int pen_color_ = -1;  // PC colour glyphs show in; -1 after sgr0.
   bool pen_bold_ = false;
   bool pen_black_ = false;  // Later output shows on black; false after sgr0.
   // The terminal has colours and a way to set its background: blanks are

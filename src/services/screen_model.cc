@@ -49,9 +49,9 @@ const Cell& ScreenModel::KeptAt(int column, int kept_row) const {
                 static_cast<size_t>(column)];
 }
 
-void ScreenModel::SetForeground(int colour) {
+void ScreenModel::SetForeground(int color) {
   // Bits 4-6 are the background, bit 7 blink: keep the one, clear the other.
-  attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (colour & 0x0F));
+  attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (color & 0x0F));
 }
 
 void ScreenModel::Clear() {

@@ -58,7 +58,7 @@ class ScreenModel {
   // The attribute later writes and clears use.
   uint8_t Attribute() const { return attribute_; }
   // Foreground 0-15 of the PC palette; the background is kept, blink off.
-  void SetForeground(int colour);
+  void SetForeground(int color);
 
   // Blanks every cell in the current attribute; cursor to the top left.
   void Clear();

@@ -84,8 +84,8 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.cursor_normal = "\033[?25h";
   capabilities.scroll_forward = "\n";
   capabilities.delete_line = "\033[M";
-  capabilities.colours = 16;
-  capabilities.back_colour_erase = true;
+  capabilities.color_count = 16;
+  capabilities.background_color_erase = true;
   capabilities.utf8 = utf8;
   return capabilities;
 }
@@ -111,9 +111,9 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.cursor_normal = StringCapability("cnorm");
   capabilities.scroll_forward = StringCapability("ind");
   capabilities.delete_line = StringCapability("dl1");
-  const int colours = tigetnum("colors");
-  capabilities.colours = colours > 0 ? colours : 0;
-  capabilities.back_colour_erase = tigetflag("bce") > 0;
+  const int color_count = tigetnum("colors");
+  capabilities.color_count = color_count > 0 ? color_count : 0;
+  capabilities.background_color_erase = tigetflag("bce") > 0;
   capabilities.utf8 = utf8;
   for (const KeyCapability& key : kKeyCapabilities) {
     std::string sequence = StringCapability(key.name);

@@ -21,10 +21,10 @@ struct TerminalCapabilities {
   std::string cursor_normal;      // cnorm, may be empty.
   std::string scroll_forward;     // ind: scrolls up when on the bottom line.
   std::string delete_line;        // dl1: lines below move up, may be empty.
-  int colours = 8;                // colors.
+  int color_count = 8;              // colors.
   // bce: clearing and scrolling fill with the current background colour;
   // without it they leave the terminal's own background.
-  bool back_colour_erase = false;
+  bool background_color_erase = false;
   bool utf8 = true;               // The locale's codeset is UTF-8.
   // Key strings the terminal declares (kf1, khome, ...), for the key
   // decoder's fallback.

@@ -190,7 +190,7 @@ TEST_F(AppendTest, AsksFieldByFieldConfirmsAndSavesAsTheLastRecord) {
                           "",
                       }));
   for (const int row : {0, 2, 4, 5, 7, 8, 10, 11}) {
-    EXPECT_TRUE(RowInColour(*session, row, kLightBlue));
+    EXPECT_TRUE(RowInColor(*session, row, kLightBlue));
   }
 
   session->Send(kTypical.m_string + std::string(kEnter));
@@ -199,14 +199,14 @@ TEST_F(AppendTest, AsksFieldByFieldConfirmsAndSavesAsTheLastRecord) {
   confirmation.insert(confirmation.end(), {"", "Is This correct? [Y] :"});
   ASSERT_TRUE(RowsAre(*session, 0, confirmation));
   for (const int row : {0, 2, 3, 5, 6, 8, 9, 10, 13}) {
-    EXPECT_TRUE(RowInColour(*session, row, kLightCyan));
+    EXPECT_TRUE(RowInColor(*session, row, kLightCyan));
   }
 
   session->Send("Y");
   ASSERT_TRUE(session->WaitForText(kSavedLine));
   confirmation.push_back(std::string(kSavedLine));
   EXPECT_TRUE(RowsAre(*session, 0, confirmation));
-  EXPECT_TRUE(RowInColour(*session, 14, kLightCyan));
+  EXPECT_TRUE(RowInColor(*session, 14, kLightCyan));
   // The saved record is in the file while the message stands.
   EXPECT_EQ(MenuBytes(), before + EncodeRecord(kTypicalRecord));
 

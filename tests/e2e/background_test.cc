@@ -56,7 +56,7 @@ std::string CellNotOn(const PtySession& session, int background) {
 
 using BackgroundTest = EndToEndTest;
 
-TEST_F(BackgroundTest, EveryCellShowsOnBlackWhereTheTerminalHasColours) {
+TEST_F(BackgroundTest, EveryCellShowsOnBlackWhereTheTerminalHasColors) {
   for (const TerminalKind& kind : kTerminals) {
     SCOPED_TRACE(kind.name);
     std::filesystem::remove(PathOf("NAME.SWL"));

@@ -53,7 +53,7 @@ TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
   ASSERT_TRUE(session->WaitForText(kRefusal));
   const int row = session->FindRow(kRefusal);
   EXPECT_EQ(row, session->FindRow(kMenuLines.back()) + 1);
-  EXPECT_TRUE(RowInColour(*session, row, kBlue));
+  EXPECT_TRUE(RowInColor(*session, row, kBlue));
   // The pause ends and the command loop redraws record 0.
   ASSERT_TRUE(session->WaitForScreen(
       [](const PtySession& screen) { return screen.FindRow(kRefusal) < 0; }));

@@ -54,7 +54,7 @@ class CommandScreen : public EndToEndTest {
     std::vector<std::string> expected = last_screen;
     expected.back() = ClosingLine("menu.SWL");
     EXPECT_TRUE(RowsAre(session, 0, expected));
-    EXPECT_TRUE(RowInColour(session, static_cast<int>(expected.size()) - 1, kBlue));
+    EXPECT_TRUE(RowInColor(session, static_cast<int>(expected.size()) - 1, kBlue));
     EXPECT_EQ(session.WaitForExit(), Exited(0));
     EXPECT_EQ(session.Stdout(), "");
     EXPECT_EQ(session.Stderr(), "");
@@ -65,14 +65,14 @@ class CommandScreen : public EndToEndTest {
   std::string before_;
 };
 
-TEST_F(CommandScreen, ShowsRecordZeroAndTheCommandsInTheirColours) {
+TEST_F(CommandScreen, ShowsRecordZeroAndTheCommandsInTheirColors) {
   auto session = OpenEditor("menu");
   EXPECT_TRUE(RowsAre(*session, 0, Lines(kFixtureScreen)));
   for (const int row : kOptionRows) {
-    EXPECT_TRUE(RowInColour(*session, row, kLightCyan));
+    EXPECT_TRUE(RowInColor(*session, row, kLightCyan));
   }
   for (int row = kFirstMenuRow; row < kFirstMenuRow + 5; ++row) {
-    EXPECT_TRUE(RowInColour(*session, row, kBlue));
+    EXPECT_TRUE(RowInColor(*session, row, kBlue));
   }
 }
 

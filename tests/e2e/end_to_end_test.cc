@@ -118,16 +118,16 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult RowInColour(const PtySession& session, int row, int colour) {
+::testing::AssertionResult RowInColor(const PtySession& session, int row, int color) {
   const std::string text = session.RowText(row);
   if (text.empty()) return ::testing::AssertionFailure() << "row " << row << " is empty";
   for (int column = 0; column < session.Columns(); ++column) {
     const int found = session.ForegroundAt(column, row);
     // Blank cells carry no visible colour; only written characters count.
-    if (found != colour && column < static_cast<int>(text.size()) && text[column] != ' ') {
+    if (found != color && column < static_cast<int>(text.size()) && text[column] != ' ') {
       return ::testing::AssertionFailure() << "row " << row << " \"" << text << "\": column "
                                            << column << " has colour " << found << ", expected "
-                                           << colour;
+                                           << color;
     }
   }
   return ::testing::AssertionSuccess();

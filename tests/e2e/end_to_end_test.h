@@ -108,7 +108,7 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
 ::testing::AssertionResult RowsAre(const PtySession& session, int first_row,
                                    const std::vector<std::string>& expected);
 // Whether every non-blank cell of the row has the PC foreground colour.
-::testing::AssertionResult RowInColour(const PtySession& session, int row, int colour);
+::testing::AssertionResult RowInColor(const PtySession& session, int row, int color);
 // Whether the program's standard output is exactly the run-time error line
 // of `code`, at some address.
 ::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code);

@@ -36,10 +36,10 @@ TEST_F(HarnessTest, DecodesUtf8IntoCells) {
   EXPECT_EQ(session->RowText(0), "a\u263Ab\u2302c");
 }
 
-TEST_F(HarnessTest, ReadsForegroundsAsPcColours) {
+TEST_F(HarnessTest, ReadsForegroundsAsPcColors) {
   const struct {
     const char* sgr;
-    int pc_colour;
+    int pc_color;
   } kCases[] = {
       {"30", 0},  {"34", 1},  {"32", 2},  {"36", 3},  {"31", 4},
       {"35", 5},  {"33", 6},  {"37", 7},  {"90", 8},  {"94", 9},
@@ -53,11 +53,11 @@ TEST_F(HarnessTest, ReadsForegroundsAsPcColours) {
   ASSERT_TRUE(session->WaitForText("end"));
   for (int column = 0; column < static_cast<int>(std::size(kCases)); ++column) {
     SCOPED_TRACE(kCases[column].sgr);
-    EXPECT_EQ(session->ForegroundAt(column, 0), kCases[column].pc_colour);
+    EXPECT_EQ(session->ForegroundAt(column, 0), kCases[column].pc_color);
   }
 }
 
-TEST_F(HarnessTest, ShowsBoldBaseColoursAsBrightOnlyWhenAsked) {
+TEST_F(HarnessTest, ShowsBoldBaseColorsAsBrightOnlyWhenAsked) {
   const struct {
     bool bold_high_bright;
     int bold_first;      // Bold then cyan in one sequence.

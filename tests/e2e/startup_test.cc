@@ -24,13 +24,13 @@ std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
   return names;
 }
 
-TEST_F(StartUp, ShowsTheBannerAndPromptInTheirColours) {
+TEST_F(StartUp, ShowsTheBannerAndPromptInTheirColors) {
   auto session = StartEditor();
   EXPECT_TRUE(RowsAre(*session, kTitleRow, {std::string(kTitleLine)}));
-  EXPECT_TRUE(RowInColour(*session, kTitleRow, kWhite));
-  EXPECT_TRUE(RowInColour(*session, kBannerRow, kYellow));
+  EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
+  EXPECT_TRUE(RowInColor(*session, kBannerRow, kYellow));
   EXPECT_TRUE(RowsAre(*session, 2, {"", "", "Filename to load [8 characters max] :"}));
-  EXPECT_TRUE(RowInColour(*session, kPromptRow, kRed));
+  EXPECT_TRUE(RowInColor(*session, kPromptRow, kRed));
 }
 
 TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
@@ -39,9 +39,9 @@ TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
   ASSERT_TRUE(session->WaitForText(kNotFoundLine));
   EXPECT_TRUE(RowsAre(*session, kPromptRow,
                       {"Filename to load [8 characters max] : menu", "", std::string(kNotFoundLine)}));
-  EXPECT_TRUE(RowInColour(*session, kPromptRow, kRed));
-  EXPECT_TRUE(RowInColour(*session, kMessageRow, kRed));
-  EXPECT_TRUE(RowInColour(*session, kTitleRow, kWhite));
+  EXPECT_TRUE(RowInColor(*session, kPromptRow, kRed));
+  EXPECT_TRUE(RowInColor(*session, kMessageRow, kRed));
+  EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
 
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
   EXPECT_TRUE(RowsAre(*session, 0, Lines(R"(Command #0
@@ -83,7 +83,7 @@ TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
   ASSERT_TRUE(session->WaitForText(kFoundLine));
   EXPECT_TRUE(RowsAre(*session, kPromptRow,
                       {"Filename to load [8 characters max] : menu", "", std::string(kFoundLine)}));
-  EXPECT_TRUE(RowInColour(*session, kMessageRow, kRed));
+  EXPECT_TRUE(RowInColor(*session, kMessageRow, kRed));
 
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
   EXPECT_TRUE(RowsAre(*session, 0, {"Command #0", "", "X - 3", "Y - 4"}));

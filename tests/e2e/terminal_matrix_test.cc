@@ -170,11 +170,11 @@ class TerminalMatrix : public EndToEndTest,
   static void ExpectCommandScreen(const PtySession& session, const TerminalType& terminal) {
     EXPECT_TRUE(RowsAre(session, 0, Lines(kCommandScreen)));
     for (const int row : kOptionRows) {
-      EXPECT_TRUE(RowInColour(session, row, kLightCyan));
+      EXPECT_TRUE(RowInColor(session, row, kLightCyan));
       EXPECT_EQ(session.BoldAt(0, row), terminal.bright_is_bold) << "row " << row;
     }
     for (int row = kFirstMenuRow; row < kFirstMenuRow + 5; ++row) {
-      EXPECT_TRUE(RowInColour(session, row, kBlue));
+      EXPECT_TRUE(RowInColor(session, row, kBlue));
       EXPECT_FALSE(session.BoldAt(0, row)) << "row " << row;
     }
   }
@@ -264,7 +264,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
     case LastScreen::kClosingLine:
       EXPECT_TRUE(RowsAre(*session, 0, Lines(kCommandScreen)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {ClosingLine("menu.SWL")}));
-      EXPECT_TRUE(RowInColour(*session, kRowUnderMenu, kBlue));
+      EXPECT_TRUE(RowInColor(*session, kRowUnderMenu, kBlue));
       break;
     case LastScreen::kCaretC:
       EXPECT_TRUE(RowsAre(*session, 0, Lines(kCommandScreen)));

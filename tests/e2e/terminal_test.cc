@@ -70,7 +70,7 @@ TEST_F(Terminal, ShowsStoredControlBytesAsGlyphsAndSendsNoneOfThem) {
   EXPECT_EQ(ReadFileBytes(PathOf("odd.SWL")), before);
 }
 
-TEST_F(Terminal, ShowsBrightColoursAsBoldOnlyOnAnEightColourTerminal) {
+TEST_F(Terminal, ShowsBrightColorsAsBoldOnlyOnAnEightColorTerminal) {
   const struct {
     const char* term;
     bool bright_is_bold;
@@ -81,16 +81,16 @@ TEST_F(Terminal, ShowsBrightColoursAsBoldOnlyOnAnEightColourTerminal) {
     options.term = test.term;
     options.bold_high_bright = test.bright_is_bold;
     auto session = StartEditor(options);
-    EXPECT_TRUE(RowInColour(*session, 0, kWhite));
-    EXPECT_TRUE(RowInColour(*session, 1, kYellow));
-    EXPECT_TRUE(RowInColour(*session, 4, kRed));
+    EXPECT_TRUE(RowInColor(*session, 0, kWhite));
+    EXPECT_TRUE(RowInColor(*session, 1, kYellow));
+    EXPECT_TRUE(RowInColor(*session, 4, kRed));
     EXPECT_EQ(session->BoldAt(0, 0), test.bright_is_bold);
     EXPECT_FALSE(session->BoldAt(0, 4));
     session->Send("menu\r");
     ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
-    EXPECT_TRUE(RowInColour(*session, 0, kLightCyan));
+    EXPECT_TRUE(RowInColor(*session, 0, kLightCyan));
     EXPECT_EQ(session->BoldAt(0, 0), test.bright_is_bold);
-    EXPECT_TRUE(RowInColour(*session, 12, kBlue));
+    EXPECT_TRUE(RowInColor(*session, 12, kBlue));
     EXPECT_FALSE(session->BoldAt(0, 12));
     session->Send("Q");
     EXPECT_EQ(session->WaitForExit(), Exited(0));

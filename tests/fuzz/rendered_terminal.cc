@@ -38,8 +38,8 @@ size_t DecodeUtf8(std::string_view bytes, char32_t& code_point) {
 
 // The terminal's colour number for a PC colour: the PC has blue in bit 0 and
 // red in bit 2, the terminal the other way round.
-int TerminalColour(int pc_colour) {
-  return (pc_colour & 0b1010) | ((pc_colour & 1) << 2) | ((pc_colour & 4) >> 2);
+int TerminalColor(int pc_color) {
+  return (pc_color & 0b1010) | ((pc_color & 1) << 2) | ((pc_color & 4) >> 2);
 }
 
 // A decimal parameter of at most three digits, -1 when it is not one.
@@ -180,7 +180,7 @@ void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
         continue;
       }
       FuzzCheck(shown.code_point == GlyphCodePoint(cell.character), "a cell shows the model's glyph");
-      FuzzCheck(shown.colour == TerminalColour(cell.attribute & 0x0F), "a glyph shows in its colour");
+      FuzzCheck(shown.color == TerminalColor(cell.attribute & 0x0F), "a glyph shows in its colour");
     }
   }
   FuzzCheck(cursor_column_ == screen.CursorColumn() && cursor_row_ == screen.CursorRow(),

@@ -50,7 +50,7 @@ TEST(MenuOption, FieldsLandAtTheirOffsetsLittleEndian) {
   }
 }
 
-TEST(MenuOption, StringsAndColoursAtTheirOffsets) {
+TEST(MenuOption, StringsAndColorsAtTheirOffsets) {
   MenuOption option;
   option.ActiveColor = 255;
   option.InactiveColor = 7;

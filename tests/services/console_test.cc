@@ -45,7 +45,7 @@ TEST(ConsoleWrites, KeepControlBytesAsCells) {
   EXPECT_EQ(ConsoleScreen().CursorColumn(), 5);
 }
 
-TEST(ConsoleWrites, UseTheCurrentColour) {
+TEST(ConsoleWrites, UseTheCurrentColor) {
   OpenTestConsole(20, 3, "");
   SetTextColor(4);
   WriteText("red");
@@ -71,7 +71,7 @@ TEST(WriteNumber, WritesDecimalWithoutPadding) {
   }
 }
 
-TEST(ClearScreen, BlanksInTheCurrentColourAndHomesTheCursor) {
+TEST(ClearScreen, BlanksInTheCurrentColorAndHomesTheCursor) {
   OpenTestConsole(10, 3, "");
   WriteText("something");
   SetTextColor(14);

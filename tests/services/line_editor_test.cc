@@ -114,7 +114,7 @@ TEST(LineEditor, KeysAfterEnterAreIgnored) {
   EXPECT_EQ(screen.ToString(), "ok");
 }
 
-TEST(LineEditor, EchoesAfterThePromptInTheCurrentColours) {
+TEST(LineEditor, EchoesAfterThePromptInTheCurrentColors) {
   ScreenModel screen(20, 5);
   screen.SetForeground(4);
   Show(screen, "Name : ");

@@ -16,7 +16,7 @@ namespace {
 
 // The terminal colour each PC palette number must show as: PC 1 blue is
 // ANSI 4, PC 4 red is ANSI 1, and 8-15 are the bright versions.
-constexpr int kExpectedTerminalColour[16] = {0, 4, 2, 6, 1, 5, 3, 7,
+constexpr int kExpectedTerminalColor[16] = {0, 4, 2, 6, 1, 5, 3, 7,
                                              8, 12, 10, 14, 9, 13, 11, 15};
 
 // A terminal emulator fed the renderer's bytes, read back cell by cell.
@@ -113,7 +113,7 @@ bool Shows(uint32_t shown, uint8_t character, bool utf8) {
 // than the model must be blank.
 std::string Differences(const VirtualTerminal& terminal, const ScreenModel& screen, bool utf8,
                         int terminal_columns, int terminal_rows, bool bold_is_bright,
-                        bool in_colour = true) {
+                        bool in_color = true) {
   std::string differences;
   for (int row = 0; row < terminal_rows; ++row) {
     for (int column = 0; column < terminal_columns; ++column) {
@@ -126,20 +126,20 @@ std::string Differences(const VirtualTerminal& terminal, const ScreenModel& scre
                        ", wanted byte " + std::to_string(cell.character) + "\n";
         continue;
       }
-      if (inside && in_colour && terminal.Background(column, row) != 0) {
+      if (inside && in_color && terminal.Background(column, row) != 0) {
         differences += where + "background " + std::to_string(terminal.Background(column, row)) +
                        ", wanted black\n";
       }
-      if (!in_colour && !terminal.DefaultBackground(column, row)) {
+      if (!in_color && !terminal.DefaultBackground(column, row)) {
         differences += where + "has a background of its own\n";
       }
-      if (IsBlank(cell.character) || !in_colour) {
+      if (IsBlank(cell.character) || !in_color) {
         continue;
       }
-      const int colour = kExpectedTerminalColour[cell.attribute & 0x0F];
-      if (terminal.Foreground(column, row) != colour) {
+      const int color = kExpectedTerminalColor[cell.attribute & 0x0F];
+      if (terminal.Foreground(column, row) != color) {
         differences += where + "colour " + std::to_string(terminal.Foreground(column, row)) +
-                       ", wanted " + std::to_string(colour) + "\n";
+                       ", wanted " + std::to_string(color) + "\n";
       }
       if (!bold_is_bright && terminal.Bold(column, row)) {
         differences += where + "is bold\n";
@@ -196,9 +196,9 @@ void WriteEditorScreen(ScreenModel& screen, int record) {
 
 // xterm-like, 8 colours: the bright half must come from bold. No delete
 // line, so a scroll goes through ind on the bottom line.
-TerminalCapabilities EightColourCapabilities() {
+TerminalCapabilities EightColorCapabilities() {
   TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
-  capabilities.colours = 8;
+  capabilities.color_count = 8;
   capabilities.set_foreground = "\033[3%p1%dm";
   capabilities.delete_line = "";
   return capabilities;
@@ -208,7 +208,7 @@ struct Terminal {
   const char* name;
   TerminalCapabilities capabilities;
   bool bold_is_bright;
-  bool colour = true;  // It shows colours (and so the black background).
+  bool color = true;  // It shows colours (and so the black background).
 };
 
 // The fallback, a made-up 8-colour terminal, and installed terminfo entries
@@ -216,7 +216,7 @@ struct Terminal {
 // end sgr0 with SI; vt100 has no colours at all).
 std::vector<Terminal> Terminals() {
   return {{"ansi fallback, 16 colours", AnsiFallbackCapabilities(true), false},
-          {"8 colours, bold for bright", EightColourCapabilities(), true},
+          {"8 colours, bold for bright", EightColorCapabilities(), true},
           {"xterm-256color", LoadTerminalCapabilities("xterm-256color", true), false},
           {"linux", LoadTerminalCapabilities("linux", true), true},
           {"tmux", LoadTerminalCapabilities("tmux", true), true},
@@ -305,9 +305,9 @@ const std::vector<Change>& Changes() {
       {"every colour in a row",
        [](ScreenModel& s) {
          s.MoveCursor(0, 5);
-         for (int colour : {9, 1, 15, 7, 8, 0, 12, 4, 11, 3, 14, 6, 13, 5, 10, 2}) {
-           s.SetForeground(colour);
-           s.Write('A' + colour);
+         for (int color : {9, 1, 15, 7, 8, 0, 12, 4, 11, 3, 14, 6, 13, 5, 10, 2}) {
+           s.SetForeground(color);
+           s.Write('A' + color);
          }
        }},
   };
@@ -336,12 +336,12 @@ TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
         VirtualTerminal terminal(size.columns, size.rows, terminal_kind.bold_is_bright);
         terminal.Feed(renderer.Render(screen));
         ASSERT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
-                              terminal_kind.bold_is_bright, terminal_kind.colour),
+                              terminal_kind.bold_is_bright, terminal_kind.color),
                   "");
         change.apply(screen);
         terminal.Feed(renderer.Render(screen));
         EXPECT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
-                              terminal_kind.bold_is_bright, terminal_kind.colour),
+                              terminal_kind.bold_is_bright, terminal_kind.color),
                   "");
       }
     }
@@ -420,7 +420,7 @@ TEST(Renderer, SendsNothingWhenTheScreenLooksTheSame) {
 TEST(Renderer, SendsLittleForASmallChange) {
   const TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
   const size_t longest_address = ExpandCapability(capabilities.cursor_address, 99, 99).size();
-  const size_t longest_colour = ExpandCapability(capabilities.set_foreground, 15).size();
+  const size_t longest_color = ExpandCapability(capabilities.set_foreground, 15).size();
   struct Case {
     const char* name;
     std::function<void(ScreenModel&)> apply;
@@ -429,7 +429,7 @@ TEST(Renderer, SendsLittleForASmallChange) {
   const Case kCases[] = {
       // An address there, the colour, the glyph and an address back.
       {"one cell", [](ScreenModel& s) { s.Put(9, 0, '7'); },
-       2 * longest_address + longest_colour + 1},
+       2 * longest_address + longest_color + 1},
       {"cursor moved", [](ScreenModel& s) { s.MoveCursor(20, 6); }, longest_address},
       // Writing the blank it passes over is the shortest move.
       {"cursor one right", [](ScreenModel& s) { s.MoveCursor(1, s.CursorRow()); }, 1},
@@ -442,7 +442,7 @@ TEST(Renderer, SendsLittleForASmallChange) {
          s.Put(0, 0, 'c');
          s.Put(3, 0, 'M');
        },
-       2 * longest_address + longest_colour + 4},
+       2 * longest_address + longest_color + 4},
       // From a known pen, on black, then the clear.
       {"screen cleared", [](ScreenModel& s) { s.Clear(); },
        capabilities.reset_attributes.size() +
@@ -510,8 +510,8 @@ std::vector<std::string> OwnSequences(const TerminalCapabilities& capabilities) 
       capabilities.clear_screen,     capabilities.bold,           capabilities.reset_attributes,
       capabilities.cursor_invisible, capabilities.cursor_normal,  capabilities.scroll_forward,
       capabilities.delete_line};
-  for (int colour = 0; colour < 16; ++colour) {
-    own.push_back(ExpandCapability(capabilities.set_foreground, colour));
+  for (int color = 0; color < 16; ++color) {
+    own.push_back(ExpandCapability(capabilities.set_foreground, color));
   }
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
@@ -566,26 +566,26 @@ TEST(Renderer, ShowsControlBytesAsTheirGlyphs) {
   }
 }
 
-TEST(Renderer, ColoursFollowThePcPalette) {
+TEST(Renderer, ColorsFollowThePcPalette) {
   for (const Terminal& terminal_kind : Terminals()) {
-    if (!terminal_kind.colour) continue;
+    if (!terminal_kind.color) continue;
     SCOPED_TRACE(terminal_kind.name);
     ScreenModel screen(kColumns, kRows);
     // Up the palette and down again, so bold is both set and taken off.
     for (int step = 0; step < 32; ++step) {
-      const int colour = step < 16 ? step : 31 - step;
-      screen.SetForeground(colour);
-      screen.Write('0' + colour);
+      const int color = step < 16 ? step : 31 - step;
+      screen.SetForeground(color);
+      screen.Write('0' + color);
     }
     Renderer renderer(terminal_kind.capabilities);
     VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
     terminal.Feed(renderer.Render(screen));
     for (int step = 0; step < 32; ++step) {
-      const int colour = step < 16 ? step : 31 - step;
-      SCOPED_TRACE(colour);
-      EXPECT_EQ(terminal.Foreground(step, 0), kExpectedTerminalColour[colour]);
+      const int color = step < 16 ? step : 31 - step;
+      SCOPED_TRACE(color);
+      EXPECT_EQ(terminal.Foreground(step, 0), kExpectedTerminalColor[color]);
       EXPECT_EQ(terminal.Background(step, 0), 0);
-      EXPECT_EQ(terminal.Bold(step, 0), terminal_kind.bold_is_bright && colour >= 8);
+      EXPECT_EQ(terminal.Bold(step, 0), terminal_kind.bold_is_bright && color >= 8);
     }
   }
 }

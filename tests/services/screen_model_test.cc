@@ -106,7 +106,7 @@ TEST(ScreenModel, LineFeedKeepsTheColumnAndCarriageReturnKeepsTheRow) {
   EXPECT_EQ(screen.CursorRow(), 1);
 }
 
-TEST(ScreenModel, ClearBlanksInTheCurrentColoursAndHomesTheCursor) {
+TEST(ScreenModel, ClearBlanksInTheCurrentColorsAndHomesTheCursor) {
   ScreenModel screen(3, 2);
   WriteString(screen, "abcd");
   screen.SetForeground(9);
@@ -184,15 +184,15 @@ TEST(ScreenModel, ClearBlanksEveryCellAndUsedRowsCoversAllThatIsWritten) {
     EXPECT_TRUE(RowsHold(screen, screen.UsedRows(), Cell{' ', 0}, true));
     // Cleared in each colour the steps use, the one of the blank rows among
     // them, and once more after a write.
-    for (const uint8_t colour : {7, 9, 4, 14}) {
-      SCOPED_TRACE("cleared in colour " + std::to_string(colour));
+    for (const uint8_t color : {7, 9, 4, 14}) {
+      SCOPED_TRACE("cleared in colour " + std::to_string(color));
       ScreenModel cleared = screen;
-      cleared.SetForeground(colour);
+      cleared.SetForeground(color);
       cleared.Clear();
-      EXPECT_TRUE(RowsHold(cleared, 0, Cell{' ', colour}));
+      EXPECT_TRUE(RowsHold(cleared, 0, Cell{' ', color}));
       WriteString(cleared, "again");
       cleared.Clear();
-      EXPECT_TRUE(RowsHold(cleared, 0, Cell{' ', colour}));
+      EXPECT_TRUE(RowsHold(cleared, 0, Cell{' ', color}));
     }
   }
 }

@@ -11,7 +11,7 @@ namespace {
 // with the system's terminfo database describe them.
 struct EntryCase {
   const char* term;
-  int colours;
+  int color_count;
   const char* clear_screen;
   const char* address_row_2_column_4;
   const char* bright_red;  // set_foreground of 9, empty without colours.
@@ -32,7 +32,7 @@ TEST(LoadTerminalCapabilities, ReadsTheTerminfoEntry) {
   for (const EntryCase& entry : kEntries) {
     SCOPED_TRACE(entry.term);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(entry.term, true);
-    EXPECT_EQ(capabilities.colours, entry.colours);
+    EXPECT_EQ(capabilities.color_count, entry.color_count);
     EXPECT_EQ(capabilities.clear_screen, entry.clear_screen);
     EXPECT_EQ(ExpandCapability(capabilities.cursor_address, 2, 4), entry.address_row_2_column_4);
     EXPECT_EQ(ExpandCapability(capabilities.set_foreground, 9), entry.bright_red);
@@ -85,16 +85,16 @@ TEST(LoadTerminalCapabilities, FallsBackToAnsiWithoutAUsableEntry) {
     EXPECT_EQ(capabilities.clear_screen, fallback.clear_screen);
     EXPECT_EQ(capabilities.cursor_address, fallback.cursor_address);
     EXPECT_EQ(capabilities.set_foreground, fallback.set_foreground);
-    EXPECT_EQ(capabilities.colours, fallback.colours);
+    EXPECT_EQ(capabilities.color_count, fallback.color_count);
     EXPECT_FALSE(capabilities.utf8);
   }
   EXPECT_EQ(LoadTerminalCapabilities(nullptr, true).clear_screen,
             AnsiFallbackCapabilities(true).clear_screen);
 }
 
-TEST(AnsiFallbackCapabilities, SpeaksXtermWithSixteenColours) {
+TEST(AnsiFallbackCapabilities, SpeaksXtermWithSixteenColors) {
   const TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
-  EXPECT_EQ(capabilities.colours, 16);
+  EXPECT_EQ(capabilities.color_count, 16);
   EXPECT_EQ(ExpandCapability(capabilities.cursor_address, 0, 0), "\033[1;1H");
   EXPECT_EQ(ExpandCapability(capabilities.cursor_address, 24, 79), "\033[25;80H");
   EXPECT_EQ(ExpandCapability(capabilities.set_foreground, 4), "\033[34m");
