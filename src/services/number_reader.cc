@@ -1,8 +1,16 @@
 #include "services/number_reader.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace {
+
+// The largest magnitudes a word may have: any 32-bit pattern in
+// hexadecimal, the range of a 32-bit signed number in decimal.
+constexpr uint64_t kLargestPattern = std::numeric_limits<uint32_t>::max();
+constexpr uint64_t kLargestPositive = std::numeric_limits<int32_t>::max();
+constexpr uint64_t kLargestNegative = kLargestPositive + 1;
 
 bool IsBlank(uint8_t character) { return character == ' ' || character == '\t'; }
 
@@ -64,8 +72,8 @@ NumberScan ScanNumberLine(std::span<const uint8_t> line) {
   uint64_t magnitude = 0;
   const bool hexadecimal = !word.empty() && word[0] == '$';
   const bool read =
-      hexadecimal ? ReadDigits(word.subspan(1), 16, 0xFFFFFFFFu, magnitude)
-                  : ReadDigits(word, 10, negative ? 0x80000000u : 0x7FFFFFFFu, magnitude);
+      hexadecimal ? ReadDigits(word.subspan(1), 16, kLargestPattern, magnitude)
+                  : ReadDigits(word, 10, negative ? kLargestNegative : kLargestPositive, magnitude);
   if (!read) {
     return {NumberScanStatus::kInvalid, 0};
   }

@@ -50,8 +50,8 @@ const Cell& ScreenModel::KeptAt(int column, int kept_row) const {
 }
 
 void ScreenModel::SetForeground(int color) {
-  // Bits 4-6 are the background, bit 7 blink: keep the one, clear the other.
-  attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (color & 0x0F));
+  // The background stays; blink is cleared.
+  attribute_ = static_cast<uint8_t>((attribute_ & kBackgroundBits) | (color & kForegroundBits));
 }
 
 void ScreenModel::Clear() {

@@ -19,9 +19,18 @@
 #include <type_traits>
 #include <vector>
 
+// The PC text attribute of a cell: foreground colour in bits 0-3 (0-15 of
+// the PC palette), background in bits 4-6, blink in bit 7.
+inline constexpr uint8_t kForegroundBits = 0x0F;
+inline constexpr uint8_t kBackgroundBits = 0x70;
+// Light grey on black, the attribute of a screen nothing has coloured yet.
+inline constexpr uint8_t kDefaultAttribute = 0x07;
+
 struct Cell {
   uint8_t character = ' ';  // Code page 437 byte.
-  uint8_t attribute = 7;    // PC attribute: foreground in the low 4 bits.
+  uint8_t attribute = kDefaultAttribute;
+  // The foreground colour, 0-15 of the PC palette.
+  uint8_t Foreground() const { return static_cast<uint8_t>(attribute & kForegroundBits); }
   bool operator==(const Cell&) const = default;
 };
 // No padding: rows of cells compare equal byte for byte (memcmp) exactly
@@ -120,10 +129,10 @@ class ScreenModel {
   int cursor_column_ = 0;    // Below columns_.
   int cursor_row_ = 0;       // A kept row, below kept_rows_.
   int view_top_ = 0;         // The kept row the terminal's top row shows.
-  uint8_t attribute_ = 7;
+  uint8_t attribute_ = kDefaultAttribute;
   uint64_t scroll_count_ = 0;
   int used_rows_ = 0;
-  uint8_t blank_attribute_ = 7;  // What the rows from used_rows_ down are blank in.
+  uint8_t blank_attribute_ = kDefaultAttribute;  // What the rows from used_rows_ down are blank in.
 };
 
 #endif  // SWLEDIT_SERVICES_SCREEN_MODEL_H_
