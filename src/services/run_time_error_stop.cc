@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "services/console.h"
 #include "services/console_signals.h"
+#include "services/program_end.h"
 #include "services/stoppable_write.h"
 
 namespace {
@@ -55,9 +55,9 @@ void RemoveAtStop(const char* path) {
 }
 
 void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
-  // The console goes first, so the terminal is restored and the lines land
-  // after the last screen, not inside it.
-  CloseConsole();
+  // The terminal goes first, so it is restored and the lines land after the
+  // last screen, not inside it.
+  HandBackTerminal();
   RemoveFileNamedForStop();
   if (!reason.empty()) {
     char reason_line[sizeof "swledit: \n" + kMaxIoReasonLength];
@@ -70,12 +70,11 @@ void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
   }
   char line[kRunTimeErrorLineLength];
   const int length = FormatRunTimeError(code, site, line);
-  // Straight to the descriptor: no stream buffer may hold the line back at
-  // _exit. A standard output that takes nothing (a full pipe) holds the
-  // stop up only until a stop signal comes, whose way out it then takes.
+  // Straight to the descriptor, past any stream buffer. A standard output
+  // that takes nothing (a full pipe) holds the stop up only until a stop
+  // signal comes, whose way out it then takes.
   const bool written = WriteUnlessStopped(STDOUT_FILENO, std::string_view(line, length), 0);
   const ConsoleStop stop = SignalledStop();
-  // _exit, not exit: no handler of the editor runs after a stop. A standard
-  // output that is gone still leaves the exit status to tell.
-  _exit(!written && stop != ConsoleStop::kNone ? ExitStatusOf(stop) : code);
+  // A standard output that is gone still leaves the exit status to tell.
+  EndProgram(!written && stop != ConsoleStop::kNone ? ExitStatusOf(stop) : code);
 }

@@ -7,15 +7,15 @@
 
 #include "services/io_error.h"
 
-// Closes the console (pending output is written first and the terminal's
-// settings are restored); then, where the failure has a reason, writes
+// Hands the terminal back (the console's pending output is written first and
+// the terminal's settings are restored); then, where the failure has a reason, writes
 // "swledit: " and the reason as one line on standard error; then writes
 // "Runtime error NNN at XXXX:XXXX." and CR LF to standard output, not through
 // the console, removes the file RemoveAtStop names, and ends the process with
 // `code` as its exit status. Where standard output takes nothing and SIGTERM,
 // SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and the
 // process ends with that signal's status instead (143, 129, 255). Runs none
-// of the editor's code.
+// of the editor's code; ends through EndProgram (services/program_end.h).
 [[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason = {});
 
 // Removes the file RemoveAtStop names, if any: the stop does, and so does
