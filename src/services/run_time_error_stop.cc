@@ -14,6 +14,10 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// 32-bit FNV-1a.
+constexpr uint32_t kFnvOffsetBasis = 2166136261u;
+constexpr uint32_t kFnvPrime = 16777619u;
+
 // The file a stop removes; empty for none.
 char removed_at_stop[PATH_MAX] = {};
 
@@ -28,6 +32,22 @@ char* AppendHex4(char* out, uint16_t value) {
 }
 
 }  // namespace
+
+uint16_t SourceFileSegment(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  const std::string_view base_name =
+      slash == std::string_view::npos ? path : path.substr(slash + 1);
+  uint32_t hash = kFnvOffsetBasis;
+  for (const char character : base_name) {
+    hash = (hash ^ static_cast<uint8_t>(character)) * kFnvPrime;
+  }
+  // Folding both halves keeps every byte of the name in the 16 bits.
+  return static_cast<uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
+}
+
+CheckSite CheckSiteOf(CheckPlace place) {
+  return {SourceFileSegment(place.file), static_cast<uint16_t>(place.line)};
+}
 
 int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer) {
   char* out = Append(buffer, "Runtime error ");
@@ -60,9 +80,9 @@ void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
   HandBackTerminal();
   RemoveFileNamedForStop();
   if (!reason.empty()) {
-    char reason_line[sizeof "swledit: \n" + kMaxIoReasonLength];
+    char reason_line[sizeof "swledit: \n" + kMaxStopReasonLength];
     char* out = Append(reason_line, "swledit: ");
-    out = Append(out, reason.substr(0, kMaxIoReasonLength));
+    out = Append(out, reason.substr(0, kMaxStopReasonLength));
     *out++ = '\n';
     // The line may be lost to a standard error that takes nothing, as the
     // run-time error line below may.
