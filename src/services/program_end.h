@@ -1,8 +1,9 @@
 // The one way the program ends: after "Q", at the run-time error stop, at a
-// stop the console acts on (Ctrl-Break, SIGTERM, SIGHUP), without a terminal
-// and after a command line answered at once. The terminal is handed back
-// first wherever the console holds it; this unit knows the console only
-// through the hand-back that the console registers while it is open.
+// stop the console acts on (Ctrl-Break, SIGTERM, SIGHUP), without a terminal,
+// after a command line answered at once, and at a failure of swlmenu. The
+// terminal is handed back first wherever the console holds it; this unit
+// knows the console only through the hand-back that the console registers
+// while it is open.
 #ifndef SWLEDIT_SERVICES_PROGRAM_END_H_
 #define SWLEDIT_SERVICES_PROGRAM_END_H_
 
