@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <span>
 
 #include "editor/append_option.h"
@@ -17,6 +16,7 @@
 #include "menu_data/menu_option.h"
 #include "services/console.h"
 #include "services/io_error.h"
+#include "services/program_end.h"
 #include "services/record_file.h"
 
 namespace {
@@ -170,6 +170,5 @@ void EditorMain() {
   StartUp();
   CommandLoop();
   CloseDown();
-  CloseConsole();
-  std::exit(0);
+  EndProgram(0);
 }

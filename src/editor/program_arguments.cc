@@ -1,8 +1,9 @@
 #include "editor/program_arguments.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
+
+#include "services/program_end.h"
 
 namespace {
 
@@ -66,5 +67,5 @@ void ActOnArguments(int argc, const char* const* argv) {
   if (answer.run_editor) return;
   std::fputs(answer.standard_output.c_str(), stdout);
   std::fputs(answer.standard_error.c_str(), stderr);
-  std::exit(answer.exit_status);
+  EndProgram(answer.exit_status);
 }

@@ -1,7 +1,5 @@
 #include "services/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -15,6 +13,7 @@
 #include "services/key_decoder.h"
 #include "services/line_editor.h"
 #include "services/number_reader.h"
+#include "services/program_end.h"
 #include "services/tty_device.h"
 
 namespace {
@@ -60,11 +59,15 @@ void CatchUpWithTerminal(Console& console) {
   }
 }
 
-// Brings the terminal up to date; only while the console is open.
+// Brings the terminal up to date; only while the console is open. A
+// terminal that fails to take it ends the program here, at a check of the
+// console's own, and not at whatever the program checks next.
 void Present() {
   Console& console = State();
   CatchUpWithTerminal(console);
-  console.device->Present(console.screen);
+  if (console.device->Present(console.screen)) return;
+  SetIoError(kIoGeneralFailure);
+  CheckIoError();
 }
 
 // Takes keyboard bytes into the key queue. A Ctrl-\ among them is Ctrl-Break:
@@ -98,8 +101,7 @@ void ActOnStop() {
     console.screen.Write('C');
     console.screen.EndLine();
   }
-  CloseConsole();
-  _exit(ExitStatusOf(stop));
+  EndProgram(ExitStatusOf(stop));
 }
 
 // Takes in what was typed since the last look, without waiting, then acts on
@@ -165,17 +167,15 @@ void OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
   console.break_typed = false;
   console.previous_length = 0;
   console.device = std::move(device);
+  SetTerminalHandBack(CloseConsole);
 }
 
-void OpenConsole() {
-  OpenConsoleOn(OpenTtyDevice());
-  // Every way out through exit() restores the terminal as well.
-  std::atexit(CloseConsole);
-}
+void OpenConsole() { OpenConsoleOn(OpenTtyDevice()); }
 
 void CloseConsole() {
   Console& console = State();
   if (console.device == nullptr) return;
+  SetTerminalHandBack(nullptr);
   CatchUpWithTerminal(console);
   console.device->Close(console.screen);
   console.device.reset();

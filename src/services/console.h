@@ -5,6 +5,9 @@
 // Writes go to the screen model, of the terminal's size up to kMaxColumns x
 // kMaxRows (the rest of a larger terminal stays blank); the terminal is
 // brought up to date before every wait for a key, every pause and every stop.
+// A terminal that fails to take the screen before a key wait or a pause ends
+// the program there, through the run-time error stop with code 162 at a
+// check site of the console's own.
 // Ctrl-Break (Ctrl-\ typed, or SIGINT/SIGQUIT) is acted on at the next key
 // wait or screen write: the key queue is emptied, "^C" and a line end are
 // written and the program ends with status 255. SIGTERM and SIGHUP end it at
@@ -26,8 +29,9 @@
 void OpenConsole();
 
 // Brings the terminal up to date, resets its attributes and restores its
-// settings. Every way out of the program passes through here; a second call
-// does nothing.
+// settings; a second call does nothing. While the console is open, this is
+// the terminal's hand-back that every way out of the program runs first
+// (services/program_end.h).
 void CloseConsole();
 
 // Blanks the whole screen in the current colours; cursor top-left.

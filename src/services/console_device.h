@@ -29,9 +29,10 @@ class ConsoleDevice {
   // How the keyboard's bytes are to be decoded.
   virtual KeyDecoder::Options KeyOptions() const = 0;
 
-  // Makes the terminal show `screen`, in one write. A failed write stores
-  // code 162 in the pending error code.
-  virtual void Present(const ScreenModel& screen) = 0;
+  // Makes the terminal show `screen`, in one write. False when the terminal
+  // failed to take it; a stop that came meanwhile (a terminal that hung up
+  // among them) is no failure: the console acts on the stop.
+  virtual bool Present(const ScreenModel& screen) = 0;
   // Waits up to `timeout_milliseconds` (-1: without limit, 0: not at all)
   // for keyboard bytes; returns how many it stored in `buffer`, 0 when the
   // time ran out, -1 when a signal came first (the caller presents and waits
@@ -50,7 +51,8 @@ class ConsoleDevice {
   virtual ConsoleStop PendingStop() const = 0;
 
   // Shows `screen` a last time (unless the terminal is gone), resets the
-  // attributes, shows the cursor and restores the terminal's settings.
+  // attributes, shows the cursor and restores the terminal's settings. A
+  // failed write is not reported: the terminal is being left.
   virtual void Close(const ScreenModel& screen) = 0;
 };
 

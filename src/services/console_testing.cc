@@ -23,6 +23,7 @@ struct TestTerminal {
   int resize_rows = 0;
   // A console closes to make way for the next, and what it sends is dropped.
   bool output_dropped = false;
+  bool writes_fail = false;  // Every present fails.
 };
 
 TestTerminal& Terminal() {
@@ -54,7 +55,12 @@ class TestDevice final : public ConsoleDevice {
     return {.utf8 = true, .extra_sequences = renderer_.Capabilities().key_sequences};
   }
 
-  void Present(const ScreenModel& screen) override { Terminal().output += renderer_.Render(screen); }
+  bool Present(const ScreenModel& screen) override {
+    TestTerminal& terminal = Terminal();
+    if (terminal.writes_fail) return false;
+    terminal.output += renderer_.Render(screen);
+    return true;
+  }
 
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
     TestTerminal& terminal = Terminal();
@@ -115,5 +121,7 @@ void ResizeTestTerminal(int columns, int rows) {
   Terminal().resize_columns = columns;
   Terminal().resize_rows = rows;
 }
+
+void FailTestTerminalWrites() { Terminal().writes_fail = true; }
 
 std::string TakeTestTerminalOutput() { return std::exchange(Terminal().output, {}); }

@@ -23,6 +23,9 @@ void FeedTestKeyboard(std::string_view bytes);
 // console sees it at its next present.
 void ResizeTestTerminal(int columns, int rows);
 
+// From now on the terminal takes no output: every present fails.
+void FailTestTerminalWrites();
+
 // The bytes the console has sent to the terminal since the last call.
 std::string TakeTestTerminalOutput();
 

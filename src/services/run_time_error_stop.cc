@@ -6,13 +6,17 @@
 #include <cstring>
 #include <string_view>
 
-#include "services/console.h"
 #include "services/console_signals.h"
+#include "services/program_end.h"
 #include "services/stoppable_write.h"
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// 32-bit FNV-1a.
+constexpr uint32_t kFnvOffsetBasis = 2166136261u;
+constexpr uint32_t kFnvPrime = 16777619u;
 
 // The file a stop removes; empty for none.
 char removed_at_stop[PATH_MAX] = {};
@@ -28,6 +32,22 @@ char* AppendHex4(char* out, uint16_t value) {
 }
 
 }  // namespace
+
+uint16_t SourceFileSegment(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  const std::string_view base_name =
+      slash == std::string_view::npos ? path : path.substr(slash + 1);
+  uint32_t hash = kFnvOffsetBasis;
+  for (const char character : base_name) {
+    hash = (hash ^ static_cast<uint8_t>(character)) * kFnvPrime;
+  }
+  // Folding both halves keeps every byte of the name in the 16 bits.
+  return static_cast<uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
+}
+
+CheckSite CheckSiteOf(CheckPlace place) {
+  return {SourceFileSegment(place.file), static_cast<uint16_t>(place.line)};
+}
 
 int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer) {
   char* out = Append(buffer, "Runtime error ");
@@ -55,14 +75,14 @@ void RemoveAtStop(const char* path) {
 }
 
 void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
-  // The console goes first, so the terminal is restored and the lines land
-  // after the last screen, not inside it.
-  CloseConsole();
+  // The terminal goes first, so it is restored and the lines land after the
+  // last screen, not inside it.
+  HandBackTerminal();
   RemoveFileNamedForStop();
   if (!reason.empty()) {
-    char reason_line[sizeof "swledit: \n" + kMaxIoReasonLength];
+    char reason_line[sizeof "swledit: \n" + kMaxStopReasonLength];
     char* out = Append(reason_line, "swledit: ");
-    out = Append(out, reason.substr(0, kMaxIoReasonLength));
+    out = Append(out, reason.substr(0, kMaxStopReasonLength));
     *out++ = '\n';
     // The line may be lost to a standard error that takes nothing, as the
     // run-time error line below may.
@@ -70,12 +90,11 @@ void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
   }
   char line[kRunTimeErrorLineLength];
   const int length = FormatRunTimeError(code, site, line);
-  // Straight to the descriptor: no stream buffer may hold the line back at
-  // _exit. A standard output that takes nothing (a full pipe) holds the
-  // stop up only until a stop signal comes, whose way out it then takes.
+  // Straight to the descriptor, past any stream buffer. A standard output
+  // that takes nothing (a full pipe) holds the stop up only until a stop
+  // signal comes, whose way out it then takes.
   const bool written = WriteUnlessStopped(STDOUT_FILENO, std::string_view(line, length), 0);
   const ConsoleStop stop = SignalledStop();
-  // _exit, not exit: no handler of the editor runs after a stop. A standard
-  // output that is gone still leaves the exit status to tell.
-  _exit(!written && stop != ConsoleStop::kNone ? ExitStatusOf(stop) : code);
+  // A standard output that is gone still leaves the exit status to tell.
+  EndProgram(!written && stop != ConsoleStop::kNone ? ExitStatusOf(stop) : code);
 }

@@ -1,21 +1,50 @@
-// The run-time error stop: the one way the program ends on a failure.
+// The run-time error stop: the one way the program ends on a failure, and
+// the check sites that its line names. It knows nothing of where the failure
+// was kept: the pending error code's check (services/io_error.h) calls it.
 #ifndef SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_
 #define SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "services/io_error.h"
+// The place of one check, shown as XXXX:XXXX in the run-time error line.
+// Fixed from build to build: a 16-bit hash of the source file's base name and
+// the line of the check.
+struct CheckSite {
+  uint16_t segment;
+  uint16_t offset;
+};
+// Where a check stands in the source. A helper that checks on its caller's
+// behalf takes `CheckPlace place = CheckHere()` and passes it on, so every
+// call of the helper is a check site of its own.
+struct CheckPlace {
+  const char* file;
+  unsigned line;
+};
+constexpr CheckPlace CheckHere(const char* file = __builtin_FILE(),
+                               unsigned line = __builtin_LINE()) {
+  return {file, line};
+}
 
-// Closes the console (pending output is written first and the terminal's
-// settings are restored); then, where the failure has a reason, writes
-// "swledit: " and the reason as one line on standard error; then writes
-// "Runtime error NNN at XXXX:XXXX." and CR LF to standard output, not through
-// the console, removes the file RemoveAtStop names, and ends the process with
-// `code` as its exit status. Where standard output takes nothing and SIGTERM,
+CheckSite CheckSiteOf(CheckPlace place);
+
+// The segment of every check in the source file `path`: a 16-bit hash of the
+// base name only, so it does not depend on where the tree was built.
+uint16_t SourceFileSegment(std::string_view path);
+
+// The longest reason the stop writes; a longer one is cut.
+inline constexpr size_t kMaxStopReasonLength = 200;
+
+// Hands the terminal back (the console's pending output is written first
+// and the terminal's settings are restored); then, where the failure has a
+// reason, writes "swledit: " and the reason as one line on standard error;
+// then writes "Runtime error NNN at XXXX:XXXX." and CR LF to standard
+// output, not through the console, removes the file RemoveAtStop names, and
+// ends the process with `code` as its exit status. Where standard output takes nothing and SIGTERM,
 // SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and the
 // process ends with that signal's status instead (143, 129, 255). Runs none
-// of the editor's code.
+// of the editor's code; ends through EndProgram (services/program_end.h).
 [[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason = {});
 
 // Removes the file RemoveAtStop names, if any: the stop does, and so does

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "services/console_signals.h"
-#include "services/io_error.h"
 #include "services/locale_codeset.h"
+#include "services/program_end.h"
 #include "services/renderer.h"
 #include "services/stoppable_write.h"
 #include "services/terminal_capabilities.h"
@@ -31,7 +31,7 @@ constexpr int kStopWriteGraceMilliseconds = 250;
 
 [[noreturn]] void NoTerminal(const char* what, int error) {
   std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
-  std::exit(1);
+  EndProgram(1);
 }
 
 // SIGTTOU ignored while it lives: the terminal is restored even when the
@@ -54,8 +54,14 @@ class TerminalOutputSignalIgnored {
 
 class TtyDevice final : public ConsoleDevice {
  public:
+  // Arms the crash handler with the hand-back's bytes and settings, so that
+  // from here on even a crash gives the terminal back.
   TtyDevice(int descriptor, const termios& saved, TerminalCapabilities capabilities)
-      : descriptor_(descriptor), saved_(saved), renderer_(std::move(capabilities)) {
+      : descriptor_(descriptor),
+        saved_(saved),
+        reset_(capabilities.reset_attributes + capabilities.cursor_normal),
+        renderer_(std::move(capabilities)) {
+    ArmCrashRestore(descriptor_, saved_, reset_);
     ReadSize();
   }
 
@@ -88,10 +94,10 @@ class TtyDevice final : public ConsoleDevice {
     return {.utf8 = capabilities.utf8, .extra_sequences = capabilities.key_sequences};
   }
 
-  void Present(const ScreenModel& screen) override {
-    if (TerminalGone()) return;
+  bool Present(const ScreenModel& screen) override {
+    if (TerminalGone()) return true;
     const std::string bytes = renderer_.Render(screen);
-    if (!bytes.empty()) WriteAll(bytes);
+    return bytes.empty() || WriteAll(bytes);
   }
 
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
@@ -145,9 +151,7 @@ class TtyDevice final : public ConsoleDevice {
   }
 
   void Close(const ScreenModel& screen) override {
-    const TerminalOutputSignalIgnored background_safe;
-    if (!TerminalGone()) WriteAll(renderer_.Render(screen) + renderer_.Reset(screen));
-    tcsetattr(descriptor_, TCSANOW, &saved_);
+    HandBack(TerminalGone() ? std::string() : renderer_.Render(screen));
     // The descriptor's number may soon name another file.
     DisarmCrashRestore();
     close(descriptor_);
@@ -185,30 +189,35 @@ class TtyDevice final : public ConsoleDevice {
     return changed;
   }
 
-  // Hands the terminal back as it was, then stops the process until it is
-  // continued.
+  // Gives the terminal back as it was before us, in the background too:
+  // `last_screen` and the reset in one write (unless the terminal is gone),
+  // then its settings. The cursor stands where the screen model has it
+  // already. A failed write is not reported: the terminal is being left.
+  void HandBack(std::string_view last_screen) {
+    const TerminalOutputSignalIgnored background_safe;
+    if (!TerminalGone()) WriteAll(std::string(last_screen) + reset_);
+    tcsetattr(descriptor_, TCSANOW, &saved_);
+  }
+
+  // Hands the terminal back, then stops the process until it is continued.
   void Suspend() {
-    {
-      const TerminalOutputSignalIgnored background_safe;
-      const TerminalCapabilities& capabilities = renderer_.Capabilities();
-      // The cursor already stands where the screen model has it.
-      WriteAll(capabilities.reset_attributes + capabilities.cursor_normal);
-      tcsetattr(descriptor_, TCSANOW, &saved_);
-    }
+    HandBack({});
     SuspendProcess();
   }
 
-  // Sends `bytes` whole, or within the stop's grace once one is noted; a
-  // failure stores code 162, unless a stop came (a terminal that hung up is
-  // a stop of its own), and the next present repaints everything.
-  void WriteAll(std::string_view bytes) {
-    if (WriteUnlessStopped(descriptor_, bytes, kStopWriteGraceMilliseconds)) return;
+  // Sends `bytes` whole, or within the stop's grace once one is noted. False
+  // when they failed and no stop came (a terminal that hung up is a stop of
+  // its own); after a failure the next present repaints everything.
+  bool WriteAll(std::string_view bytes) {
+    if (WriteUnlessStopped(descriptor_, bytes, kStopWriteGraceMilliseconds)) return true;
     renderer_.Invalidate();
-    if (PendingStop() == ConsoleStop::kNone) SetIoError(kIoGeneralFailure);
+    return PendingStop() != ConsoleStop::kNone;
   }
 
   int descriptor_;
   termios saved_;  // The settings the terminal had before us.
+  // What hands it back its own state: attributes reset, cursor shown.
+  const std::string reset_;
   Renderer renderer_;
   int columns_ = 0;
   int rows_ = 0;
@@ -226,7 +235,6 @@ std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
   if (tcgetattr(descriptor, &saved) != 0) NoTerminal("/dev/tty", errno);
   const bool utf8 = LocaleIsUtf8();
   TerminalCapabilities capabilities = LoadTerminalCapabilities(std::getenv("TERM"), utf8);
-  ArmCrashRestore(descriptor, saved, capabilities.reset_attributes + capabilities.cursor_normal);
   auto device = std::make_unique<TtyDevice>(descriptor, saved, std::move(capabilities));
   // Handlers first: a signal that comes meanwhile is acted on with the
   // terminal restored.

@@ -1,10 +1,10 @@
 #include "swlmenu/failure.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "services/io_error.h"
+#include "services/program_end.h"
 #include "services/run_time_error_stop.h"
 
 namespace {
@@ -48,5 +48,5 @@ void CheckFailure(std::string_view name) {
   const std::string line = "swlmenu: " + std::string(PendingIoReason()) + "\n";
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);
-  std::exit(code);
+  EndProgram(code);
 }

@@ -1,5 +1,5 @@
-// The ways out other than "Q": the run-time error stop, Ctrl-Break and a
-// start without a terminal. Each leaves the terminal's settings and the file
+// The ways out other than "Q": the run-time error stop, Ctrl-Break, a
+// terminal that takes no output and a start without a terminal. Each leaves the terminal's settings and the file
 // as they were.
 #include <gmock/gmock.h>
 #include <signal.h>
@@ -179,6 +179,40 @@ TEST_F(Stop, OneStopSignalEndsARunTimeErrorStopOnAFullStandardOutput) {
     EXPECT_EQ(session->WaitForExit(), Exited(test.status));
     EXPECT_EQ(session->Stdout(), "");
     EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
+  }
+}
+
+// A terminal that fails a write (strace makes the writes to /dev/tty fail
+// with EIO) ends the editor at once, in the key wait that found it so, with
+// run-time error 162: it does not wait for the name to be typed, or for the
+// check after it. The hand-back's own write fails too, and is no stop of its
+// own: the settings are restored all the same.
+TEST_F(Stop, AFailedWriteToTheTerminalEndsInRuntimeError162AtOnce) {
+  const std::string strace = FindProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  const struct {
+    const char* name;
+    const char* failed_writes;  // strace's "when": which writes fail.
+    const char* typed;  // After the prompt shows, when that write succeeds.
+  } kCases[] = {
+      {"the first screen", "1+", ""},
+      {"the echo of a key typed at the prompt", "2+", "m"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    auto session = StartProgram(
+        {SWLEDIT_BINARY_PATH},
+        TracedBy(strace, {"-o", "/dev/null", "-P", "/dev/tty", "-e", "trace=write", "-e",
+                          std::string("inject=write:error=EIO:when=") + test.failed_writes}));
+    if (*test.typed != '\0') {
+      ASSERT_TRUE(session->WaitForText(kTitleLine));
+      session->Send(test.typed);
+    }
+    EXPECT_EQ(session->WaitForExit(), Exited(162));
+    EXPECT_TRUE(WroteRuntimeError(*session, 162));
+    EXPECT_EQ(session->Stderr(), "");
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+    EXPECT_TRUE(std::filesystem::is_empty(Directory()));
   }
 }
 

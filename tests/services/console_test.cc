@@ -1,6 +1,7 @@
 #include "services/console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "services/console_testing.h"
 #include "services/io_error.h"
+#include "services/run_time_error_stop.h"
 
 namespace {
 
@@ -334,6 +336,50 @@ TEST(ConsoleInput, KeysTypedWhileBusyStayQueuedInOrder) {
   ClearScreen();
   const std::vector<uint8_t> expected = {'a', 0, 0x51, 'b', 3};
   for (const uint8_t key : expected) EXPECT_EQ(ReadKeystroke(), key);
+}
+
+// The run-time error line of a stop with code 162 at a check in console.cc,
+// at any line of it, as the whole of the output.
+std::string ConsoleCheckStopPattern() {
+  char line[kRunTimeErrorLineLength];
+  const int length = FormatRunTimeError(kIoGeneralFailure, {SourceFileSegment("console.cc"), 0}, line);
+  // "Runtime error 162 at SSSS:", then the offset, whichever line it is.
+  const std::string_view up_to_offset(line, length - std::string_view("0000.\r\n").size());
+  return "^" + std::string(up_to_offset) + "[0-9A-F]{4}\\.\r\n$";
+}
+
+// A terminal that takes no output ends the program in the very operation
+// that found it so, at the console's own check, with code 162: not later, at
+// whatever the program checks next, and whatever code was pending before.
+TEST(ConsoleWriteFailureDeathTest, StopsAtTheConsolesOwnCheckWithCode162) {
+  const struct {
+    const char* name;
+    std::function<void()> operation;
+  } kCases[] = {
+      {"Pause", [] { Pause(0); }},
+      {"ReadKeystroke", [] { ReadKeystroke(); }},
+      {"ReadLineText", [] { ReadLine(12); }},
+      {"Pause with another code pending",
+       [] {
+         SetIoError(kIoShortRead);
+         Pause(10);
+       }},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EXIT(
+        {
+          // The stop's line goes to standard output, which the death test
+          // reads as its standard error.
+          dup2(STDERR_FILENO, STDOUT_FILENO);
+          OpenTestConsole(80, 25, "ab\r");
+          WriteText("Filename : ");
+          FailTestTerminalWrites();
+          test.operation();
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(kIoGeneralFailure), ConsoleCheckStopPattern());
+  }
 }
 
 TEST(TestConsole, AbortsWhenTheScriptRunsOutAtAKeyWait) {
