@@ -41,7 +41,8 @@ bool CloseDescriptor(int& descriptor) {
 
 ssize_t WriteAll(int descriptor, const void* bytes, size_t length) {
   const auto* from = static_cast<const char*>(bytes);
-  return MoveAll(length, [&](size_t moved) { return write(descriptor, from + moved, length - moved); });
+  return MoveAll(length,
+                 [&](size_t moved) { return write(descriptor, from + moved, length - moved); });
 }
 
 ssize_t PwriteAll(int descriptor, const void* bytes, size_t length, int64_t offset) {

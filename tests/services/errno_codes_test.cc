@@ -40,7 +40,9 @@ const Bytes kRecord(kRecordSize, 0x5A);
 // The wait status of a child as the code it ended with, or a note of how it
 // ended otherwise.
 testing::AssertionResult EndedWithCode(int status, int code) {
-  if (!WIFEXITED(status)) return testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+  if (!WIFEXITED(status)) {
+    return testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+  }
   if (WEXITSTATUS(status) == code) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "ended with " << WEXITSTATUS(status) << ", not " << code;
 }
@@ -56,14 +58,13 @@ TEST_F(FailureCodeTest, AFileOrFolderWithoutRightsGives5) {
   ASSERT_EQ(chmod(PathOf("menu.swl").c_str(), 0), 0);
   // Searched by anyone, written by no one but root.
   ASSERT_EQ(chmod(directory_.c_str(), 0555), 0);
-  enum Operation { kOpen, kCreateNew };
   const struct {
     const char* what;
-    Operation operation;
+    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
     const char* name;
   } kCases[] = {
-      {"open a file without rights", kOpen, "menu.swl"},
-      {"create a file in a folder without rights", kCreateNew, "new.swl"},
+      {"open a file without rights", OpenRecordFile, "menu.swl"},
+      {"create a file in a folder without rights", CreateNewRecordFile, "new.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -73,10 +74,7 @@ TEST_F(FailureCodeTest, AFileOrFolderWithoutRightsGives5) {
         _exit(kCannotPrepare);
       }
       AssignFileName(file_, PathOf(test.name));
-      switch (test.operation) {
-        case kOpen: OpenRecordFile(file_, kRecordSize); break;
-        case kCreateNew: CreateNewRecordFile(file_, kRecordSize); break;
-      }
+      test.open(file_, kRecordSize);
       _exit(TakeIoError());
     });
     if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotPrepare) {

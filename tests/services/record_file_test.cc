@@ -324,28 +324,25 @@ TEST_F(RecordFileTest, WholeRecordsAreRequiredOnlyOfAFragment) {
 TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
   WriteBytes(PathOf("plain"), Bytes{1, 2, 3});
   mkdir(PathOf("folder").c_str(), 0777);
-  enum Operation { kOpen, kCreateNew };
   const struct {
     const char* what;
-    Operation operation;
+    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
     const char* name;
     uint16_t code;
   } kCases[] = {
-      {"open a missing file", kOpen, "missing.swl", kIoFileNotFound},
-      {"open in a missing directory", kOpen, "nowhere/menu.swl", kIoPathNotFound},
-      {"open below a plain file", kOpen, "plain/menu.swl", kIoPathNotFound},
-      {"open a directory", kOpen, "folder", kIoAccessDenied},
-      {"create new in a missing directory", kCreateNew, "nowhere/menu.swl", kIoPathNotFound},
-      {"create new below a plain file", kCreateNew, "plain/menu.swl", kIoPathNotFound},
-      {"create new over a directory", kCreateNew, "folder", kIoAccessDenied},
+      {"open a missing file", OpenRecordFile, "missing.swl", kIoFileNotFound},
+      {"open in a missing directory", OpenRecordFile, "nowhere/menu.swl", kIoPathNotFound},
+      {"open below a plain file", OpenRecordFile, "plain/menu.swl", kIoPathNotFound},
+      {"open a directory", OpenRecordFile, "folder", kIoAccessDenied},
+      {"create new in a missing directory", CreateNewRecordFile, "nowhere/menu.swl",
+       kIoPathNotFound},
+      {"create new below a plain file", CreateNewRecordFile, "plain/menu.swl", kIoPathNotFound},
+      {"create new over a directory", CreateNewRecordFile, "folder", kIoAccessDenied},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     Bind(test.name);
-    switch (test.operation) {
-      case kOpen: OpenRecordFile(file_, kRecordSize); break;
-      case kCreateNew: CreateNewRecordFile(file_, kRecordSize); break;
-    }
+    test.open(file_, kRecordSize);
     EXPECT_EQ(TakeIoError(), test.code);
     EXPECT_EQ(file_.descriptor, -1);
   }
@@ -534,14 +531,13 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
   const Bytes content = Pattern(kRecordSize, 18);
   const std::string mounted = PathOf("read-only");
   ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
-  enum Operation { kOpen, kCreateNew };
   const struct {
     const char* what;
-    Operation operation;
+    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
     const char* name;
   } kCases[] = {
-      {"open an existing file", kOpen, "menu.swl"},
-      {"create a new file", kCreateNew, "new.swl"},
+      {"open an existing file", OpenRecordFile, "menu.swl"},
+      {"create a new file", CreateNewRecordFile, "new.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -549,10 +545,7 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
       MountReadOnlyTmpfs(mounted, content);
       RecordFile file;
       AssignFileName(file, mounted + "/" + test.name);
-      switch (test.operation) {
-        case kOpen: OpenRecordFile(file, kRecordSize); break;
-        case kCreateNew: CreateNewRecordFile(file, kRecordSize); break;
-      }
+      test.open(file, kRecordSize);
       // The file on the read-only disk is as it was.
       if (ReadBytes(mounted + "/menu.swl") != content) _exit(2);
       if (file.descriptor != -1) _exit(3);
