@@ -1,6 +1,6 @@
 // System calls made whole: retried where a signal cuts them short, looped
 // until every byte has moved, and the small look-ups at names and open files
-// that the file and terminal services all make.
+// that the services make again and again.
 //
 // They fail the system's own way (-1 or false, errno set) and store no
 // pending error code, so that any service, a signal handler included, can
