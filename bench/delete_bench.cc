@@ -15,7 +15,7 @@
 
 #include "editor/delete_current_option.h"
 #include "editor/editor_state.h"
-#include "menu_data/menu_file.h"
+#include "editor/menu_file.h"
 #include "menu_data/menu_option.h"
 #include "services/console_testing.h"
 #include "services/io_error.h"

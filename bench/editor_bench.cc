@@ -10,10 +10,10 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/menu_file.h"
 #include "editor/move_options.h"
 #include "editor/show_command_list.h"
 #include "editor/show_current_option.h"
-#include "menu_data/menu_file.h"
 #include "menu_data/menu_option.h"
 #include "services/console.h"
 #include "services/console_testing.h"

@@ -5,9 +5,9 @@
 
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
+#include "editor/menu_file.h"
 #include "editor/read_current_option.h"
 #include "editor/show_current_option.h"
-#include "menu_data/menu_file.h"
 #include "menu_data/menu_option.h"
 #include "services/console.h"
 #include "services/io_error.h"

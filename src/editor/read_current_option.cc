@@ -1,7 +1,7 @@
 #include "editor/read_current_option.h"
 
 #include "editor/editor_state.h"
-#include "menu_data/menu_file.h"
+#include "editor/menu_file.h"
 #include "services/record_file.h"
 
 void ReadCurrentOption(int32_t position, CheckPlace place) {

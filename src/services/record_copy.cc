@@ -16,7 +16,8 @@
 
 #include "services/errno_codes.h"
 #include "services/io_error.h"
-#include "services/record_file_parts.h"
+#include "services/posix_calls.h"
+#include "services/record_file_checks.h"
 #include "services/run_time_error_stop.h"
 
 namespace {
@@ -36,11 +37,6 @@ constexpr int kScratchNameAttempts = 100;
 // of many records moves in few transfers. Static: nothing is allocated.
 alignas(4096) uint8_t copy_buffer[1 << 20];
 
-bool Fail(int error_number) {
-  SetIoError(IoCodeOfErrno(error_number));
-  return false;
-}
-
 // True where copy_file_range cannot serve this pair of files (another file
 // system, an old kernel, a file system without it), so the bytes go through
 // the buffer instead.
@@ -53,18 +49,11 @@ bool KernelCopyUnsupported(int error_number) {
 // on a failure. Once part of them is in the file, whatever stops the rest is
 // a short write.
 bool WriteBuffer(int descriptor, int64_t offset, size_t length) {
-  size_t moved = 0;
-  while (moved < length) {
-    const ssize_t result = pwrite(descriptor, copy_buffer + moved, length - moved, offset + moved);
-    if (result < 0 && errno == EINTR) continue;
-    if (result <= 0) {
-      if (result < 0 && moved == 0) return Fail(errno);
-      SetIoError(kIoShortWrite);
-      return false;
-    }
-    moved += static_cast<size_t>(result);
-  }
-  return true;
+  const ssize_t written = PwriteAll(descriptor, copy_buffer, length, offset);
+  if (written == static_cast<ssize_t>(length)) return true;
+  if (written < 0) return FailWithErrno(errno);
+  SetIoError(kIoShortWrite);
+  return false;
 }
 
 // One transfer through the buffer: the bytes moved (all of them written), 0
@@ -102,7 +91,7 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
       if (result == -2) return false;
     }
     if (result < 0 && errno == EINTR) continue;
-    if (result < 0) return Fail(errno);
+    if (result < 0) return FailWithErrno(errno);
     if (result == 0) {
       SetIoError(kIoShortRead);
       return false;
@@ -112,6 +101,16 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
     length -= result;
   }
   return true;
+}
+
+// The code of a failure to make a file in a directory or to find that
+// directory: nothing but the directory can be missing there.
+void FailInDirectory(int error_number) {
+  if (error_number == ENOENT) {
+    SetIoError(kIoPathNotFound);
+  } else {
+    FailWithErrno(error_number);
+  }
 }
 
 // Where the replacement in the making goes: the path of the file that the
@@ -188,16 +187,16 @@ void NoteScratchName() {
 bool FlushDirectoryOf(const char* path) {
   char directory[PATH_MAX];
   SplitPath(path, directory);
-  const int descriptor = OpenRetried(directory, O_RDONLY | O_DIRECTORY);
+  int descriptor = OpenRetried(directory, O_RDONLY | O_DIRECTORY);
   // A directory this user may not read cannot be flushed by it; the rename
   // has taken effect all the same, and the system flushes it in its time.
-  if (descriptor < 0) return errno == EACCES || errno == EPERM || Fail(errno);
+  if (descriptor < 0) return errno == EACCES || errno == EPERM || FailWithErrno(errno);
   // A file system that cannot flush a directory on its own (EINVAL) keeps
   // its entries by other means; there is nothing more to do for it.
   const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
   const int flush_error = errno;
-  close(descriptor);
-  return flushed || Fail(flush_error);
+  CloseDescriptor(descriptor);
+  return flushed || FailWithErrno(flush_error);
 }
 
 // The replaced file's owner, group and access rights, so that the host that
@@ -208,15 +207,13 @@ bool KeepOwnerAndMode(int descriptor, const struct stat& replaced) {
   if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0) {
     [[maybe_unused]] const int ignored = fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
   }
-  return fchmod(descriptor, replaced.st_mode & 07777) == 0 || Fail(errno);
+  return fchmod(descriptor, replaced.st_mode & 07777) == 0 || FailWithErrno(errno);
 }
 
 // The name of the file to replace, through every symbolic link; false with
 // the code stored.
 bool ResolveTarget(const RecordFile& original) {
-  if (realpath(original.name, target_path) != nullptr) return true;
-  SetIoError(IoCodeOfErrno(errno));
-  return false;
+  return realpath(original.name, target_path) != nullptr || FailWithErrno(errno);
 }
 
 // Opens `replacement` as an empty file without a name in the directory of
@@ -237,7 +234,7 @@ void OpenBesideTarget(RecordFile& replacement, int record_size) {
     if (descriptor >= 0) NoteScratchName();
   }
   if (descriptor < 0) {
-    SetIoError(errno == ENOENT ? kIoPathNotFound : IoCodeOfErrno(errno));
+    FailInDirectory(errno);
     return;
   }
   replacement.descriptor = descriptor;
@@ -250,7 +247,10 @@ void OpenBesideTarget(RecordFile& replacement, int record_size) {
 void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
   if (!RequireOpen(original)) return;
   struct stat status;
-  if (!StatusOfOpenFile(original.descriptor, status)) return;
+  if (fstat(original.descriptor, &status) != 0) {
+    FailWithErrno(errno);
+    return;
+  }
   if (status.st_nlink > 1) {
     RefuseFile(original, "has other names (hard links), which a new file would part; left as it is");
     return;
@@ -277,13 +277,13 @@ void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, i
   char target_directory[PATH_MAX];
   const char* name = SplitPath(target.name, directory, /*relative_allowed=*/true);
   if (realpath(directory, target_directory) == nullptr) {
-    SetIoError(errno == ENOENT ? kIoPathNotFound : IoCodeOfErrno(errno));
+    FailInDirectory(errno);
     return;
   }
   const int length = std::snprintf(target_path, sizeof target_path, "%s%s%s", target_directory,
                                    target_directory[1] == '\0' ? "" : "/", name);
   if (length < 0 || static_cast<size_t>(length) >= sizeof target_path) {
-    SetIoError(IoCodeOfErrno(ENAMETOOLONG));
+    FailWithErrno(ENAMETOOLONG);
     return;
   }
   OpenBesideTarget(replacement, record_size);
@@ -300,7 +300,7 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
   umask(mask);
   if (fchmod(replacement.descriptor, 0666 & ~mask) != 0 || fsync(replacement.descriptor) != 0 ||
       flock(replacement.descriptor, LOCK_EX | LOCK_NB) != 0) {
-    Fail(errno);
+    FailWithErrno(errno);
     return;
   }
   // link(2) refuses a name that is taken, so a file that appeared meanwhile
@@ -311,14 +311,14 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     if (errno == EEXIST) {
       RefuseFile(target, "was made by another program meanwhile; left as it is");
     } else {
-      Fail(errno);
+      FailWithErrno(errno);
     }
     return;
   }
   if (scratch_named) unlink(scratch_path);
   ForgetScratchName();
   if (target.descriptor >= 0) CloseRecordFile(target);
-  if (target.claim >= 0) close(target.claim);
+  if (target.claim >= 0) CloseDescriptor(target.claim);
   target.claim = replacement.descriptor;
   replacement.descriptor = -1;
   FlushDirectoryOf(target_path);
@@ -343,17 +343,17 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
   // On the disk before it takes the name, so a power cut after the rename
   // cannot leave the name on a file still being written.
   if (fsync(replacement.descriptor) != 0) {
-    Fail(errno);
+    FailWithErrno(errno);
     return;
   }
   if (original.claim >= 0 && flock(replacement.descriptor, LOCK_EX | LOCK_NB) != 0) {
-    Fail(errno);
+    FailWithErrno(errno);
     return;
   }
   if (!scratch_named) {
     if (!MakeScratchName(target_path,
                          [&](const char* name) { return LinkUnnamed(replacement.descriptor, name); })) {
-      Fail(errno);
+      FailWithErrno(errno);
       return;
     }
     NoteScratchName();
@@ -361,17 +361,17 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
   // rename(2) replaces the file in one step, so the name never goes missing
   // between its old and its new content.
   if (rename(scratch_path, target_path) != 0) {
-    Fail(errno);
+    FailWithErrno(errno);
     unlink(scratch_path);
     ForgetScratchName();
     return;
   }
   ForgetScratchName();
   if (original.claim >= 0) {
-    close(original.claim);
+    CloseDescriptor(original.claim);
     original.claim = replacement.descriptor;
   } else {
-    close(replacement.descriptor);
+    CloseDescriptor(replacement.descriptor);
   }
   replacement.descriptor = -1;
   FlushDirectoryOf(target_path);
@@ -379,7 +379,7 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {
   if (!RequireOpen(from) || !RequireOpen(to)) return;
-  const int64_t size = SizeOfOpenFile(from.descriptor);
+  const int64_t size = OpenFileSize(from);
   if (size < 0) return;
   const int64_t record_size = from.record_size;
   const int64_t start = int64_t{first_record} * record_size;
@@ -394,7 +394,7 @@ void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int
 
 void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record) {
   if (!RequireOpen(from)) return;
-  const int64_t size = SizeOfOpenFile(from.descriptor);
+  const int64_t size = OpenFileSize(from);
   if (size < 0) return;
   const int64_t record_size = from.record_size;
   const int64_t rest = size - int64_t{first_record} * record_size;

@@ -14,64 +14,8 @@
 #include <cstring>
 
 #include "services/errno_codes.h"
-#include "services/record_file_parts.h"
-
-void CopyFileName(std::string_view name, char (&out)[kMaxFileNameLength + 1]) {
-  const size_t limit = kMaxFileNameLength;
-  const size_t length = name.size() < limit ? name.size() : limit;
-  name.copy(out, length);
-  out[length] = '\0';
-}
-
-bool RequireOpen(const RecordFile& file) {
-  if (file.descriptor >= 0) return true;
-  SetIoError(kIoNotOpen);
-  return false;
-}
-
-bool StatusOfOpenFile(int descriptor, struct stat& status) {
-  if (fstat(descriptor, &status) == 0) return true;
-  SetIoError(IoCodeOfErrno(errno));
-  return false;
-}
-
-int64_t SizeOfOpenFile(int descriptor) {
-  struct stat status;
-  if (!StatusOfOpenFile(descriptor, status)) return -1;
-  return status.st_size;
-}
-
-int OpenRetried(const char* name, int flags, mode_t mode) {
-  int descriptor;
-  do {
-    descriptor = open(name, flags | O_CLOEXEC, mode);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
-}
-
-bool SameFile(const struct stat& status, const struct stat& other) {
-  return status.st_dev == other.st_dev && status.st_ino == other.st_ino;
-}
-
-const char* SplitPath(const char* path, char (&directory)[PATH_MAX], bool relative_allowed) {
-  const char* last_slash = std::strrchr(path, '/');
-  if (last_slash == nullptr && relative_allowed) {
-    std::strcpy(directory, ".");
-    return path;
-  }
-  const size_t length = last_slash == path ? 1 : static_cast<size_t>(last_slash - path);
-  std::memcpy(directory, path, length);
-  directory[length] = '\0';
-  return last_slash + 1;
-}
-
-void RefuseFile(const RecordFile& file, std::string_view why) {
-  char reason[kMaxIoReasonLength + 1];
-  const int length = std::snprintf(reason, sizeof reason, "%s: %.*s", file.name,
-                                   static_cast<int>(why.size()), why.data());
-  const size_t kept = length < 0 ? 0 : std::min<size_t>(static_cast<size_t>(length), kMaxIoReasonLength);
-  SetIoError(kIoAccessDenied, {reason, kept});
-}
+#include "services/posix_calls.h"
+#include "services/record_file_checks.h"
 
 namespace {
 
@@ -96,21 +40,19 @@ uint16_t CodeOfNameFailure(int error_number, const char* name) {
   return IoCodeOfErrno(error_number);
 }
 
-void RefuseNotRegular(const RecordFile& file) {
-  RefuseFile(file, "is not a plain file (a device, a pipe or a directory); left as it is");
+// Copies `name` as a NUL-terminated name of at most kMaxFileNameLength bytes.
+void CopyFileName(std::string_view name, char (&out)[kMaxFileNameLength + 1]) {
+  const size_t length = std::min(name.size(), size_t{kMaxFileNameLength});
+  name.copy(out, length);
+  out[length] = '\0';
 }
 
-void CloseDescriptor(int& descriptor) {
-  // Linux releases the descriptor even when close reports EINTR, so it is
-  // never retried.
-  if (close(descriptor) != 0 && errno != EINTR) SetIoError(IoCodeOfErrno(errno));
-  descriptor = -1;
+void CloseOpenFile(RecordFile& file) {
+  if (!CloseDescriptor(file.descriptor)) FailWithErrno(errno);
 }
 
 void ReleaseClaim(RecordFile& file) {
-  if (file.claim < 0) return;
-  close(file.claim);
-  file.claim = -1;
+  if (file.claim >= 0) CloseDescriptor(file.claim);
 }
 
 // Opens the bound name with `flags` (O_RDWR and more) at position 0.
@@ -119,7 +61,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
     SetIoError(kIoNeverBound);
     return;
   }
-  if (file.descriptor >= 0) CloseDescriptor(file.descriptor);
+  if (file.descriptor >= 0) CloseOpenFile(file);
   // Only a regular file is a record file; anything else is not even opened,
   // where the name shows it beforehand.
   struct stat status;
@@ -133,7 +75,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   // O_NONBLOCK: should the name become a FIFO or a device in the meantime,
   // the open returns at once instead of waiting on it (a regular file reads
   // and writes the same either way); and no terminal ever becomes ours.
-  const int descriptor = OpenRetried(file.name, flags | O_NONBLOCK | O_NOCTTY, 0666);
+  int descriptor = OpenRetried(file.name, flags | O_NONBLOCK | O_NOCTTY, 0666);
   if (descriptor < 0) {
     // When creating, only a missing directory can be missing.
     const bool creating = (flags & O_CREAT) != 0;
@@ -146,7 +88,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
     return;
   }
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(descriptor);
+    CloseDescriptor(descriptor);
     RefuseNotRegular(file);
     return;
   }
@@ -155,25 +97,15 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   file.position = 0;
 }
 
-// Moves `size` bytes at the position, each call of `transfer(moved)` one
-// pread or pwrite of the bytes from `moved` on; the position follows every
-// byte moved. A failure before any byte moved has its own code; once part of
-// the record has moved, whatever stops the rest leaves it short. False on a
-// failure, with the code stored.
-template <typename Transfer>
-bool MoveRecord(RecordFile& file, size_t size, uint16_t short_code, Transfer transfer) {
-  size_t moved = 0;
-  while (moved < size) {
-    const ssize_t result = transfer(moved);
-    if (result < 0 && errno == EINTR) continue;
-    if (result <= 0) {
-      SetIoError(result < 0 && moved == 0 ? IoCodeOfErrno(errno) : short_code);
-      return false;
-    }
-    moved += static_cast<size_t>(result);
-    file.position += result;
-  }
-  return true;
+// Moves the position on by the `moved` bytes of a PreadAll or PwriteAll of
+// `size` bytes there. A failure before any byte moved has its own code; once
+// part of the record has moved, whatever stopped the rest leaves it short.
+// False on a failure, with the code stored.
+bool MovedRecord(RecordFile& file, ssize_t moved, size_t size, uint16_t short_code) {
+  if (moved > 0) file.position += moved;
+  if (moved == static_cast<ssize_t>(size)) return true;
+  SetIoError(moved < 0 ? IoCodeOfErrno(errno) : short_code);
+  return false;
 }
 
 // The id of the process that holds a whole-file lock (flock) on the file of
@@ -181,7 +113,7 @@ bool MoveRecord(RecordFile& file, size_t size, uint16_t short_code, Transfer tra
 // Lines read "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF", a waiting
 // lock's with "->" after the number; the device is in hexadecimal.
 long ClaimHolder(const struct stat& status) {
-  const int descriptor = OpenRetried("/proc/locks", O_RDONLY);
+  int descriptor = OpenRetried("/proc/locks", O_RDONLY);
   if (descriptor < 0) return 0;
   char wanted[64];
   const int wanted_length =
@@ -216,7 +148,7 @@ long ClaimHolder(const struct stat& status) {
     std::memmove(buffer, buffer + start, held - start);
     held -= start;
   }
-  close(descriptor);
+  CloseDescriptor(descriptor);
   return holder;
 }
 
@@ -233,22 +165,10 @@ void RefuseClaimed(const RecordFile& file, const struct stat& status) {
 
 }  // namespace
 
-void RefuseTakenName(const RecordFile& file) {
-  struct stat status;
-  if (stat(file.name, &status) == 0 && !S_ISREG(status.st_mode)) {
-    RefuseNotRegular(file);
-  } else {
-    RefuseFile(file, "exists, but could not be opened; left as it is");
-  }
-}
-
 void AssignFileName(RecordFile& file, std::string_view name) {
   // Binding cannot fail: a file still open is let go without a report, its
   // records having gone to the file by their own writes.
-  if (file.descriptor >= 0) {
-    close(file.descriptor);
-    file.descriptor = -1;
-  }
+  if (file.descriptor >= 0) CloseDescriptor(file.descriptor);
   ReleaseClaim(file);
   CopyFileName(name, file.name);
   file.bound = true;
@@ -269,28 +189,29 @@ void ClaimRecordFile(RecordFile& file) {
   struct stat held;
   if (file.claim >= 0 && fstat(file.claim, &held) == 0) {
     struct stat open_file;
-    if (StatusOfOpenFile(file.descriptor, open_file) && SameFile(held, open_file)) return;
+    if (fstat(file.descriptor, &open_file) == 0 && SameFile(held, open_file)) return;
   }
   // Another editor's delete puts a new file under the name: the file opened
   // may no longer be the one the name leads to. So the claim is taken, then
   // the name looked at, and the claim taken anew on the file it now names.
   for (int attempt = 1;; ++attempt) {
-    const int claim = fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
+    int claim = fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
     if (claim < 0) {
-      SetIoError(IoCodeOfErrno(errno));
+      FailWithErrno(errno);
       return;
     }
-    if (!StatusOfOpenFile(claim, held)) {
-      close(claim);
+    if (fstat(claim, &held) != 0) {
+      FailWithErrno(errno);
+      CloseDescriptor(claim);
       return;
     }
     if (flock(claim, LOCK_EX | LOCK_NB) != 0) {
       const int error_number = errno;
-      close(claim);
+      CloseDescriptor(claim);
       if (error_number == EWOULDBLOCK) {
         RefuseClaimed(file, held);
       } else {
-        SetIoError(IoCodeOfErrno(error_number));
+        FailWithErrno(error_number);
       }
       return;
     }
@@ -300,7 +221,7 @@ void ClaimRecordFile(RecordFile& file) {
       file.claim = claim;
       return;
     }
-    close(claim);
+    CloseDescriptor(claim);
     if (attempt == kClaimAttempts) {
       RefuseFile(file, "keeps being replaced by another program");
       return;
@@ -312,7 +233,7 @@ void ClaimRecordFile(RecordFile& file) {
 
 void CloseRecordFile(RecordFile& file) {
   if (!RequireOpen(file)) return;
-  CloseDescriptor(file.descriptor);
+  CloseOpenFile(file);
 }
 
 void SeekRecord(RecordFile& file, int32_t number) {
@@ -327,14 +248,14 @@ int32_t RecordPosition(RecordFile& file) {
 
 int32_t RecordCount(RecordFile& file) {
   if (!RequireOpen(file)) return 0;
-  const int64_t size = SizeOfOpenFile(file.descriptor);
+  const int64_t size = OpenFileSize(file);
   if (size < 0) return 0;
   return static_cast<int32_t>(size / file.record_size);
 }
 
 void RequireWholeRecords(RecordFile& file) {
   if (!RequireOpen(file)) return;
-  const int64_t size = SizeOfOpenFile(file.descriptor);
+  const int64_t size = OpenFileSize(file);
   if (size >= 0 && size % file.record_size != 0) SetIoError(kIoShortRead);
 }
 
@@ -342,22 +263,20 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
   if (!RequireOpen(file)) return;
   // A regular file returns less than asked only at its end; asking again for
   // the rest confirms that.
-  MoveRecord(file, record.size(), kIoShortRead, [&](size_t moved) {
-    return pread(file.descriptor, record.data() + moved, record.size() - moved, file.position);
-  });
+  const ssize_t moved = PreadAll(file.descriptor, record.data(), record.size(), file.position);
+  MovedRecord(file, moved, record.size(), kIoShortRead);
 }
 
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   if (!RequireOpen(file)) return;
   const int64_t start = file.position;
-  const bool written = MoveRecord(file, record.size(), kIoShortWrite, [&](size_t moved) {
-    return pwrite(file.descriptor, record.data() + moved, record.size() - moved, file.position);
-  });
+  const ssize_t moved = PwriteAll(file.descriptor, record.data(), record.size(), start);
+  const bool written = MovedRecord(file, moved, record.size(), kIoShortWrite);
   if (written || file.position == start) return;
   // Stopped part-way. Where the file now ends with these bytes, they were
   // added at its end (or over its trailing fragment, which ended within
   // them): cut off again, they leave no fragment. A write inside the file
   // leaves it longer than that, and is kept as it went.
-  const int64_t size = SizeOfOpenFile(file.descriptor);
+  const int64_t size = OpenFileSize(file);
   if (size == file.position && ftruncate(file.descriptor, start) == 0) file.position = start;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "services/errno_codes.h"
-#include "services/io_error.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ std::string_view InputName(std::string_view name) {
 std::string ReadInputText(std::string_view name) {
   std::FILE* input = name == kStandardInput ? stdin : std::fopen(std::string(name).c_str(), "rb");
   if (input == nullptr) {
-    SetIoError(IoCodeOfErrno(errno));
+    FailWithErrno(errno);
     return {};
   }
   std::string text;
@@ -31,6 +30,6 @@ std::string ReadInputText(std::string_view name) {
   const int error_number = errno;
   const bool failed = std::ferror(input) != 0;
   if (input != stdin) std::fclose(input);
-  if (failed) SetIoError(IoCodeOfErrno(error_number));
+  if (failed) FailWithErrno(error_number);
   return text;
 }

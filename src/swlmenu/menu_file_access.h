@@ -4,10 +4,10 @@
 #ifndef SWLEDIT_SWLMENU_MENU_FILE_ACCESS_H_
 #define SWLEDIT_SWLMENU_MENU_FILE_ACCESS_H_
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "menu_data/menu_file.h"
 #include "menu_data/menu_option.h"
 #include "services/record_file.h"
 #include "swlmenu/failure.h"
@@ -28,11 +28,11 @@ void ForEachMenuOption(RecordFile& file, std::string_view name, Visit&& visit) {
   CheckFailure(name);
   SeekRecord(file, 0);
   CheckFailure(name);
-  MenuOption option;
+  std::array<uint8_t, kMenuOptionSize> bytes;
   for (int32_t number = 0; number < count; ++number) {
-    ReadMenuOption(file, option);
+    ReadRecord(file, bytes);
     CheckFailure(name);
-    visit(number, option);
+    visit(number, DecodeMenuOption(bytes));
   }
 }
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/menu_file.h"
 #include "editor_fixture.h"
-#include "menu_data/menu_file.h"
 #include "services/console.h"
 #include "services/console_testing.h"
 #include "services/io_error.h"

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "editor/editor_state.h"
-#include "menu_data/menu_file.h"
+#include "editor/menu_file.h"
 #include "services/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"

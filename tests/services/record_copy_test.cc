@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record_file_fixture.h"
@@ -164,12 +166,186 @@ TEST_F(RecordCopyTest, TheClaimGoesOverToTheNewFile) {
   OpenOriginal("menu.swl");
   ReplaceWithoutRecord1();
   ASSERT_EQ(TakeIoError(), 0);
+  struct stat held;
+  struct stat named;
+  ASSERT_EQ(fstat(original_.claim, &held), 0);
+  ASSERT_EQ(stat(PathOf("menu.swl").c_str(), &named), 0);
+  EXPECT_EQ(held.st_ino, named.st_ino);
   RecordFile second;
   AssignFileName(second, PathOf("menu.swl"));
   OpenRecordFile(second, kRecordSize);
   ClaimRecordFile(second);
   EXPECT_EQ(TakeIoError(), kIoAccessDenied);
   AssignFileName(second, "");
+}
+
+// The records asked for, byte for byte, after what `to` holds at its
+// position; both positions move past the bytes copied. Where `from` ends
+// first, its whole records among them are copied, then code 100.
+TEST_F(RecordCopyTest, CopiesTheRangeAskedForAndMovesBothPositions) {
+  const Bytes fragment = Pattern(100, 70);
+  Bytes with_fragment = before_;
+  with_fragment.insert(with_fragment.end(), fragment.begin(), fragment.end());
+  WriteBytes(PathOf("menu.swl"), with_fragment);
+  const Bytes held = Pattern(kRecordSize, 10);
+  const struct {
+    const char* what;
+    int32_t first;
+    int32_t count;  // -1: CopyRecordsToEnd.
+    int32_t first_copied;
+    int32_t copied;
+    uint16_t code;
+  } kCases[] = {
+      {"the middle record", 1, 1, 1, 1, 0},
+      {"the first two", 0, 2, 0, 2, 0},
+      {"no record", 1, 0, 1, 0, 0},
+      {"a range past the end", 2, 3, 2, 1, kIoShortRead},
+      {"a range beyond the end", 5, 1, 5, 0, kIoShortRead},
+      {"to the end, over a fragment", 1, -1, 1, 2, kIoShortRead},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.what);
+    OpenOriginal("menu.swl");
+    WriteBytes(PathOf("copy.swl"), held);
+    RecordFile copy;
+    AssignFileName(copy, PathOf("copy.swl"));
+    OpenRecordFile(copy, kRecordSize);
+    SeekRecord(copy, 1);
+    ASSERT_EQ(TakeIoError(), 0);
+    if (test.count < 0) {
+      CopyRecordsToEnd(original_, copy, test.first);
+    } else {
+      CopyRecordRange(original_, copy, test.first, test.count);
+    }
+    EXPECT_EQ(TakeIoError(), test.code);
+    Bytes expected = held;
+    const auto copied_from = with_fragment.begin() + test.first_copied * kRecordSize;
+    expected.insert(expected.end(), copied_from, copied_from + test.copied * kRecordSize);
+    EXPECT_EQ(ReadBytes(PathOf("copy.swl")), expected);
+    EXPECT_EQ(copy.position, (1 + test.copied) * kRecordSize);
+    EXPECT_EQ(original_.position, (test.first_copied + test.copied) * kRecordSize);
+    EXPECT_EQ(ReadBytes(PathOf("menu.swl")), with_fragment);
+    AssignFileName(copy, "");
+  }
+}
+
+// A disk that fills during the copy into the replacement: code 101, and
+// once the replacement is closed the menu and its folder are as they were.
+TEST_F(RecordCopyTest, AFullDiskDuringTheCopyLeavesTheMenuAsItWas) {
+  const std::string mounted = PathOf("small");
+  ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
+  // 30 records take three of the disk's four pages; their copy cannot fit.
+  const Bytes menu = Pattern(30 * kRecordSize, 50);
+  const int status = RunInChild([&] {
+    MountPrivateTmpfs(mounted, "size=16k");
+    WriteBytes(mounted + "/menu.swl", menu);
+    OpenOriginal("small/menu.swl");
+    CreateReplacementRecordFile(replacement_, original_);
+    if (TakeIoError() != 0) _exit(2);
+    CopyRecordsToEnd(original_, replacement_, 0);
+    const uint16_t code = TakeIoError();
+    CloseRecordFile(replacement_);
+    if (TakeIoError() != 0) _exit(3);
+    if (ReadBytes(mounted + "/menu.swl") != menu) _exit(4);
+    if (DirectoryNames(mounted) != std::vector<std::string>{"menu.swl"}) _exit(5);
+    _exit(code);
+  });
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
+    GTEST_SKIP() << "this system refuses a private tmpfs (unshare or mount failed)";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kIoShortWrite);
+}
+
+// Where no claim was held none is made: the new file is free to claim.
+TEST_F(RecordCopyTest, NoClaimIsMadeWhereNoneWasHeld) {
+  AssignFileName(original_, PathOf("menu.swl"));
+  OpenRecordFile(original_, kRecordSize);
+  ReplaceWithoutRecord1();
+  ASSERT_EQ(TakeIoError(), 0);
+  EXPECT_EQ(original_.claim, -1);
+  EXPECT_EQ(replacement_.descriptor, -1);
+  EXPECT_EQ(ReadBytes(PathOf("menu.swl")), WithoutRecord1());
+  RecordFile second;
+  AssignFileName(second, PathOf("menu.swl"));
+  OpenRecordFile(second, kRecordSize);
+  ClaimRecordFile(second);
+  EXPECT_EQ(TakeIoError(), 0);
+  AssignFileName(second, "");
+}
+
+// A menu file made new: nameless until complete, then under its name in one
+// step with the rights a new file of this process gets, claimed for
+// `original_`, which stays closed.
+TEST_F(RecordCopyTest, PlacesANewFileCompleteAndClaimed) {
+  AssignFileName(original_, PathOf("new.swl"));
+  CreateNewRecordFileFor(replacement_, original_, kRecordSize);
+  ASSERT_EQ(TakeIoError(), 0);
+  const Bytes records = Pattern(2 * kRecordSize, 60);
+  WriteRecord(replacement_, records);
+  ASSERT_EQ(TakeIoError(), 0);
+  EXPECT_EQ(DirectoryNames(directory_), std::vector<std::string>{"menu.swl"});
+  const mode_t previous_mask = umask(027);
+  PlaceNewRecordFile(replacement_, original_);
+  umask(previous_mask);
+  ASSERT_EQ(TakeIoError(), 0);
+  EXPECT_EQ(ReadBytes(PathOf("new.swl")), records);
+  struct stat status;
+  ASSERT_EQ(stat(PathOf("new.swl").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(replacement_.descriptor, -1);
+  EXPECT_EQ(original_.descriptor, -1);
+  struct stat held;
+  ASSERT_EQ(fstat(original_.claim, &held), 0);
+  EXPECT_EQ(held.st_ino, status.st_ino);
+  EXPECT_EQ(DirectoryNames(directory_), (std::vector<std::string>{"menu.swl", "new.swl"}));
+}
+
+// A name that is taken, or comes to be, is never made over: code 5 with a
+// reason, the other file kept, nothing of the new one left.
+TEST_F(RecordCopyTest, ANewFileNeverTakesANameThatIsTaken) {
+  const Bytes theirs = Pattern(kRecordSize, 90);
+  const struct {
+    const char* what;
+    bool taken_before;  // Else another program makes it meanwhile.
+    const char* reason;
+  } kCases[] = {
+      {"a link to nothing", true, "exists, but could not be opened"},
+      {"a file made meanwhile", false, "was made by another program meanwhile"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.what);
+    std::filesystem::remove(PathOf("new.swl"));
+    if (test.taken_before) {
+      ASSERT_EQ(symlink("nowhere", PathOf("new.swl").c_str()), 0);
+    }
+    AssignFileName(original_, PathOf("new.swl"));
+    CreateNewRecordFileFor(replacement_, original_, kRecordSize);
+    if (!test.taken_before) {
+      ASSERT_EQ(TakeIoError(), 0);
+      WriteRecord(replacement_, Pattern(kRecordSize, 60));
+      WriteBytes(PathOf("new.swl"), theirs);
+      PlaceNewRecordFile(replacement_, original_);
+    }
+    EXPECT_NE(PendingIoReason().find(test.reason), std::string_view::npos) << PendingIoReason();
+    EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+    if (test.taken_before) {
+      EXPECT_EQ(replacement_.descriptor, -1);
+      EXPECT_TRUE(std::filesystem::is_symlink(PathOf("new.swl")));
+    } else {
+      EXPECT_EQ(ReadBytes(PathOf("new.swl")), theirs);
+      CloseRecordFile(replacement_);
+    }
+    EXPECT_EQ(original_.claim, -1);
+    EXPECT_EQ(DirectoryNames(directory_), (std::vector<std::string>{"menu.swl", "new.swl"}));
+  }
+}
+
+TEST_F(RecordCopyTest, ANewFileInAMissingFolderGives3) {
+  AssignFileName(original_, PathOf("nowhere/new.swl"));
+  CreateNewRecordFileFor(replacement_, original_, kRecordSize);
+  EXPECT_EQ(TakeIoError(), kIoPathNotFound);
+  EXPECT_EQ(replacement_.descriptor, -1);
 }
 
 // A stop in the middle of the copy: the menu is as it was and nothing of the

@@ -1,12 +1,18 @@
 // A temporary directory made for each record-file test, removed after it;
-// the pending error code starts and ends clear.
+// the pending error code starts and ends clear. And what tests run in a
+// child process of their own: a tmpfs that the tests' namespace never sees.
 #ifndef SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_
 #define SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "services/io_error.h"
@@ -28,5 +34,47 @@ class TemporaryDirectoryTest : public testing::Test {
 
   std::string directory_;
 };
+
+// Runs `body` in a child process and returns the child's wait status. The
+// body ends the child with _exit; reaching the end is status 1.
+template <typename Body>
+int RunInChild(Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// Exit status of a child that could not make a mount of its own.
+inline constexpr int kCannotMount = 250;
+
+// In a child: a private mount namespace (through a user namespace when not
+// root) with a tmpfs mounted at `directory` with `options` ("size=64k").
+// Ends the child with kCannotMount when the system refuses any step.
+inline void MountPrivateTmpfs(const std::string& directory, const char* options) {
+  const uid_t user = getuid();
+  const gid_t group = getgid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kCannotMount);
+    const std::string maps[][2] = {
+        {"/proc/self/setgroups", "deny"},
+        {"/proc/self/uid_map", "0 " + std::to_string(user) + " 1"},
+        {"/proc/self/gid_map", "0 " + std::to_string(group) + " 1"},
+    };
+    for (const auto& map : maps) {
+      std::ofstream out(map[0]);
+      out << map[1];
+      out.close();
+      if (!out) _exit(kCannotMount);
+    }
+  }
+  // Nothing mounted here may reach the namespace of the tests.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kCannotMount);
+  if (mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0) _exit(kCannotMount);
+}
 
 #endif  // SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_

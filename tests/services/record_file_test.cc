@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -14,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -34,20 +32,6 @@ Bytes Pattern(size_t count, uint8_t seed) {
     bytes[index] = static_cast<uint8_t>(seed + index * 7);
   }
   return bytes;
-}
-
-// Runs `body` in a child process and returns the child's wait status. The
-// body ends the child with _exit; reaching the end is status 1.
-template <typename Body>
-int RunInChild(Body body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    body();
-    _exit(1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
 }
 
 // `file_` is bound in the test's own directory and let go after the test.
@@ -340,28 +324,25 @@ TEST_F(RecordFileTest, WholeRecordsAreRequiredOnlyOfAFragment) {
 TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
   WriteBytes(PathOf("plain"), Bytes{1, 2, 3});
   mkdir(PathOf("folder").c_str(), 0777);
-  enum Operation { kOpen, kCreateNew };
   const struct {
     const char* what;
-    Operation operation;
+    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
     const char* name;
     uint16_t code;
   } kCases[] = {
-      {"open a missing file", kOpen, "missing.swl", kIoFileNotFound},
-      {"open in a missing directory", kOpen, "nowhere/menu.swl", kIoPathNotFound},
-      {"open below a plain file", kOpen, "plain/menu.swl", kIoPathNotFound},
-      {"open a directory", kOpen, "folder", kIoAccessDenied},
-      {"create new in a missing directory", kCreateNew, "nowhere/menu.swl", kIoPathNotFound},
-      {"create new below a plain file", kCreateNew, "plain/menu.swl", kIoPathNotFound},
-      {"create new over a directory", kCreateNew, "folder", kIoAccessDenied},
+      {"open a missing file", OpenRecordFile, "missing.swl", kIoFileNotFound},
+      {"open in a missing directory", OpenRecordFile, "nowhere/menu.swl", kIoPathNotFound},
+      {"open below a plain file", OpenRecordFile, "plain/menu.swl", kIoPathNotFound},
+      {"open a directory", OpenRecordFile, "folder", kIoAccessDenied},
+      {"create new in a missing directory", CreateNewRecordFile, "nowhere/menu.swl",
+       kIoPathNotFound},
+      {"create new below a plain file", CreateNewRecordFile, "plain/menu.swl", kIoPathNotFound},
+      {"create new over a directory", CreateNewRecordFile, "folder", kIoAccessDenied},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     Bind(test.name);
-    switch (test.operation) {
-      case kOpen: OpenRecordFile(file_, kRecordSize); break;
-      case kCreateNew: CreateNewRecordFile(file_, kRecordSize); break;
-    }
+    test.open(file_, kRecordSize);
     EXPECT_EQ(TakeIoError(), test.code);
     EXPECT_EQ(file_.descriptor, -1);
   }
@@ -535,32 +516,11 @@ TEST_F(RecordFileTest, TooManyOpenFilesGives4) {
   EXPECT_EQ(WEXITSTATUS(status), kIoTooManyOpenFiles);
 }
 
-// Exit status of a child that could not make a mount of its own.
-constexpr int kCannotMount = 250;
-
-// In a child: a private mount namespace (through a user namespace when not
-// root) with a tmpfs at `directory` holding "menu.swl", then made read-only.
-// Ends the child with kCannotMount when the system refuses any step.
+// In a child: a tmpfs of its own at `directory` holding "menu.swl", then
+// made read-only. Ends the child with kCannotMount when the system refuses
+// any step.
 void MountReadOnlyTmpfs(const std::string& directory, const Bytes& content) {
-  const uid_t user = getuid();
-  const gid_t group = getgid();
-  if (unshare(CLONE_NEWNS) != 0) {
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kCannotMount);
-    const std::string maps[][2] = {
-        {"/proc/self/setgroups", "deny"},
-        {"/proc/self/uid_map", "0 " + std::to_string(user) + " 1"},
-        {"/proc/self/gid_map", "0 " + std::to_string(group) + " 1"},
-    };
-    for (const auto& map : maps) {
-      std::ofstream out(map[0]);
-      out << map[1];
-      out.close();
-      if (!out) _exit(kCannotMount);
-    }
-  }
-  // Nothing mounted here may reach the namespace of the tests.
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kCannotMount);
-  if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=64k") != 0) _exit(kCannotMount);
+  MountPrivateTmpfs(directory, "size=64k");
   WriteBytes(directory + "/menu.swl", content);
   if (mount("tmpfs", directory.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
     _exit(kCannotMount);
@@ -571,14 +531,13 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
   const Bytes content = Pattern(kRecordSize, 18);
   const std::string mounted = PathOf("read-only");
   ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
-  enum Operation { kOpen, kCreateNew };
   const struct {
     const char* what;
-    Operation operation;
+    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
     const char* name;
   } kCases[] = {
-      {"open an existing file", kOpen, "menu.swl"},
-      {"create a new file", kCreateNew, "new.swl"},
+      {"open an existing file", OpenRecordFile, "menu.swl"},
+      {"create a new file", CreateNewRecordFile, "new.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -586,10 +545,7 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
       MountReadOnlyTmpfs(mounted, content);
       RecordFile file;
       AssignFileName(file, mounted + "/" + test.name);
-      switch (test.operation) {
-        case kOpen: OpenRecordFile(file, kRecordSize); break;
-        case kCreateNew: CreateNewRecordFile(file, kRecordSize); break;
-      }
+      test.open(file, kRecordSize);
       // The file on the read-only disk is as it was.
       if (ReadBytes(mounted + "/menu.swl") != content) _exit(2);
       if (file.descriptor != -1) _exit(3);

@@ -1,4 +1,4 @@
-#include "menu_data/menu_file.h"
+#include "editor/menu_file.h"
 
 #include <array>
 

@@ -1,7 +1,8 @@
-// The menu file: a plain sequence of 326-byte option records, record n at
-// byte 326 x n, with no header, trailer or count.
-#ifndef SWLEDIT_MENU_DATA_MENU_FILE_H_
-#define SWLEDIT_MENU_DATA_MENU_FILE_H_
+// The editor's options in the menu file, read and written whole: each one
+// its 326 bytes (menu_data/menu_option.h) moved by the record-file services
+// at the file's position.
+#ifndef SWLEDIT_EDITOR_MENU_FILE_H_
+#define SWLEDIT_EDITOR_MENU_FILE_H_
 
 #include "menu_data/menu_option.h"
 #include "services/record_file.h"
@@ -14,4 +15,4 @@ void ReadMenuOption(RecordFile& file, MenuOption& option);
 // one record; a short write leaves code 101 pending).
 void WriteMenuOption(RecordFile& file, const MenuOption& option);
 
-#endif  // SWLEDIT_MENU_DATA_MENU_FILE_H_
+#endif  // SWLEDIT_EDITOR_MENU_FILE_H_
