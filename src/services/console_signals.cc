@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "services/posix_calls.h"
+
 namespace {
 
 volatile sig_atomic_t break_came = 0;
@@ -61,15 +63,7 @@ void RestoreTerminalAndDie(int signal_number) {
     // dying, and in the background the restore must not stop it.
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
     signal(SIGTTOU, SIG_IGN);
-    size_t written = 0;
-    while (written < crash_reset_length) {
-      const ssize_t result = write(descriptor, crash_reset + written, crash_reset_length - written);
-      if (result > 0) {
-        written += static_cast<size_t>(result);
-      } else if (result < 0 && errno != EINTR) {
-        break;
-      }
-    }
+    WriteAll(descriptor, crash_reset, crash_reset_length);
     tcsetattr(descriptor, TCSANOW, &crash_settings);
   }
   // SA_RESETHAND put the default action back on entry: raised again, the
