@@ -278,6 +278,4 @@ void Pause(uint16_t milliseconds) {
   }
 }
 
-const ScreenModel& ConsoleScreen() { return State().screen; }
-
 bool ConsoleIsUtf8() { return Device().KeyOptions().utf8; }

@@ -17,9 +17,9 @@
 #include "editor_fixture.h"
 #include "menu_data/menu_file.h"
 #include "services/console.h"
-#include "services/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
+#include "support/console_testing.h"
 #include "support/file_helpers.h"
 
 namespace {

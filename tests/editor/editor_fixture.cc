@@ -11,7 +11,6 @@
 
 #include "editor/editor_state.h"
 #include "menu_data/menu_file.h"
-#include "services/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
 

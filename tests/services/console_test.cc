@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "services/console_testing.h"
 #include "services/io_error.h"
+#include "support/console_testing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/console_testing.h"
+#include "support/console_testing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "services/console.h"
 #include "services/console_device.h"
 #include "services/renderer.h"
 #include "services/terminal_capabilities.h"
@@ -23,6 +24,8 @@ struct TestTerminal {
   int resize_rows = 0;
   // A console closes to make way for the next, and what it sends is dropped.
   bool output_dropped = false;
+  // The console's screen model, which it shows the device at every present.
+  const ScreenModel* screen = nullptr;
 };
 
 TestTerminal& Terminal() {
@@ -54,7 +57,17 @@ class TestDevice final : public ConsoleDevice {
     return {.utf8 = true, .extra_sequences = renderer_.Capabilities().key_sequences};
   }
 
-  void Present(const ScreenModel& screen) override { Terminal().output += renderer_.Render(screen); }
+  void Present(const ScreenModel& screen) override {
+    TestTerminal& terminal = Terminal();
+    // The first present comes from OpenTestConsole, to learn the model; the
+    // terminal draws nothing then, so the program's first present is drawn
+    // in full.
+    if (terminal.screen == nullptr) {
+      terminal.screen = &screen;
+      return;
+    }
+    terminal.output += renderer_.Render(screen);
+  }
 
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
     TestTerminal& terminal = Terminal();
@@ -104,6 +117,9 @@ void OpenTestConsole(int columns, int rows, std::string_view keyboard) {
   Terminal().output_dropped = true;
   OpenConsoleOn(std::make_unique<TestDevice>(columns, rows));
   Terminal() = TestTerminal{.output = {}, .keyboard = std::string(keyboard)};
+  // A pause of no time presents once and returns: the device is shown the
+  // console's screen model.
+  Pause(0);
 }
 
 void FeedTestKeyboard(std::string_view bytes) {
@@ -117,3 +133,12 @@ void ResizeTestTerminal(int columns, int rows) {
 }
 
 std::string TakeTestTerminalOutput() { return std::exchange(Terminal().output, {}); }
+
+const ScreenModel& ConsoleScreen() {
+  const ScreenModel* screen = Terminal().screen;
+  if (screen == nullptr) {
+    std::fputs("swledit test console: the screen read before any test console opened\n", stderr);
+    std::abort();
+  }
+  return *screen;
+}
