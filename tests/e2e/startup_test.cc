@@ -16,14 +16,6 @@ constexpr int kMessageRow = 6;
 
 using StartUp = EndToEndTest;
 
-std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST_F(StartUp, ShowsTheBannerAndPromptInTheirColors) {
   auto session = StartEditor();
   EXPECT_TRUE(RowsAre(*session, kTitleRow, {std::string(kTitleLine)}));
@@ -66,7 +58,7 @@ Option says...                : "Delete Me After Inserting another command!!"
   EXPECT_EQ(session->WaitForExit(), Exited(0));
 
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), DefaultRecordBytes());
-  EXPECT_EQ(FilesIn(Directory()), std::vector<std::string>{"menu.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"menu.SWL"});
 }
 
 TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
@@ -109,7 +101,7 @@ TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine(GetParam().file_name)));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(FilesIn(Directory()), std::vector<std::string>{GetParam().file_name});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{GetParam().file_name});
   EXPECT_EQ(ReadFileBytes(PathOf(GetParam().file_name)).size(), kRecordSize);
 }
 
