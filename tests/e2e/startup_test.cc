@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "option_screen.h"
 
 namespace {
 
@@ -36,24 +37,8 @@ TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
   EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
 
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
-  EXPECT_TRUE(RowsAre(*session, 0, Lines(R"(Command #0
-
-X - 0
-Y - 0
-
-Active   Color : 0
-INActive Color : 0
-
-CMDKEY to Execute if Selected : ""
-MString (optional)            : ""
-Option says...                : "Delete Me After Inserting another command!!"
-
-(I)nsert an option
-(D)elete CURRENT Item
-(]) Go FORWARD one item number
-([) Go BACKWARD one item number
-(Q)uit
-)")));
+  EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, RecordSaying(kDefaultOptionText))));
+  EXPECT_EQ(session->RowText(kRowUnderMenu), "");
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
 
