@@ -17,9 +17,9 @@
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
 #include "menu_data/menu_option.h"
-#include "services/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
+#include "support/console_testing.h"
 
 namespace {
 

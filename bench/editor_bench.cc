@@ -16,9 +16,9 @@
 #include "editor/show_current_option.h"
 #include "menu_data/menu_option.h"
 #include "services/console.h"
-#include "services/console_testing.h"
 #include "services/record_file.h"
 #include "services/screen_model.h"
+#include "support/console_testing.h"
 
 namespace {
 

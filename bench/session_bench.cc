@@ -8,16 +8,18 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/child_watch.h"
 
 extern char** environ;
 
@@ -96,8 +98,9 @@ class PtyProgram {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     const std::vector<char*> argv = Pointers(words);
     const std::vector<char*> envp = Pointers(variables);
-    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
-      pid_ = -1;
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) == 0) {
+      spawner_ = ChildWatch(pid);
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -115,7 +118,7 @@ class PtyProgram {
   // Reads the terminal until `text` has come after what the last wait
   // found; false on a 10 s time-out.
   bool WaitFor(std::string_view text) {
-    if (pid_ < 0) return false;
+    if (!spawner_.Watching()) return false;
     const int64_t deadline = MonotonicNanoseconds() + int64_t{10} * 1000000000;
     size_t found = received_.find(text, searched_from_);
     while (found == std::string::npos) {
@@ -141,13 +144,12 @@ class PtyProgram {
   // When the last byte read so far came, CLOCK_MONOTONIC.
   int64_t LastByteNanoseconds() const { return last_byte_nanoseconds_; }
 
-  // Waits for the program's end and the spawner's report.
+  // Waits for the program's end and the spawner's report; a spawner still
+  // running after 10 s is killed.
   SpawnReport Finish() {
-    if (pid_ < 0) return report_;
-    int spawner_status = 0;
-    waitpid(pid_, &spawner_status, 0);
-    pid_ = -1;
-    const bool reported = WIFEXITED(spawner_status) && WEXITSTATUS(spawner_status) == 0;
+    if (report_.complete || !spawner_.Watching()) return report_;
+    const bool reported = spawner_.WaitForEnd(std::chrono::seconds(10)) &&
+                          spawner_.Status() == Exited(0);
     char line[128] = {};
     long long spawned = 0;
     if (reported && read(report_pipe_, line, sizeof line - 1) > 0 &&
@@ -183,7 +185,7 @@ class PtyProgram {
   // before its output is read.
   int slave_ = -1;
   int report_pipe_ = -1;
-  pid_t pid_ = -1;
+  ChildWatch spawner_;
   std::string received_;
   size_t searched_from_ = 0;
   int64_t last_byte_nanoseconds_ = 0;

@@ -158,7 +158,7 @@ void WriteBytes(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-void OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
+const ScreenModel& OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
   CloseConsole();
   Console& console = State();
   console.screen = ScreenModel(device->Columns(), device->Rows());
@@ -168,6 +168,7 @@ void OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
   console.previous_length = 0;
   console.device = std::move(device);
   SetTerminalHandBack(CloseConsole);
+  return console.screen;
 }
 
 void OpenConsole() { OpenConsoleOn(OpenTtyDevice()); }
@@ -277,7 +278,5 @@ void Pause(uint16_t milliseconds) {
     Present();
   }
 }
-
-const ScreenModel& ConsoleScreen() { return State().screen; }
 
 bool ConsoleIsUtf8() { return Device().KeyOptions().utf8; }

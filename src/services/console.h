@@ -63,9 +63,6 @@ uint8_t ToUpper(uint8_t character);
 // Waits; 0 returns at once. Keys typed meanwhile stay queued.
 void Pause(uint16_t milliseconds);
 
-// The screen model behind the console, for tests and benchmarks.
-const ScreenModel& ConsoleScreen();
-
 // Whether the open console works in UTF-8 (the operator's locale writes it):
 // the screen shows code page 437 glyphs and typed text is read as UTF-8.
 bool ConsoleIsUtf8();

@@ -58,6 +58,7 @@ class ConsoleDevice {
 
 // Makes `device` the console's terminal: a screen model of its size, an
 // empty key queue, no previous line. A console still open is closed first.
-void OpenConsoleOn(std::unique_ptr<ConsoleDevice> device);
+// Returns the console's screen model, which lives as long as the program.
+const ScreenModel& OpenConsoleOn(std::unique_ptr<ConsoleDevice> device);
 
 #endif  // SWLEDIT_SERVICES_CONSOLE_DEVICE_H_

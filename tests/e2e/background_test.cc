@@ -26,7 +26,7 @@ const TerminalKind kTerminals[] = {
     {"xterm-256color", "xterm-256color", false, kBlack},
     {"xterm, 8 colours", "xterm", true, kBlack},
     {"screen, no back-colour erase", "screen", true, kBlack},
-    {"vt100, no colours", "vt100", false, kDefaultForeground},
+    {"vt100, no colours", "vt100", false, kDefaultColor},
 };
 
 // The first cell whose background is not `background`, or an empty string.
@@ -84,8 +84,8 @@ TEST_F(BackgroundTest, EveryCellShowsOnBlackWhereTheTerminalHasColors) {
     EXPECT_EQ(session->WaitForExit(), Exited(0));
     const int row = session->FindRow("after");
     const int column = static_cast<int>(session->RowText(row).find("after"));
-    EXPECT_EQ(session->BackgroundAt(column, row), kDefaultForeground);
-    EXPECT_EQ(session->ForegroundAt(column, row), kDefaultForeground);
+    EXPECT_EQ(session->BackgroundAt(column, row), kDefaultColor);
+    EXPECT_EQ(session->ForegroundAt(column, row), kDefaultColor);
   }
 }
 

@@ -1,11 +1,8 @@
 // "D" end to end: what the operator sees, what the menu file holds byte for
 // byte afterwards, and what a stop at any point of a deletion leaves behind.
-#include <sys/mount.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -60,7 +57,7 @@ TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
   EXPECT_TRUE(WaitForOption(*session, 0, DistinctRecords(1)[0]));
   Quit(*session);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
 
 TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
@@ -92,7 +89,7 @@ TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
     }
     Quit(*session);
     EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
-    EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+    EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   }
 }
 
@@ -109,7 +106,7 @@ TEST_F(DeleteTest, LeavesAFileNamedTempUntouched) {
   Quit(*session);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(Without(records, 0)));
   EXPECT_EQ(ReadFileBytes(PathOf("temp.")), temp);
-  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"NAME.SWL", "temp."}));
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"NAME.SWL", "temp."}));
 }
 
 // A fragment another program left at the end is found before the delete
@@ -130,7 +127,7 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
   EXPECT_EQ(session->WaitForExit(), Exited(100));
   EXPECT_TRUE(WroteRuntimeError(*session, 100));
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   const std::string calls = ReadFileBytes(trace);
   std::filesystem::remove(trace);
   for (const char* call : {"O_TMPFILE", "copy_file_range", "pwrite64", "linkat", "rename"}) {
@@ -168,7 +165,7 @@ TEST_P(DeleteFullDiskTest, StopsWithShortWriteAndTheMenuUnchanged) {
   EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
   EXPECT_TRUE(session->Stdout().starts_with("Runtime error 101 at ")) << session->Stdout();
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DeleteFullDiskTest,
@@ -188,8 +185,8 @@ TEST_F(DeleteTest, ReplacesAMenuFileOnAnotherFileSystemThanTheWorkingDirectory) 
   EXPECT_TRUE(session->WaitForText(ClosingLine("m/NAME.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(Without(records, 2)));
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"m"});
-  EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"m"});
+  EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
 }
 
 // Where the kernel cannot copy between the two files, the records go through
@@ -219,7 +216,7 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
       EXPECT_EQ(session->WaitForExit(), Exited(test.status));
       EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
     }
-    EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+    EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   }
 }
 
@@ -318,7 +315,7 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   // Whatever is in the menu's folder but the menu and the trace.
   const auto left_beside = [&] {
     std::vector<std::string> left;
-    for (const std::string& entry : DirectoryEntries(folder)) {
+    for (const std::string& entry : DirectoryNames(folder)) {
       if (entry != menu.filename() && entry != "trace" && entry != "m") left.push_back(entry);
     }
     return left;

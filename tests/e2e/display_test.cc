@@ -4,45 +4,28 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "option_screen.h"
 
 namespace {
 
 constexpr int kOptionTextRow = 10;
 
-// What the command screen of the fixture below shows.
-constexpr std::string_view kFixtureScreen = R"(Command #0
-
-X - -5
-Y - 7
-
-Active   Color : 255
-INActive Color : 3
-
-CMDKEY to Execute if Selected : "ab"
-MString (optional)            : ""
-Option says...                : "Open the door"
-
-(I)nsert an option
-(D)elete CURRENT Item
-(]) Go FORWARD one item number
-([) Go BACKWARD one item number
-(Q)uit
-)";
+// The option the fixture shows first.
+const FixtureRecord kShown = {.x = -5,
+                              .y = 7,
+                              .option_text = "Open the door",
+                              .active_color = 255,
+                              .inactive_color = 3,
+                              .cmd_key = "ab",
+                              .m_string = ""};
 
 class CommandScreen : public EndToEndTest {
  protected:
   void SetUp() override {
     EndToEndTest::SetUp();
-    FixtureRecord shown;
-    shown.x = -5;
-    shown.y = 7;
-    shown.option_text = "Open the door";
-    shown.active_color = 255;
-    shown.inactive_color = 3;
-    shown.cmd_key = "ab";
     FixtureRecord second;
     second.option_text = "Never shown first";
-    WriteMenuFile(PathOf("menu.SWL"), {shown, second});
+    WriteMenuFile(PathOf("menu.SWL"), {kShown, second});
     before_ = ReadFileBytes(PathOf("menu.SWL"));
   }
 
@@ -52,7 +35,7 @@ class CommandScreen : public EndToEndTest {
   void ExpectClosedUnder(PtySession& session, const std::vector<std::string>& last_screen) {
     ASSERT_TRUE(session.WaitForText(ClosingLine("menu.SWL")));
     std::vector<std::string> expected = last_screen;
-    expected.back() = ClosingLine("menu.SWL");
+    expected.push_back(ClosingLine("menu.SWL"));
     EXPECT_TRUE(RowsAre(session, 0, expected));
     EXPECT_TRUE(RowInColor(session, static_cast<int>(expected.size()) - 1, kBlue));
     EXPECT_EQ(session.WaitForExit(), Exited(0));
@@ -67,7 +50,7 @@ class CommandScreen : public EndToEndTest {
 
 TEST_F(CommandScreen, ShowsRecordZeroAndTheCommandsInTheirColors) {
   auto session = OpenEditor("menu");
-  EXPECT_TRUE(RowsAre(*session, 0, Lines(kFixtureScreen)));
+  EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
   for (const int row : kOptionRows) {
     EXPECT_TRUE(RowInColor(*session, row, kLightCyan));
   }
@@ -85,7 +68,7 @@ TEST_F(CommandScreen, QuitsOnQuitKeys) {
     SCOPED_TRACE(test.name);
     auto session = OpenEditor("menu");
     session->Send(test.keys);
-    ExpectClosedUnder(*session, Lines(kFixtureScreen));
+    ExpectClosedUnder(*session, CommandScreenRows(0, kShown));
   }
 }
 
@@ -106,7 +89,7 @@ TEST_F(CommandScreen, RedrawsTheSameScreenOnKeysThatNameNoCommand) {
     auto session = OpenEditor("menu");
     session->Send(test.keys);
     session->Send("Q");
-    ExpectClosedUnder(*session, Lines(kFixtureScreen));
+    ExpectClosedUnder(*session, CommandScreenRows(0, kShown));
   }
 }
 

@@ -1,13 +1,9 @@
 #include "end_to_end_test.h"
 
 #include <stdlib.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <iomanip>
 #include <regex>
 #include <sstream>
@@ -38,21 +34,6 @@ std::vector<FixtureRecord> DistinctRecords(int count) {
   return records;
 }
 
-ScopedTmpfs::ScopedTmpfs(const std::filesystem::path& directory, const std::string& size)
-    : directory_(directory) {
-  std::filesystem::create_directories(directory);
-  mounted_ = mount("tmpfs", directory.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-  error_ = errno;
-}
-
-ScopedTmpfs::~ScopedTmpfs() {
-  if (mounted_) umount(directory_.c_str());
-}
-
-std::string ScopedTmpfs::reason() const {
-  return std::string("mounting a tmpfs needs root: ") + std::strerror(error_);
-}
-
 std::string RegexEscaped(const std::string& text) {
   std::string escaped;
   for (const char character : text) {
@@ -60,15 +41,6 @@ std::string RegexEscaped(const std::string& text) {
     escaped += character;
   }
   return escaped;
-}
-
-std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 std::string ClosingLine(std::string_view file_name) {

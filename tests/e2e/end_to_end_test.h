@@ -14,6 +14,7 @@
 
 #include "menu_fixture.h"
 #include "pty_session.h"
+#include "support/scoped_tmpfs.h"
 
 // What the editor writes, as the operator reads it.
 inline constexpr std::string_view kTitleLine =
@@ -61,29 +62,9 @@ std::vector<std::string> Lines(std::string_view text);
 // them apart, and differ in every field.
 std::vector<FixtureRecord> DistinctRecords(int count);
 
-// A tmpfs mounted for one test, gone when the test ends (mounting needs
-// root: a test skips where it is refused).
-class ScopedTmpfs {
- public:
-  ScopedTmpfs(const std::filesystem::path& directory, const std::string& size);
-  ~ScopedTmpfs();
-  ScopedTmpfs(const ScopedTmpfs&) = delete;
-  ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
-  bool mounted() const { return mounted_; }
-  std::string reason() const;
-
- private:
-  std::filesystem::path directory_;
-  bool mounted_;
-  int error_;
-};
-
 // `text` with its full stops escaped, to stand in a regular expression for a
 // file name.
 std::string RegexEscaped(const std::string& text);
-
-// The names in a directory, sorted.
-std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory);
 
 // The line that closes a run after "Q".
 std::string ClosingLine(std::string_view file_name);

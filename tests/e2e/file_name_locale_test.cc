@@ -34,7 +34,7 @@ TEST_P(Utf8FileName, IsMadeInUtf8AndShownInTheClosingLine) {
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine(GetParam().file_name)));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{GetParam().file_name});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{GetParam().file_name});
   EXPECT_EQ(ReadFileBytes(PathOf(GetParam().file_name)), DefaultRecordBytes());
 }
 
@@ -63,7 +63,7 @@ TEST_F(FileNameInLocale, OpensAnExistingFileByItsUtf8Name) {
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine("caf\xC3\xA9.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"caf\xC3\xA9.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"caf\xC3\xA9.SWL"});
   EXPECT_EQ(ReadFileBytes(PathOf("caf\xC3\xA9.SWL")), EncodeRecords(records));
 }
 
@@ -78,7 +78,7 @@ TEST_F(FileNameInLocale, GoesAsTypedInAnEightBitLocale) {
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine("Menu_1.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"Menu_1.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"Menu_1.SWL"});
   EXPECT_EQ(ReadFileBytes(PathOf("Menu_1.SWL")), DefaultRecordBytes());
 }
 

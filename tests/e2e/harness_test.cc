@@ -44,7 +44,7 @@ TEST_F(HarnessTest, ReadsForegroundsAsPcColors) {
       {"30", 0},  {"34", 1},  {"32", 2},  {"36", 3},  {"31", 4},
       {"35", 5},  {"33", 6},  {"37", 7},  {"90", 8},  {"94", 9},
       {"92", 10}, {"96", 11}, {"91", 12}, {"95", 13}, {"93", 14},
-      {"97", 15}, {"39", kDefaultForeground},  {"38;5;200", kOtherForeground},
+      {"97", 15}, {"39", kDefaultColor},  {"38;5;200", kOtherColor},
   };
   std::string script = "printf '";
   for (const auto& test : kCases) script += std::string("\\033[") + test.sgr + "mX";

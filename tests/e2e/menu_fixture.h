@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_helpers.h"
+
 inline constexpr size_t kRecordSize = 326;
 
 // One menu option as the file holds it. Strings are raw bytes; a string
@@ -31,7 +33,5 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 void WriteMenuFile(const std::filesystem::path& path, const std::vector<FixtureRecord>& records);
 // The file's bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
-// Whether the path names anything, a dangling link included.
-bool Exists(const std::filesystem::path& path);
 
 #endif  // SWLEDIT_TESTS_E2E_MENU_FIXTURE_H_

@@ -5,8 +5,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iomanip>
 #include <sstream>
 
 extern char** environ;
@@ -24,16 +21,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Without a pidfd the exit is noticed at the next output or after this long;
-// a wait for something that sends no output looks again this often.
-constexpr milliseconds kExitPollInterval{20};
+// A wait for something that sends no output looks again this often.
+constexpr milliseconds kPollInterval{20};
 
 // What fills a buffer that the program must find full.
 constexpr char kFillerByte = 'f';
-
-// ANSI colour index (low three bits) to PC palette number: the PC order is
-// blue-green-red, the ANSI order red-green-blue.
-constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The environment of the child: ours, with the terminal and locale settings
 // replaced by the session's.
@@ -66,24 +58,6 @@ winsize WindowSize(int columns, int rows) {
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   return size;
-}
-
-void AppendUtf8(uint32_t code_point, std::string& out) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
 }
 
 // The child's side of the fork: only async-signal-safe calls from here on.
@@ -163,35 +137,18 @@ void DropFiller(std::string& bytes, size_t& filler) {
 
 }  // namespace
 
-ExitStatus Exited(int code) { return {ExitStatus::kExited, code}; }
-ExitStatus Signalled(int signal_number) { return {ExitStatus::kSignalled, signal_number}; }
-
-void PrintTo(const ExitStatus& status, std::ostream* out) {
-  switch (status.kind) {
-    case ExitStatus::kRunning:
-      *out << "still running";
-      break;
-    case ExitStatus::kExited:
-      *out << "exited with status " << status.value;
-      break;
-    case ExitStatus::kSignalled:
-      *out << "killed by signal " << status.value << " (" << strsignal(status.value) << ")";
-      break;
-  }
-}
-
 void PrintTo(const CursorPos& position, std::ostream* out) {
   *out << "column " << position.column << ", row " << position.row;
 }
 
 PtySession::PtySession(const PtyOptions& options)
-    : columns_(options.columns),
-      rows_(options.rows),
-      deadline_(options.deadline),
-      stdout_held_(options.full_stdout) {
+    : deadline_(options.deadline),
+      stdout_held_(options.full_stdout),
+      screen_(options.columns, options.rows, options.bold_high_bright,
+              [this](std::string_view reply) { (void)!write(master_fd_, reply.data(), reply.size()); }) {
   const winsize size =
-      WindowSize(options.claimed_columns > 0 ? options.claimed_columns : columns_,
-                 options.claimed_rows > 0 ? options.claimed_rows : rows_);
+      WindowSize(options.claimed_columns > 0 ? options.claimed_columns : options.columns,
+                 options.claimed_rows > 0 ? options.claimed_rows : options.rows);
   if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0) {
     ADD_FAILURE() << "openpty: " << strerror(errno);
     return;
@@ -226,25 +183,14 @@ PtySession::PtySession(const PtyOptions& options)
     ADD_FAILURE() << "fork: " << strerror(errno);
     return;
   }
-  pid_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-
-  vterm_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vterm_, 1);
-  vterm_output_set_callback(vterm_, &PtySession::ReplyToTerminalQuery, this);
-  screen_ = vterm_obtain_screen(vterm_);
-  vterm_screen_reset(screen_, 1);
-  vterm_state_set_bold_highbright(vterm_obtain_state(vterm_), options.bold_high_bright ? 1 : 0);
+  child_ = ChildWatch(pid_);
+  if (!child_.Watching()) ADD_FAILURE() << "pidfd_open: " << strerror(errno);
 }
 
 PtySession::~PtySession() {
-  if (pid_ > 0 && !Reap()) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  for (int fd : {master_fd_, slave_fd_, stdout_fd_, stderr_fd_, pid_fd_}) {
+  for (int fd : {master_fd_, slave_fd_, stdout_fd_, stderr_fd_}) {
     if (fd >= 0) close(fd);
   }
-  if (vterm_ != nullptr) vterm_free(vterm_);
 }
 
 void PtySession::Send(std::string_view bytes) {
@@ -264,7 +210,7 @@ void PtySession::Send(std::string_view bytes) {
 
 ::testing::AssertionResult PtySession::WaitForScreen(
     const std::function<bool(const PtySession&)>& predicate, std::optional<milliseconds> deadline) {
-  if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
+  if (!child_.Watching()) return ::testing::AssertionFailure() << "the session did not start";
   const milliseconds limit = deadline.value_or(deadline_);
   const Clock::time_point until = Clock::now() + limit;
   while (!Advance(predicate)) {
@@ -281,19 +227,20 @@ void PtySession::Send(std::string_view bytes) {
 
 ExitStatus PtySession::WaitForExit(std::optional<milliseconds> deadline) {
   const Clock::time_point until = Clock::now() + deadline.value_or(deadline_);
-  while (!Reap()) {
+  if (!child_.Watching()) return child_.Status();
+  while (!child_.Reap()) {
     const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
-    if (left <= milliseconds::zero()) return status_;
-    Pump(pid_fd_ >= 0 ? left : std::min(left, kExitPollInterval));
+    if (left <= milliseconds::zero()) return child_.Status();
+    Pump(left);
   }
   while (Pump(milliseconds::zero())) {
   }
   Advance([](const PtySession&) { return false; });
-  return status_;
+  return child_.Status();
 }
 
 void PtySession::Kill(int signal_number) {
-  if (pid_ > 0 && !Reap()) kill(pid_, signal_number);
+  if (pid_ > 0 && !child_.Reap()) kill(pid_, signal_number);
 }
 
 ::testing::AssertionResult PtySession::SignalForeground(int signal_number) {
@@ -304,7 +251,7 @@ void PtySession::Kill(int signal_number) {
 }
 
 ::testing::AssertionResult PtySession::StallTerminal() {
-  if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
+  if (!child_.Watching()) return ::testing::AssertionFailure() << "the session did not start";
   terminal_stalled_ = true;
   // Through a descriptor of the slave of its own, as another program on the
   // terminal would write: non-blocking, without touching the descriptor the
@@ -319,7 +266,7 @@ void PtySession::Kill(int signal_number) {
     const size_t taken = FillUntilFull(filler_fd);
     terminal_filler_ += taken;
     pollfd slave = {filler_fd, POLLOUT, 0};
-    poll(&slave, 1, static_cast<int>(kExitPollInterval.count()));
+    poll(&slave, 1, static_cast<int>(kPollInterval.count()));
     int now_queued = 0;
     ioctl(master_fd_, FIONREAD, &now_queued);
     if (taken == 0 && now_queued == queued && (slave.revents & POLLOUT) == 0) break;
@@ -369,18 +316,16 @@ void PtySession::ResumeTerminal() { terminal_stalled_ = false; }
     if (left <= milliseconds::zero()) {
       return ::testing::AssertionFailure() << "waited " << limit.count() << " ms for " << what;
     }
-    Pump(std::min(left, kExitPollInterval));
+    Pump(std::min(left, kPollInterval));
   }
   return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult PtySession::Resize(int columns, int rows) {
-  if (vterm_ == nullptr) return ::testing::AssertionFailure() << "the session did not start";
+  if (!child_.Watching()) return ::testing::AssertionFailure() << "the session did not start";
   // A terminal emulator has shown all it received before its window changed.
   Advance([](const PtySession&) { return false; });
-  vterm_set_size(vterm_, rows, columns);
-  columns_ = columns;
-  rows_ = rows;
+  screen_.Resize(columns, rows);
   const winsize size = WindowSize(columns, rows);
   if (ioctl(master_fd_, TIOCSWINSZ, &size) != 0) {
     return ::testing::AssertionFailure() << "TIOCSWINSZ: " << strerror(errno);
@@ -388,64 +333,20 @@ void PtySession::ResumeTerminal() { terminal_stalled_ = false; }
   return ::testing::AssertionSuccess();
 }
 
-std::string PtySession::RowText(int row) const {
-  std::string text;
-  for (int column = 0; column < columns_; ++column) {
-    VTermScreenCell cell;
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-    if (cell.chars[0] == 0) text += ' ';
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-      AppendUtf8(cell.chars[i], text);
-    }
-    if (cell.width > 1) column += cell.width - 1;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+std::string PtySession::RowText(int row) const { return screen_.RowText(row); }
 
-std::string PtySession::ScreenText() const {
-  std::ostringstream out;
-  for (int row = 0; row < rows_; ++row) {
-    out << std::setw(2) << row << "|" << RowText(row) << "\n";
-  }
-  return out.str();
-}
+std::string PtySession::ScreenText() const { return screen_.ScreenText(); }
 
-int PtySession::FindRow(std::string_view text) const {
-  for (int row = 0; row < rows_; ++row) {
-    if (RowText(row).find(text) != std::string::npos) return row;
-  }
-  return -1;
-}
+int PtySession::FindRow(std::string_view text) const { return screen_.FindRow(text); }
 
-int PtySession::ForegroundAt(int column, int row) const {
-  VTermScreenCell cell;
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return kDefaultForeground;
-  if (!VTERM_COLOR_IS_INDEXED(&cell.fg) || cell.fg.indexed.idx > 15) return kOtherForeground;
-  const int index = cell.fg.indexed.idx;
-  return kAnsiToPc[index & 7] | (index & 8);
-}
+int PtySession::ForegroundAt(int column, int row) const { return screen_.PcForeground(column, row); }
 
-bool PtySession::BoldAt(int column, int row) const {
-  VTermScreenCell cell;
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-  return cell.attrs.bold != 0;
-}
+bool PtySession::BoldAt(int column, int row) const { return screen_.Bold(column, row); }
 
-int PtySession::BackgroundAt(int column, int row) const {
-  VTermScreenCell cell;
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-  if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return kDefaultForeground;
-  if (!VTERM_COLOR_IS_INDEXED(&cell.bg) || cell.bg.indexed.idx > 15) return kOtherForeground;
-  const int index = cell.bg.indexed.idx;
-  return kAnsiToPc[index & 7] | (index & 8);
-}
+int PtySession::BackgroundAt(int column, int row) const { return screen_.PcBackground(column, row); }
 
 CursorPos PtySession::CursorPosition() const {
-  VTermPos position;
-  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-  return {position.col, position.row};
+  return {screen_.CursorColumn(), screen_.CursorRow()};
 }
 
 long PtySession::PeakResidentKib() const {
@@ -466,7 +367,8 @@ bool PtySession::Pump(milliseconds timeout) {
   // A negative descriptor is one that poll leaves out.
   std::array<pollfd, 4> fds = {pollfd{terminal_stalled_ ? -1 : master_fd_, POLLIN, 0},
                                pollfd{ReadingStdout() ? stdout_fd_ : -1, POLLIN, 0},
-                               pollfd{stderr_fd_, POLLIN, 0}, pollfd{pid_fd_, POLLIN, 0}};
+                               pollfd{stderr_fd_, POLLIN, 0},
+                               pollfd{child_.EndDescriptor(), POLLIN, 0}};
   if (poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0) return false;
   bool received = false;
   if (fds[0].revents & POLLIN) {
@@ -488,11 +390,7 @@ bool PtySession::Pump(milliseconds timeout) {
     ReadInto(stderr_fd_, stderr_);
     received = true;
   }
-  if (fds[3].revents & POLLIN) {
-    Reap();
-    close(pid_fd_);
-    pid_fd_ = -1;
-  }
+  if (fds[3].revents & POLLIN) child_.Reap();
   return received;
 }
 
@@ -500,7 +398,7 @@ bool PtySession::Advance(const std::function<bool(const PtySession&)>& predicate
   if (predicate(*this)) return true;
   while (!pending_.empty()) {
     const size_t end = std::min(pending_.find('\x1b', 1), pending_.size());
-    vterm_input_write(vterm_, pending_.data(), end);
+    screen_.Feed(std::string_view(pending_).substr(0, end));
     pending_.erase(0, end);
     if (predicate(*this)) return true;
   }
@@ -508,23 +406,7 @@ bool PtySession::Advance(const std::function<bool(const PtySession&)>& predicate
 }
 
 bool PtySession::ReadingStdout() const {
-  return !stdout_held_ || status_.kind != ExitStatus::kRunning;
-}
-
-bool PtySession::Reap() {
-  if (status_.kind != ExitStatus::kRunning) return true;
-  int wait_status = 0;
-  if (pid_ <= 0 || waitpid(pid_, &wait_status, WNOHANG) != pid_) return false;
-  status_ = WIFSIGNALED(wait_status) ? Signalled(WTERMSIG(wait_status))
-                                     : Exited(WEXITSTATUS(wait_status));
-  return true;
-}
-
-void PtySession::ReplyToTerminalQuery(const char* bytes, size_t length, void* user) {
-  // A real terminal answers queries (cursor position, device attributes) on
-  // the keyboard side; so does this one.
-  const int master_fd = static_cast<PtySession*>(user)->master_fd_;
-  (void)!write(master_fd, bytes, length);
+  return !stdout_held_ || child_.Ended();
 }
 
 ::testing::AssertionResult SameTerminalSettings(const termios& expected, const termios& actual) {

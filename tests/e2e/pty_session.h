@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <filesystem>
@@ -30,14 +29,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/child_watch.h"
+#include "support/terminal_screen.h"
+
 // Generous enough for a sanitizer build on a busy machine; waits return as
 // soon as their condition holds, so passing tests never wait this long.
 inline constexpr std::chrono::milliseconds kDefaultDeadline{10000};
-
-// ForegroundAt for a cell in the terminal's own foreground colour.
-inline constexpr int kDefaultForeground = -1;
-// ForegroundAt for a colour outside the 16 of the PC palette.
-inline constexpr int kOtherForeground = -2;
 
 struct PtyOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path.
@@ -65,16 +62,6 @@ struct PtyOptions {
   // How long a wait that is given no deadline of its own waits.
   std::chrono::milliseconds deadline = kDefaultDeadline;
 };
-
-// How the child ended, or that it had not ended by the deadline.
-struct ExitStatus {
-  enum Kind { kRunning, kExited, kSignalled } kind = kRunning;
-  int value = 0;  // The exit code or the signal's number.
-  friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
-};
-ExitStatus Exited(int code);
-ExitStatus Signalled(int signal_number);
-void PrintTo(const ExitStatus& status, std::ostream* out);
 
 struct CursorPos {
   int column = 0;
@@ -137,16 +124,16 @@ class PtySession {
   std::string ScreenText() const;
   // The row where `text` starts, or -1.
   int FindRow(std::string_view text) const;
-  // The PC palette number (0-15) of the cell's foreground, kDefaultForeground
-  // or kOtherForeground.
+  // The PC palette number (0-15) of the cell's foreground, kDefaultColor or
+  // kOtherColor.
   int ForegroundAt(int column, int row) const;
   bool BoldAt(int column, int row) const;
-  // The PC palette number (0-15) of the cell's background, kDefaultForeground
-  // for the terminal's own background, or kOtherForeground.
+  // The PC palette number (0-15) of the cell's background, kDefaultColor
+  // for the terminal's own background, or kOtherColor.
   int BackgroundAt(int column, int row) const;
   CursorPos CursorPosition() const;
-  int Rows() const { return rows_; }
-  int Columns() const { return columns_; }
+  int Rows() const { return screen_.Rows(); }
+  int Columns() const { return screen_.Columns(); }
 
   // The process started (the wrapper, where there is one).
   pid_t Pid() const { return pid_; }
@@ -171,28 +158,23 @@ class PtySession {
   // Feeds pending output to the screen one escape sequence at a time until
   // the predicate holds; true when it does.
   bool Advance(const std::function<bool(const PtySession&)>& predicate);
-  bool Reap();
   // Whether a read of standard output would be allowed now.
   bool ReadingStdout() const;
-  static void ReplyToTerminalQuery(const char* bytes, size_t length, void* user);
 
-  int columns_;
-  int rows_;
   std::chrono::milliseconds deadline_;
   int master_fd_ = -1;
   int slave_fd_ = -1;  // Kept open so the settings can be read after the exit.
   int stdout_fd_ = -1;
   int stderr_fd_ = -1;
   pid_t pid_ = -1;
-  int pid_fd_ = -1;  // Readable once the child has ended; -1 after the reaping.
+  ChildWatch child_;
   bool terminal_stalled_ = false;  // StallTerminal: the terminal is not read.
   bool stdout_held_ = false;       // full_stdout: not read while the child runs.
   size_t stdout_filler_ = 0;       // Filler still ahead of the child's output.
   size_t terminal_filler_ = 0;     // The same on the terminal.
-  ExitStatus status_;
   termios settings_before_{};
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  // A real terminal answers queries on the keyboard side; so does this one.
+  TerminalScreen screen_;
   std::string pending_;  // Received from the terminal, not yet on the screen.
   std::string transcript_;
   std::string stdout_;

@@ -106,7 +106,7 @@ TEST_F(SharedFileTest, ASecondEditorIsRefusedAndTheFirstGoesOn) {
   EXPECT_EQ(first->WaitForExit(), Exited(0));
   records.push_back(kAdded);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
-  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"LINK.SWL", "NAME.SWL"}));
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"LINK.SWL", "NAME.SWL"}));
 }
 
 // A new file is claimed as it is made.
@@ -131,7 +131,7 @@ TEST_F(SharedFileTest, AKilledEditorLeavesNoClaim) {
   EXPECT_TRUE(WaitForOption(*next, 0, records[0]));
   next->Send("Q");
   EXPECT_EQ(next->WaitForExit(), Exited(0));
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
 
 // Two editors in one directory, each deleting from its own menu at nearly
@@ -154,7 +154,7 @@ TEST_F(SharedFileTest, TwoEditorsInOneDirectoryDeleteEachFromItsOwnMenu) {
   }
   EXPECT_EQ(ReadFileBytes(PathOf("A.SWL")), EncodeRecords(Without(small, 0)));
   EXPECT_EQ(ReadFileBytes(PathOf("B.SWL")), EncodeRecords(Without(large, 0)));
-  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"A.SWL", "B.SWL"}));
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"A.SWL", "B.SWL"}));
 }
 
 // A menu of the host's user, edited by root: the new file keeps its owner,
@@ -195,8 +195,8 @@ TEST_F(SharedFileTest, ADeleteThroughASymbolicLinkReplacesTheFileItLeadsTo) {
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(ReadFileBytes(PathOf("shared/REAL.SWL")), EncodeRecords(Without(records, 1)));
   EXPECT_EQ(std::filesystem::read_symlink(PathOf("NAME.SWL")), "shared/REAL.SWL");
-  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"NAME.SWL", "shared"}));
-  EXPECT_EQ(DirectoryEntries(PathOf("shared")), std::vector<std::string>{"REAL.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"NAME.SWL", "shared"}));
+  EXPECT_EQ(DirectoryNames(PathOf("shared")), std::vector<std::string>{"REAL.SWL"});
 }
 
 // A menu file of two names: a new file could take only one of them, so the
@@ -214,7 +214,7 @@ TEST_F(SharedFileTest, ADeleteNeverSplitsAHardLink) {
             "left as it is\n");
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
   EXPECT_EQ(std::filesystem::hard_link_count(PathOf("OTHER.SWL")), 2u);
-  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"NAME.SWL", "OTHER.SWL"}));
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"NAME.SWL", "OTHER.SWL"}));
 }
 
 // Only a plain file is a menu file: a FIFO, a link to a device or a
@@ -245,7 +245,7 @@ TEST_F(SharedFileTest, OnlyAPlainFileIsAMenuFile) {
               "swledit: NAME.SWL: is not a plain file (a device, a pipe or a directory); "
               "left as it is\n");
     EXPECT_EQ(std::filesystem::symlink_status(PathOf("NAME.SWL")).type(), before);
-    EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"NAME.SWL"});
+    EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(SharedFileTest, AFullFileSystemLeavesTheMenuExactlyAsItWas) {
     EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
     EXPECT_TRUE(WroteRuntimeError(*session, 101));
     EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(records));
-    EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
+    EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "option_screen.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ constexpr int kPromptRow = 4;
 constexpr int kMessageRow = 6;
 
 using StartUp = EndToEndTest;
-
-std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 TEST_F(StartUp, ShowsTheBannerAndPromptInTheirColors) {
   auto session = StartEditor();
@@ -44,29 +37,13 @@ TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
   EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
 
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
-  EXPECT_TRUE(RowsAre(*session, 0, Lines(R"(Command #0
-
-X - 0
-Y - 0
-
-Active   Color : 0
-INActive Color : 0
-
-CMDKEY to Execute if Selected : ""
-MString (optional)            : ""
-Option says...                : "Delete Me After Inserting another command!!"
-
-(I)nsert an option
-(D)elete CURRENT Item
-(]) Go FORWARD one item number
-([) Go BACKWARD one item number
-(Q)uit
-)")));
+  EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, RecordSaying(kDefaultOptionText))));
+  EXPECT_EQ(session->RowText(kRowUnderMenu), "");
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
 
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), DefaultRecordBytes());
-  EXPECT_EQ(FilesIn(Directory()), std::vector<std::string>{"menu.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"menu.SWL"});
 }
 
 TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
@@ -109,7 +86,7 @@ TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine(GetParam().file_name)));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(FilesIn(Directory()), std::vector<std::string>{GetParam().file_name});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{GetParam().file_name});
   EXPECT_EQ(ReadFileBytes(PathOf(GetParam().file_name)).size(), kRecordSize);
 }
 

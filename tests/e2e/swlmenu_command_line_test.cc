@@ -55,7 +55,7 @@ TEST_F(SwlmenuCommandLine, RefusesWhatItCannotRun) {
     EXPECT_EQ(Swlmenu(test.arguments),
               (ProgramRun{Exited(test.status), "", "swlmenu: " + test.message + "\n"}));
   }
-  EXPECT_EQ(DirectoryEntries(Directory()), std::vector<std::string>{"MENU.SWL"});
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"MENU.SWL"});
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
     EXPECT_EQ(Import(test.text),
               (ProgramRun{Exited(65), "", "swlmenu: menu.json: " + test.message + "\n"}));
     EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before);
-    EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
+    EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(SwlmenuImport, ReplacesTheRecordsOfAnExistingFile) {
       "inactive_color": 7, "cmd_key": "C2", "mstring": "string 2"})";
   EXPECT_EQ(Import(MenuText(OptionWith() + ",\n" + last)), (ProgramRun{Exited(0), "", ""}));
   EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords({kGoodRecord, records_[2]}));
-  EXPECT_EQ(DirectoryEntries(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
 }
 
 // A menu file that does not exist is made, from a file or from standard
@@ -170,7 +170,7 @@ TEST_F(SwlmenuImport, MakesAMenuFileThatDoesNotExist) {
     std::filesystem::remove(PathOf("NEW.SWL"));
     EXPECT_EQ(Swlmenu(test.arguments, test.options), (ProgramRun{Exited(0), "", ""}));
     EXPECT_EQ(ReadFileBytes(PathOf("NEW.SWL")), EncodeRecord(kGoodRecord));
-    EXPECT_EQ(DirectoryEntries(Directory()),
+    EXPECT_EQ(DirectoryNames(Directory()),
               (std::vector<std::string>{"MENU.SWL", "NEW.SWL", "menu.json"}));
     const mode_t mask = umask(0);
     umask(mask);
@@ -199,7 +199,7 @@ TEST_F(SwlmenuImport, ReplacesTheFileALinkLeadsToKeepingOwnerGroupAndMode) {
   EXPECT_EQ(Import(MenuText(OptionWith()), "LINK.SWL"), (ProgramRun{Exited(0), "", ""}));
   EXPECT_EQ(ReadFileBytes(PathOf("shared/REAL.SWL")), EncodeRecord(kGoodRecord));
   EXPECT_EQ(std::filesystem::read_symlink(PathOf("LINK.SWL")), "shared/REAL.SWL");
-  EXPECT_EQ(DirectoryEntries(PathOf("shared")), std::vector<std::string>{"REAL.SWL"});
+  EXPECT_EQ(DirectoryNames(PathOf("shared")), std::vector<std::string>{"REAL.SWL"});
   struct stat after;
   ASSERT_EQ(stat(PathOf("shared/REAL.SWL").c_str(), &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written over";
@@ -235,14 +235,14 @@ TEST_F(SwlmenuImport, RefusesNamesThatAreNoPlainMenuFile) {
     std::filesystem::remove_all(target.parent_path());
     std::filesystem::create_directory(target.parent_path());
     test.make(target);
-    const std::vector<std::string> entries = DirectoryEntries(target.parent_path());
+    const std::vector<std::string> entries = DirectoryNames(target.parent_path());
     const auto bytes = [&] {
       return std::filesystem::is_regular_file(target) ? ReadFileBytes(target) : "";
     };
     const std::string before = bytes();
     EXPECT_EQ(Swlmenu({"import", "menu.json", "cases/NAME.SWL"}),
               (ProgramRun{Exited(5), "", "swlmenu: cases/NAME.SWL: " + test.message + "\n"}));
-    EXPECT_EQ(DirectoryEntries(target.parent_path()), entries);
+    EXPECT_EQ(DirectoryNames(target.parent_path()), entries);
     EXPECT_EQ(bytes(), before);
   }
 }
@@ -295,10 +295,10 @@ TEST_F(SwlmenuImport, AFullFileSystemLeavesTheMenuAsItWas) {
     EXPECT_EQ(full, (ProgramRun{Exited(101), "",
                                 "swlmenu: m/NAME.SWL: disk full (a write was cut short)\n"}));
     if (test.before.empty()) {
-      EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{});
+      EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{});
     } else {
       EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(test.before));
-      EXPECT_EQ(DirectoryEntries(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
+      EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
     }
   }
 }
@@ -328,7 +328,7 @@ TEST_F(SwlmenuImport, ANewMenuIsNeverSeenIncomplete) {
     return bytes;
   }();
   ASSERT_FALSE(complete.empty());
-  const std::vector<std::string> entries = DirectoryEntries(Directory());
+  const std::vector<std::string> entries = DirectoryNames(Directory());
   for (const char* call : {"pwrite64", "fsync", "flock", "linkat"}) {
     SCOPED_TRACE(call);
     const ProgramRun run = Swlmenu(
@@ -340,7 +340,7 @@ TEST_F(SwlmenuImport, ANewMenuIsNeverSeenIncomplete) {
       EXPECT_EQ(ReadFileBytes(PathOf("NEW.SWL")), complete);
     }
     std::filesystem::remove(PathOf("NEW.SWL"));
-    EXPECT_EQ(DirectoryEntries(Directory()), entries);
+    EXPECT_EQ(DirectoryNames(Directory()), entries);
   }
 }
 

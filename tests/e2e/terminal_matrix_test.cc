@@ -14,6 +14,7 @@
 
 #include "end_to_end_test.h"
 #include "menu_fixture.h"
+#include "option_screen.h"
 #include "pty_session.h"
 
 namespace {
@@ -26,23 +27,14 @@ constexpr char kJobControlShell[] =
     "set -m; \"$0\"; printf Suspended. >/dev/tty; read -r line; fg >/dev/null";
 constexpr std::string_view kSuspendedText = "Suspended.";
 
-constexpr std::string_view kCommandScreen = R"(Command #0
-
-X - 4
-Y - 9
-
-Active   Color : 14
-INActive Color : 6
-
-CMDKEY to Execute if Selected : "Go"
-MString (optional)            : "first"
-Option says...                : "Record 0"
-
-(I)nsert an option
-(D)elete CURRENT Item
-(]) Go FORWARD one item number
-([) Go BACKWARD one item number
-(Q)uit)";
+// Record 0 of the fixture, the one shown.
+const FixtureRecord kShown = {.x = 4,
+                              .y = 9,
+                              .option_text = "Record 0",
+                              .active_color = 14,
+                              .inactive_color = 6,
+                              .cmd_key = "Go",
+                              .m_string = "first"};
 
 struct TerminalType {
   const char* name;
@@ -136,7 +128,7 @@ bool HasTerminfoEntry(const std::string& term) {
 ::testing::AssertionResult RepaintedSince(const PtySession& session, size_t transcript_mark) {
   const std::string sent = session.Transcript().substr(transcript_mark);
   const std::regex blanks(" {2,}");
-  for (const std::string& line : Lines(kCommandScreen)) {
+  for (const std::string& line : CommandScreenRows(0, kShown)) {
     for (std::sregex_token_iterator piece(line.begin(), line.end(), blanks, -1), end; piece != end;
          ++piece) {
       if (sent.find(piece->str()) == std::string::npos) {
@@ -168,7 +160,7 @@ class TerminalMatrix : public EndToEndTest,
  protected:
   // The command screen of the fixture, in its colours.
   static void ExpectCommandScreen(const PtySession& session, const TerminalType& terminal) {
-    EXPECT_TRUE(RowsAre(session, 0, Lines(kCommandScreen)));
+    EXPECT_TRUE(RowsAre(session, 0, CommandScreenRows(0, kShown)));
     for (const int row : kOptionRows) {
       EXPECT_TRUE(RowInColor(session, row, kLightCyan));
       EXPECT_EQ(session.BoldAt(0, row), terminal.bright_is_bold) << "row " << row;
@@ -183,7 +175,7 @@ class TerminalMatrix : public EndToEndTest,
   static void ExpectRepainted(PtySession& session, const TerminalType& terminal,
                               size_t transcript_mark) {
     ASSERT_TRUE(session.WaitForScreen([&](const PtySession& screen) {
-      return RepaintedSince(screen, transcript_mark) && RowsAre(screen, 0, Lines(kCommandScreen));
+      return RepaintedSince(screen, transcript_mark) && RowsAre(screen, 0, CommandScreenRows(0, kShown));
     })) << RepaintedSince(session, transcript_mark).message();
     ExpectCommandScreen(session, terminal);
   }
@@ -195,16 +187,9 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
     GTEST_SKIP() << "no terminfo entry for " << terminal.term;
   }
   // Record 0 is shown; the fragment at the end stops a deletion.
-  const FixtureRecord first = {.x = 4,
-                               .y = 9,
-                               .option_text = "Record 0",
-                               .active_color = 14,
-                               .inactive_color = 6,
-                               .cmd_key = "Go",
-                               .m_string = "first"};
   FixtureRecord second;
   second.option_text = "Record 1";
-  const std::string before = EncodeRecord(first) + EncodeRecord(second) + std::string(50, 'f');
+  const std::string before = EncodeRecord(kShown) + EncodeRecord(second) + std::string(50, 'f');
   WriteFileBytes(PathOf("menu.SWL"), before);
   const NoCoreFiles no_core_files;
 
@@ -262,12 +247,12 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   }
   switch (way.last_screen) {
     case LastScreen::kClosingLine:
-      EXPECT_TRUE(RowsAre(*session, 0, Lines(kCommandScreen)));
+      EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {ClosingLine("menu.SWL")}));
       EXPECT_TRUE(RowInColor(*session, kRowUnderMenu, kBlue));
       break;
     case LastScreen::kCaretC:
-      EXPECT_TRUE(RowsAre(*session, 0, Lines(kCommandScreen)));
+      EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {"^C"}));
       break;
     case LastScreen::kUnchanged:

@@ -17,9 +17,9 @@
 #include "editor/menu_file.h"
 #include "editor_fixture.h"
 #include "services/console.h"
-#include "services/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
+#include "support/console_testing.h"
 #include "support/file_helpers.h"
 
 namespace {

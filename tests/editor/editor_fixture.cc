@@ -11,7 +11,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
-#include "services/console_testing.h"
+#include "support/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "support/console_testing.h"
 
 class EditorTest : public ::testing::Test {
  protected:

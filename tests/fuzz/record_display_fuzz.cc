@@ -21,8 +21,8 @@
 #include "menu_data/menu_option.h"
 #include "rendered_terminal.h"
 #include "services/console.h"
-#include "services/console_testing.h"
 #include "services/record_file.h"
+#include "support/console_testing.h"
 
 namespace {
 

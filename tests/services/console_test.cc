@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "services/console_testing.h"
 #include "services/io_error.h"
 #include "services/run_time_error_stop.h"
+#include "support/console_testing.h"
 
 namespace {
 

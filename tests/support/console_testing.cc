@@ -1,4 +1,4 @@
-#include "services/console_testing.h"
+#include "support/console_testing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "services/console.h"
 #include "services/console_device.h"
 #include "services/renderer.h"
 #include "services/terminal_capabilities.h"
@@ -24,6 +25,8 @@ struct TestTerminal {
   // A console closes to make way for the next, and what it sends is dropped.
   bool output_dropped = false;
   bool writes_fail = false;  // Every present fails.
+  // The screen model of the console opened last.
+  const ScreenModel* screen = nullptr;
 };
 
 TestTerminal& Terminal() {
@@ -108,8 +111,8 @@ class TestDevice final : public ConsoleDevice {
 void OpenTestConsole(int columns, int rows, std::string_view keyboard) {
   // What closing an earlier console sends belongs to no test.
   Terminal().output_dropped = true;
-  OpenConsoleOn(std::make_unique<TestDevice>(columns, rows));
-  Terminal() = TestTerminal{.output = {}, .keyboard = std::string(keyboard)};
+  const ScreenModel& screen = OpenConsoleOn(std::make_unique<TestDevice>(columns, rows));
+  Terminal() = TestTerminal{.output = {}, .keyboard = std::string(keyboard), .screen = &screen};
 }
 
 void FeedTestKeyboard(std::string_view bytes) {
@@ -125,3 +128,12 @@ void ResizeTestTerminal(int columns, int rows) {
 void FailTestTerminalWrites() { Terminal().writes_fail = true; }
 
 std::string TakeTestTerminalOutput() { return std::exchange(Terminal().output, {}); }
+
+const ScreenModel& ConsoleScreen() {
+  const ScreenModel* screen = Terminal().screen;
+  if (screen == nullptr) {
+    std::fputs("swledit test console: the screen read before any test console opened\n", stderr);
+    std::abort();
+  }
+  return *screen;
+}

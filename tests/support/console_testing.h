@@ -1,10 +1,12 @@
 // A console without a terminal, for tests and benchmarks: the keyboard is a
 // scripted byte stream and the terminal's output is collected in memory.
-#ifndef SWLEDIT_SERVICES_CONSOLE_TESTING_H_
-#define SWLEDIT_SERVICES_CONSOLE_TESTING_H_
+#ifndef SWLEDIT_TESTS_SUPPORT_CONSOLE_TESTING_H_
+#define SWLEDIT_TESTS_SUPPORT_CONSOLE_TESTING_H_
 
 #include <string>
 #include <string_view>
+
+#include "services/screen_model.h"
 
 // Opens the console over an in-memory terminal of `columns` x `rows` that
 // understands xterm-256color sequences (UTF-8 codeset). `keyboard` is what
@@ -29,4 +31,8 @@ void FailTestTerminalWrites();
 // The bytes the console has sent to the terminal since the last call.
 std::string TakeTestTerminalOutput();
 
-#endif  // SWLEDIT_SERVICES_CONSOLE_TESTING_H_
+// The screen model behind the console last opened by OpenTestConsole, as
+// the program has written it so far (not only as far as it was presented).
+const ScreenModel& ConsoleScreen();
+
+#endif  // SWLEDIT_TESTS_SUPPORT_CONSOLE_TESTING_H_

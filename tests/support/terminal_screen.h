@@ -1,0 +1,71 @@
+// A terminal emulator (libvterm) fed bytes as the program sent them, read
+// back row by row and cell by cell: what an operator would see.
+#ifndef SWLEDIT_TESTS_SUPPORT_TERMINAL_SCREEN_H_
+#define SWLEDIT_TESTS_SUPPORT_TERMINAL_SCREEN_H_
+
+#include <vterm.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// A cell's colour in the terminal's own default colour.
+inline constexpr int kDefaultColor = -1;
+// A cell's colour outside the 16 of the PC palette.
+inline constexpr int kOtherColor = -2;
+
+class TerminalScreen {
+ public:
+  // What the terminal answers to queries (cursor position, device
+  // attributes), bytes its keyboard side would send.
+  using ReplyHandler = std::function<void(std::string_view)>;
+
+  // `bold_is_bright`: the 8-colour path, bold with a base colour shows as its
+  // bright twin.
+  TerminalScreen(int columns, int rows, bool bold_is_bright, ReplyHandler reply = {});
+  ~TerminalScreen();
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  void Feed(std::string_view bytes);
+  // A new size; what was shown stays where it fits.
+  void Resize(int columns, int rows);
+
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  // The cell's first character, a space for an empty cell.
+  char32_t Character(int column, int row) const;
+  // A row's text as UTF-8, trailing blanks dropped.
+  std::string RowText(int row) const;
+  // Every row, numbered, one line each, for failure messages.
+  std::string ScreenText() const;
+  // The first row that holds `text`, or -1.
+  int FindRow(std::string_view text) const;
+  // The cell's terminal colour number (0-255), or kDefaultColor.
+  int TerminalForeground(int column, int row) const;
+  int TerminalBackground(int column, int row) const;
+  // The PC palette number (0-15) of the cell's colour, kDefaultColor or
+  // kOtherColor.
+  int PcForeground(int column, int row) const;
+  int PcBackground(int column, int row) const;
+  bool Bold(int column, int row) const;
+  int CursorColumn() const;
+  int CursorRow() const;
+  bool CursorVisible() const { return cursor_visible_; }
+
+ private:
+  static int SetTerminalProperty(VTermProp property, VTermValue* value, void* user);
+  static void Reply(const char* bytes, size_t length, void* user);
+  VTermScreenCell CellAt(int column, int row) const;
+  VTermPos Cursor() const;
+
+  int columns_;
+  int rows_;
+  ReplyHandler reply_;
+  VTerm* terminal_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+};
+
+#endif  // SWLEDIT_TESTS_SUPPORT_TERMINAL_SCREEN_H_
