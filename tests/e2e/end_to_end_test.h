@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 #include "pty_session.h"
 #include "support/scoped_tmpfs.h"
 

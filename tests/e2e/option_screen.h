@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 #include "pty_session.h"
 
 // The twelve rows that show `option` under "Command #" `number`, for options

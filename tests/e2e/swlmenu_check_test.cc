@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 #include "swlmenu_run.h"
 
 namespace {

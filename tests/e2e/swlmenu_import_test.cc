@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "swlmenu_run.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 #include "swlmenu_run.h"
 
 namespace {

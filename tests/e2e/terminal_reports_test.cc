@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
 

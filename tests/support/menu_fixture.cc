@@ -1,4 +1,4 @@
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 
 #include <algorithm>
 #include <fstream>
