@@ -165,10 +165,14 @@ void CloseDown() {
 
 }  // namespace
 
-void EditorMain() {
-  OpenConsole();
+void RunEditor() {
   StartUp();
   CommandLoop();
   CloseDown();
+}
+
+void EditorMain() {
+  OpenConsole();
+  RunEditor();
   EndProgram(0);
 }
