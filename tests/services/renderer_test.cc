@@ -523,6 +523,39 @@ TEST(Renderer, WorksOnATerminalLargerThanTheModel) {
   }
 }
 
+// The cursor is hidden while a whole screen is painted, where it would be
+// seen travelling, and stays showing for a small change, where hiding it
+// would cost a good share of the update.
+TEST(Renderer, HidesTheCursorOnlyForALongUpdate) {
+  const struct {
+    const char* name;
+    std::function<void(ScreenModel&)> apply;
+    bool hidden;
+  } kCases[] = {
+      {"another option", [](ScreenModel& s) { WriteEditorScreen(s, 1); }, false},
+      {"a whole screen of new text",
+       [](ScreenModel& s) {
+         s.Clear();
+         for (int row = 0; row < kRows - 1; ++row) WriteLine(s, "a line of new text, number " + std::to_string(row));
+       },
+       true},
+  };
+  for (const Terminal& terminal_kind : Terminals()) {
+    const std::string& hide = terminal_kind.capabilities.cursor_invisible;
+    if (hide.empty()) continue;
+    for (const auto& test : kCases) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + test.name);
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      renderer.Render(screen);
+      test.apply(screen);
+      const std::string update = renderer.Render(screen);
+      EXPECT_EQ(update.find(hide) != std::string::npos, test.hidden);
+    }
+  }
+}
+
 TEST(Renderer, PaintsOverWhateverTheTerminalShowed) {
   struct Case {
     const char* name;
