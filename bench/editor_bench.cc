@@ -1,5 +1,8 @@
 // What one turn of the command loop costs: bytes sent to the terminal and
-// CPU time, measured through the console over an in-memory terminal.
+// CPU time, measured through the console over an in-memory terminal. The
+// counter "bytes" is what the console sends (ANSI/xterm sequences); beside
+// it, what xterm-256color and the Linux console are sent for the same
+// screens, each with its floor (TerminalFigures).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
@@ -17,13 +21,54 @@
 #include "menu_data/menu_option.h"
 #include "services/console.h"
 #include "services/record_file.h"
+#include "services/renderer.h"
 #include "services/screen_model.h"
+#include "services/terminal_capabilities.h"
 #include "support/console_testing.h"
 
 namespace {
 
-// A typical option: a short text, a one-letter command, small numbers.
-MenuOption TypicalOption(int n) {
+// The bytes one update sends to each terminal the figures are given for,
+// beside its floor: the fewest bytes the renderer's cost model allows for it
+// (Renderer::FewestBytes). Each terminal has a renderer of its own that
+// follows the same screens.
+class TerminalFigures {
+ public:
+  // Brings every terminal up to date with `screen`, unmeasured.
+  void Follow(const ScreenModel& screen) {
+    for (Terminal& terminal : terminals_) terminal.renderer.Render(screen);
+  }
+  // Brings every terminal up to date with `screen`, keeping the bytes sent
+  // and the floor.
+  void Measure(const ScreenModel& screen) {
+    for (Terminal& terminal : terminals_) {
+      terminal.floor = terminal.renderer.FewestBytes(screen);
+      terminal.bytes = terminal.renderer.Render(screen).size();
+    }
+  }
+  // The last measure as counters NAME_bytes and NAME_floor.
+  void Report(benchmark::State& state) const {
+    for (const Terminal& terminal : terminals_) {
+      state.counters[terminal.name + "_bytes"] = static_cast<double>(terminal.bytes);
+      state.counters[terminal.name + "_floor"] = static_cast<double>(terminal.floor);
+    }
+  }
+
+ private:
+  struct Terminal {
+    std::string name;
+    Renderer renderer;
+    size_t bytes = 0;
+    size_t floor = 0;
+  };
+  std::vector<Terminal> terminals_ = {
+      {"xterm", Renderer(LoadTerminalCapabilities("xterm-256color", true))},
+      {"linux", Renderer(LoadTerminalCapabilities("linux", true))}};
+};
+
+// A typical option of a long menu: a short text, a one-letter command, small
+// numbers, each a little different from the one before.
+MenuOption NumberedOption(int n) {
   MenuOption option;
   option.X = static_cast<int16_t>(10 + n % 50);
   option.Y = static_cast<int16_t>(3 + n % 20);
@@ -32,6 +77,41 @@ MenuOption TypicalOption(int n) {
   option.InactiveColor = 7;
   option.CmdKey.Assign("M" + std::to_string(n % 10));
   return option;
+}
+
+// Three typical options of a small menu: texts, commands and strings of
+// their own.
+MenuOption OneOfThreeOptions(int n) {
+  struct Values {
+    int x;
+    int y;
+    const char* text;
+    int active_color;
+    int inactive_color;
+    const char* command_key;
+    const char* m_string;
+  };
+  constexpr Values kOptions[3] = {
+      {10, 3, "Read the message bases", 14, 7, "M", ""},
+      {10, 4, "Download from the file areas", 14, 7, "F", "files"},
+      {10, 5, "Log off", 12, 4, "G", "Goodbye!"},
+  };
+  const Values& values = kOptions[n % 3];
+  MenuOption option;
+  option.X = static_cast<int16_t>(values.x);
+  option.Y = static_cast<int16_t>(values.y);
+  option.OptionText.Assign(values.text);
+  option.ActiveColor = static_cast<uint8_t>(values.active_color);
+  option.InactiveColor = static_cast<uint8_t>(values.inactive_color);
+  option.CmdKey.Assign(values.command_key);
+  option.MString.Assign(values.m_string);
+  return option;
+}
+
+// The menu file for a benchmark argument of so many records: three of their
+// own, or more in a row.
+MenuOption OptionOfMenu(int records, int n) {
+  return records == 3 ? OneOfThreeOptions(n) : NumberedOption(n);
 }
 
 // A menu file of `records` typical options in a directory of its own,
@@ -45,7 +125,7 @@ class MenuFixture {
     std::ofstream out(path, std::ios::binary);
     std::array<uint8_t, kMenuOptionSize> bytes;
     for (int n = 0; n < records; ++n) {
-      EncodeMenuOption(TypicalOption(n), bytes);
+      EncodeMenuOption(OptionOfMenu(records, n), bytes);
       out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     out.close();
@@ -73,8 +153,10 @@ void CommandLoopTurn() {
   benchmark::DoNotOptimize(ReadKeystroke());
 }
 
+// The first command screen of the three-option menu, on a terminal of
+// unknown content.
 void BM_FirstFullScreen(benchmark::State& state) {
-  MenuFixture menu(1);
+  MenuFixture menu(3);
   size_t bytes = 0;
   for (auto _ : state) {
     OpenTestConsole(80, 25, "");
@@ -82,6 +164,9 @@ void BM_FirstFullScreen(benchmark::State& state) {
     bytes = TakeTestTerminalOutput().size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  TerminalFigures figures;
+  figures.Measure(ConsoleScreen());
+  figures.Report(state);
 }
 BENCHMARK(BM_FirstFullScreen);
 
@@ -103,12 +188,14 @@ BENCHMARK(BM_UnchangedRedraw)
     ->Args({kDefaultColumns, kDefaultRows})
     ->Args({kMaxColumns, kMaxRows});
 
-// "]" on a file of 32,767 records: from record 0, from the middle, and the
-// wrap from the last record to the first.
+// "]" on the three-option menu (0 to 1, 1 to 2, the wrap from 2 to 0) and on
+// a file of 32,767 records (from record 0, from the middle, the wrap from the
+// last record to the first). Arguments: the records, the record stepped from.
 void BM_StepForward(benchmark::State& state) {
-  MenuFixture menu(32767);
-  const int32_t start = static_cast<int32_t>(state.range(0));
+  MenuFixture menu(static_cast<int>(state.range(0)));
+  const auto start = static_cast<int32_t>(state.range(1));
   OpenTestConsole(80, 25, "");
+  TerminalFigures figures;
   size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -117,13 +204,25 @@ void BM_StepForward(benchmark::State& state) {
     SeekRecord(MenuFile, start);
     CommandLoopTurn();
     TakeTestTerminalOutput();
+    figures.Follow(ConsoleScreen());
     state.ResumeTiming();
     NextOption();
     CommandLoopTurn();
     bytes = TakeTestTerminalOutput().size();
+    state.PauseTiming();
+    figures.Measure(ConsoleScreen());
+    state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  figures.Report(state);
 }
-BENCHMARK(BM_StepForward)->Arg(0)->Arg(16383)->Arg(32766);
+BENCHMARK(BM_StepForward)
+    ->ArgNames({"records", "from"})
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({3, 2})
+    ->Args({32767, 0})
+    ->Args({32767, 16383})
+    ->Args({32767, 32766});
 
 }  // namespace

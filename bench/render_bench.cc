@@ -1,6 +1,7 @@
-// Bytes the renderer sends to an xterm-like terminal for the command loop's
-// screen: the first paint, an unchanged redraw, and a redraw after the
-// option's values changed. Reported as the counter "bytes".
+// Bytes the renderer sends for the command loop's screen: the first paint,
+// an unchanged redraw, and a redraw after the option's values changed, to
+// xterm-256color and to the Linux console. Reported as the counter "bytes",
+// beside "floor", the fewest the renderer's cost model allows.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -59,50 +60,55 @@ void WriteEditorScreen(ScreenModel& screen, const OptionValues& option) {
   }
 }
 
-const TerminalCapabilities& Xterm() {
-  static const TerminalCapabilities capabilities = LoadTerminalCapabilities("xterm-256color", true);
-  return capabilities;
-}
-
-void BM_RenderFirstScreen(benchmark::State& state) {
+void BM_RenderFirstScreen(benchmark::State& state, const char* term) {
+  const TerminalCapabilities capabilities = LoadTerminalCapabilities(term, true);
   ScreenModel screen;
   WriteEditorScreen(screen, kFirstOption);
   size_t bytes = 0;
   for (auto _ : state) {
-    Renderer renderer(Xterm());
+    Renderer renderer(capabilities);
     bytes = renderer.Render(screen).size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["floor"] = static_cast<double>(Renderer(capabilities).FewestBytes(screen));
 }
-BENCHMARK(BM_RenderFirstScreen);
+BENCHMARK_CAPTURE(BM_RenderFirstScreen, xterm, "xterm-256color");
+BENCHMARK_CAPTURE(BM_RenderFirstScreen, linux, "linux");
 
 // Renders `before`, then measures the render of `after` written over it the
 // way the command loop does: cleared and written again.
-void MeasureRedraw(benchmark::State& state, const OptionValues& before, const OptionValues& after) {
+void MeasureRedraw(benchmark::State& state, const char* term, const OptionValues& before,
+                   const OptionValues& after) {
+  const TerminalCapabilities capabilities = LoadTerminalCapabilities(term, true);
   ScreenModel screen;
   size_t bytes = 0;
+  size_t floor = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Renderer renderer(Xterm());
+    Renderer renderer(capabilities);
     WriteEditorScreen(screen, before);
     renderer.Render(screen);
-    state.ResumeTiming();
     WriteEditorScreen(screen, after);
+    floor = renderer.FewestBytes(screen);
+    state.ResumeTiming();
     bytes = renderer.Render(screen).size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["floor"] = static_cast<double>(floor);
 }
 
-void BM_RenderUnchangedRedraw(benchmark::State& state) {
-  MeasureRedraw(state, kFirstOption, kFirstOption);
+void BM_RenderUnchangedRedraw(benchmark::State& state, const char* term) {
+  MeasureRedraw(state, term, kFirstOption, kFirstOption);
 }
-BENCHMARK(BM_RenderUnchangedRedraw);
+BENCHMARK_CAPTURE(BM_RenderUnchangedRedraw, xterm, "xterm-256color");
+BENCHMARK_CAPTURE(BM_RenderUnchangedRedraw, linux, "linux");
 
-void BM_RenderOptionValuesChanged(benchmark::State& state) {
-  MeasureRedraw(state, kFirstOption, kChangedOption);
+void BM_RenderOptionValuesChanged(benchmark::State& state, const char* term) {
+  MeasureRedraw(state, term, kFirstOption, kChangedOption);
 }
-BENCHMARK(BM_RenderOptionValuesChanged);
+BENCHMARK_CAPTURE(BM_RenderOptionValuesChanged, xterm, "xterm-256color");
+BENCHMARK_CAPTURE(BM_RenderOptionValuesChanged, linux, "linux");
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "services/renderer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <limits>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "services/cp437.h"
@@ -13,9 +15,9 @@ namespace {
 // and red in bit 2, ANSI the other way round. 8-15 are the bright versions.
 constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-// An update that places the cursor this many times or more paints in several
-// places; the cursor is hidden meanwhile so it does not flicker across them.
-constexpr int kHideCursorJumps = 2;
+// Hiding and showing the cursor is paid for by updates at least this many
+// times as long.
+constexpr size_t kHideCursorShare = 10;
 
 // The front buffer's attribute for a cell in the terminal's own colours,
 // which the model never uses (its background is always black).
@@ -24,6 +26,68 @@ constexpr uint8_t kTerminalOwnColors = 0xFF;
 // The background every cell shows on: black, colour 0 on PC and terminal.
 constexpr int kBlack = 0;
 
+// The front's rows taken past its end: the terminal as a clear leaves it.
+constexpr int kClearedShift = std::numeric_limits<int>::max() / 2;
+
+// Keeps the shorter of two ways; a way the terminal lacks loses.
+void KeepCheaper(std::optional<std::string>& best, std::optional<std::string> candidate) {
+  if (candidate && (!best || candidate->size() < best->size())) {
+    best = std::move(candidate);
+  }
+}
+
+std::optional<std::string> Joined(const std::optional<std::string>& first,
+                                  const std::optional<std::string>& second) {
+  if (!first || !second) {
+    return std::nullopt;
+  }
+  return *first + *second;
+}
+
+// `step` `count` times, absent where the terminal lacks it or where that is
+// no shorter than `best`.
+std::optional<std::string> Repeated(const std::string& step, int count,
+                                    const std::optional<std::string>& best) {
+  if (step.empty() || (best && step.size() * static_cast<size_t>(count) >= best->size())) {
+    return std::nullopt;
+  }
+  std::string steps;
+  steps.reserve(step.size() * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    steps += step;
+  }
+  return steps;
+}
+
+// Whether `text` is one Select Graphic Rendition sequence and nothing else:
+// ESC [, numbers and semicolons, m.
+bool IsPlainAttributes(std::string_view text) {
+  return text.size() >= 3 && text.starts_with("\033[") && text.back() == 'm' &&
+         text.substr(2, text.size() - 3).find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// Appends attribute `sequence`. Where what was sent since `since` ends in a
+// plain attribute sequence and `sequence` is one too, they go as one, their
+// numbers in order ("\033[96m\033[40m" as "\033[96;40m"): a terminal reads
+// them one after the other either way.
+void AppendAttributes(std::string& out, size_t since, std::string_view sequence) {
+  const size_t last = out.rfind("\033[");
+  if (last == std::string::npos || last < since ||
+      !IsPlainAttributes(std::string_view(out).substr(last)) || !IsPlainAttributes(sequence)) {
+    out += sequence;
+    return;
+  }
+  // No numbers at all means 0 (reset); joined, it is spelled out.
+  const std::string_view earlier = std::string_view(out).substr(last + 2, out.size() - last - 3);
+  const std::string_view later = sequence.substr(2, sequence.size() - 3);
+  std::string joined = "\033[";
+  joined += earlier.empty() ? "0" : earlier;
+  joined += ';';
+  joined += later.empty() ? "0" : later;
+  joined += 'm';
+  out.replace(last, std::string::npos, joined);
+}
+
 }  // namespace
 
 Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(capabilities)) {
@@ -31,6 +95,7 @@ Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(
                       !capabilities_.set_background.empty();
   erase_black_ = paint_background_ && capabilities_.background_color_erase;
   if (paint_background_ && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
+  erase_shows_blank_ = cleared_cell_.attribute != kTerminalOwnColors;
   for (int byte = 0; byte < 256; ++byte) {
     const auto character = static_cast<uint8_t>(byte);
     // 0x00 shows as a blank like the space; both are sent as a space.
@@ -44,56 +109,94 @@ Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(
 }
 
 std::string Renderer::Render(const ScreenModel& screen) {
-  std::string body;
-  jumps_ = 0;
-  const int rows = screen.Rows();
   // Whoever had the terminal before may have left the cursor hidden.
   const bool visibility_unknown = front_.empty();
-  if (front_.empty() || screen.Columns() != front_columns_ || rows != front_rows_ ||
-      screen.ScrollCount() < scroll_count_) {
+  const Start start = BestStart(screen, false);
+  std::string body;
+  if (start.kind == Start::kCleared) {
     Repaint(screen, body);
-  } else {
-    // Of diffing as it stands, scrolling as the model did, and starting from
-    // a cleared screen, take the one that leaves the fewest cells to send.
-    int best = ChangedCells(screen, 0, INT_MAX);
-    int shift = 0;
-    const uint64_t scrolled = screen.ScrollCount() - scroll_count_;
-    if (scrolled > 0 && scrolled < static_cast<uint64_t>(rows) && CanScroll(screen)) {
-      const int changed = ChangedCells(screen, static_cast<int>(scrolled), best);
-      if (changed < best) {
-        best = changed;
-        shift = static_cast<int>(scrolled);
-      }
-    }
-    if (ChangedCells(screen, rows, best) < best) {
-      Repaint(screen, body);
-    } else if (shift > 0) {
-      Scroll(shift, body);
-    }
+  } else if (start.kind == Start::kScrolled) {
+    Scroll(screen, start.shift, body);
   }
   scroll_count_ = screen.ScrollCount();
   PaintChanges(screen, body);
-  const int jumps = jumps_;
-  MoveTo(screen, screen.CursorColumn(), screen.CursorRow(), body);
-  if (jumps >= kHideCursorJumps && !capabilities_.cursor_invisible.empty() &&
-      !capabilities_.cursor_normal.empty()) {
-    return capabilities_.cursor_invisible + body + capabilities_.cursor_normal;
+  MoveTo(Target{screen, 0, false}, Place{screen.CursorColumn(), screen.CursorRow()}, state_, body);
+  const std::string& hide = capabilities_.cursor_invisible;
+  const std::string& show = capabilities_.cursor_normal;
+  if (!hide.empty() && !show.empty() &&
+      body.size() >= kHideCursorShare * (hide.size() + show.size())) {
+    return hide + body + show;
   }
-  return visibility_unknown ? body + capabilities_.cursor_normal : body;
+  return visibility_unknown ? body + show : body;
+}
+
+size_t Renderer::FewestBytes(const ScreenModel& screen) const {
+  return BestStart(screen, true).fewest_bytes;
 }
 
 void Renderer::Invalidate() {
   front_.clear();
-  cursor_column_ = -1;
-  cursor_row_ = -1;
+  state_.column = -1;
+  state_.row = -1;
 }
 
-std::string Renderer::Reset(const ScreenModel& screen) {
+std::string Renderer::Reset(const ScreenModel& screen) const {
   std::string out;
-  ResetPen(out);
+  TerminalState reset = state_;
+  ResetPen(reset, out, out.size());
   out += capabilities_.cursor_normal;
-  CursorAddress(screen.CursorColumn(), screen.CursorRow(), out);
+  out += ExpandCapability(capabilities_.cursor_address, screen.CursorRow(), screen.CursorColumn());
   return out;
+}
+
+Renderer::Start Renderer::BestStart(const ScreenModel& screen, bool priced) const {
+  const int rows = screen.Rows();
+  const Target cleared_target{screen, kClearedShift, true};
+  TerminalState cleared = state_;
+  std::string clear_bytes;
+  RepaintBytes(cleared, clear_bytes);
+  const auto from_clear = [&] {
+    return Start{Start::kCleared, kClearedShift,
+                 clear_bytes.size() + PaintFloor(cleared_target, cleared)};
+  };
+  if (front_.empty() || screen.Columns() != front_columns_ || rows != front_rows_ ||
+      screen.ScrollCount() < scroll_count_) {
+    return from_clear();
+  }
+  const Target as_shown{screen, 0, true};
+  const uint64_t scrolled = screen.ScrollCount() - scroll_count_;
+  const bool may_scroll =
+      scrolled > 0 && scrolled < static_cast<uint64_t>(rows) && CanScroll(screen);
+  if (!priced && !may_scroll) {
+    // Each stretch of changed cells reached by an address, the changed cells
+    // cost at most so much; where a clear costs that at least, the terminal
+    // as it stands needs no pricing.
+    const size_t most = MostBytes(as_shown);
+    if (clear_bytes.size() >= most ||
+        ChangedCellsReach(cleared_target, most - clear_bytes.size())) {
+      return Start{Start::kAsShown, 0, 0};
+    }
+  }
+  // Of the terminal as it stands, scrolled as the model was, and cleared,
+  // the first with the fewest bytes.
+  Start best{Start::kAsShown, 0, PaintFloor(as_shown, state_)};
+  if (may_scroll) {
+    const int shift = static_cast<int>(scrolled);
+    TerminalState after_scroll = state_;
+    std::string scroll_bytes;
+    ScrollBytes(screen, shift, after_scroll, scroll_bytes);
+    const size_t bytes =
+        scroll_bytes.size() + PaintFloor(Target{screen, shift, true}, after_scroll);
+    if (bytes < best.fewest_bytes) best = Start{Start::kScrolled, shift, bytes};
+  }
+  // After a clear every changed cell costs a byte at least (none of them is
+  // a blank an erase could give), so most updates need not price it.
+  if (clear_bytes.size() < best.fewest_bytes &&
+      !ChangedCellsReach(cleared_target, best.fewest_bytes - clear_bytes.size())) {
+    const Start clear = from_clear();
+    if (clear.fewest_bytes < best.fewest_bytes) best = clear;
+  }
+  return best;
 }
 
 bool Renderer::CanScroll(const ScreenModel& screen) const {
@@ -103,169 +206,494 @@ bool Renderer::CanScroll(const ScreenModel& screen) const {
 }
 
 void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
-  // From a known pen: with back-colour erase the clear paints the screen
-  // black; without it the blanks are written black as they are painted.
-  ResetPen(out);
-  if (erase_black_) SetBlackBackground(out);
-  out += capabilities_.clear_screen;
+  RepaintBytes(state_, out);
   front_columns_ = screen.Columns();
   front_rows_ = screen.Rows();
   front_.assign(static_cast<size_t>(front_columns_) * front_rows_, cleared_cell_);
   // Blanks in the terminal's own colours are still to be painted black.
-  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColors ? 0 : front_rows_;
-  cursor_column_ = 0;
-  cursor_row_ = 0;
+  front_used_rows_ = erase_shows_blank_ ? 0 : front_rows_;
 }
 
-int Renderer::ChangedCells(const ScreenModel& screen, int shift, int limit) const {
-  // Rows brought in by a clear or a scroll in the terminal's own colours
-  // would all have to be painted.
-  const bool cleared_rows_cost = cleared_cell_.attribute == kTerminalOwnColors;
-  const int rows = cleared_rows_cost ? screen.Rows()
-                                     : std::min(screen.Rows(), std::max(screen.UsedRows(),
-                                                                        front_used_rows_ - shift));
-  int changed = 0;
-  for (int row = 0; row < rows && changed < limit; ++row) {
-    const bool shown = row + shift < front_rows_;
-    if (shown && FrontRowHolds(row + shift, screen.Row(row))) continue;
-    for (int column = 0; column < screen.Columns(); ++column) {
-      const Cell& front = shown ? Front(column, row + shift) : cleared_cell_;
-      changed += LooksSame(front, screen.At(column, row)) ? 0 : 1;
-    }
-  }
-  return std::min(changed, limit);
+void Renderer::RepaintBytes(TerminalState& state, std::string& out) const {
+  // From a known pen: with back-colour erase the clear paints the screen
+  // black; without it the blanks are written black as they are painted.
+  const size_t since = out.size();
+  ResetPen(state, out, since);
+  if (erase_black_) SetBlackBackground(state, out, since);
+  out += capabilities_.clear_screen;
+  state.column = 0;
+  state.row = 0;
 }
 
-bool Renderer::FrontRowHolds(int row, std::span<const Cell> cells) const {
-  return std::memcmp(&Front(0, row), cells.data(), cells.size_bytes()) == 0;
-}
-
-void Renderer::Scroll(int count, std::string& out) {
-  // Deleting the top line scrolls the model's rows on a terminal of any
-  // height; the lines that come up from below the model were cleared and
-  // never written. Without it, ind on the model's bottom line scrolls a
-  // terminal of the model's height. Either way the cursor ends in column 0
-  // of the row it was sent to.
-  const bool delete_top = !capabilities_.delete_line.empty();
-  if (erase_black_) SetBlackBackground(out);
-  CursorAddress(0, delete_top ? 0 : front_rows_ - 1, out);
-  for (int i = 0; i < count; ++i) {
-    out += delete_top ? capabilities_.delete_line : capabilities_.scroll_forward;
-  }
+void Renderer::Scroll(const ScreenModel& screen, int count, std::string& out) {
+  ScrollBytes(screen, count, state_, out);
   const auto shifted = static_cast<std::ptrdiff_t>(count) * front_columns_;
   std::move(front_.begin() + shifted, front_.end(), front_.begin());
   std::fill(front_.end() - shifted, front_.end(), cleared_cell_);
-  front_used_rows_ = cleared_cell_.attribute != kTerminalOwnColors ? std::max(front_used_rows_ - count, 0)
-                                                   : front_rows_;
+  front_used_rows_ = erase_shows_blank_ ? std::max(front_used_rows_ - count, 0) : front_rows_;
+}
+
+void Renderer::ScrollBytes(const ScreenModel& screen, int count, TerminalState& state,
+                           std::string& out) const {
+  // Deleting the top line scrolls the model's rows on a terminal of any
+  // height; the lines that come up from below the model were cleared and
+  // never written. Without it, ind on the model's bottom line scrolls a
+  // terminal of the model's height. Either way the cursor stays in column 0
+  // of the row it was sent to.
+  const bool delete_top = !capabilities_.delete_line.empty();
+  if (erase_black_) SetBlackBackground(state, out, out.size());
+  MoveTo(Target{screen, 0, false}, Place{0, delete_top ? 0 : front_rows_ - 1}, state, out);
+  for (int i = 0; i < count; ++i) {
+    out += delete_top ? capabilities_.delete_line : capabilities_.scroll_forward;
+  }
 }
 
 void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
-  const int rows = std::max(screen.UsedRows(), front_used_rows_);
+  const Target target{screen, 0, false};
+  const int rows = RowsToPaint(target);
   for (int row = 0; row < rows; ++row) {
-    if (FrontRowHolds(row, screen.Row(row))) continue;
-    for (int column = 0; column < front_columns_; ++column) {
-      const Cell& wanted = screen.At(column, row);
-      Cell& shown = front_[static_cast<size_t>(row) * front_columns_ + column];
-      if (LooksSame(shown, wanted)) {
-        // Kept as the model has it, so the row compares equal next time.
-        shown = wanted;
-        continue;
-      }
-      MoveTo(screen, column, row, out);
-      if (!blank_[wanted.character]) {
-        SetPen(wanted.attribute & 0x0F, out);
-      } else {
-        SetBlackBackground(out);
-      }
-      out += glyphs_[wanted.character];
-      shown = wanted;
-      // Terminals wrap late: after the last column the cursor's place is
-      // unknown until the next address.
-      cursor_column_ = column + 1 < front_columns_ ? column + 1 : -1;
-      cursor_row_ = column + 1 < front_columns_ ? row : -1;
+    if (RowHolds(target, row)) {
+      continue;
     }
+    if (NextRun(target, row, 0, front_columns_).first < front_columns_) {
+      PaintRow(target, row, 0, true, state_, out);
+    }
+    // The whole row now shows what the model has, kept as the model has it
+    // so the row compares equal next time.
+    const std::span<const Cell> cells = screen.Row(row);
+    std::copy(cells.begin(), cells.end(), front_.begin() + static_cast<std::ptrdiff_t>(row) * front_columns_);
   }
   front_used_rows_ = screen.UsedRows();
 }
 
-void Renderer::MoveTo(const ScreenModel& screen, int column, int row, std::string& out) {
-  if (cursor_row_ == row && cursor_column_ == column) {
-    return;
-  }
-  std::string address = ExpandCapability(capabilities_.cursor_address, row, column);
-  if (cursor_row_ == row && cursor_column_ >= 0 && cursor_column_ < column) {
-    // Writing again the few cells up to the target, when they show in the
-    // pen's colour, costs less than an address.
-    std::string cells;
-    bool cheaper = true;
-    for (int i = cursor_column_; i < column && cheaper; ++i) {
-      const Cell& cell = screen.At(i, row);
-      cells += glyphs_[cell.character];
-      // A blank rewritten shows the pen's background, which must be black.
-      const bool blank_shows_right = !paint_background_ || pen_black_;
-      cheaper = cells.size() < address.size() &&
-                (blank_[cell.character] ? blank_shows_right
-                                        : (cell.attribute & 0x0F) == pen_color_);
+void Renderer::PaintRow(const Target& target, int row, int column, bool may_erase_line,
+                        TerminalState& state, std::string& out) const {
+  const int columns = target.screen.Columns();
+  const int tail = may_erase_line ? ErasableTail(target, row) : columns;
+  for (Run run = NextRun(target, row, column, tail); run.first < columns;
+       run = NextRun(target, row, run.end, tail)) {
+    MoveToRun(target, row, run, state, out);
+    // Only blanks from here to the line's end: el may take them all.
+    const bool to_line_end = run.first >= tail;
+    if (!to_line_end && !(ErasableRun(target, row, run) && !capabilities_.erase_chars.empty())) {
+      WriteCells(target, row, run, state, out);
+      continue;
     }
-    if (cheaper) {
-      out += cells;
-      cursor_column_ = column;
+    // Of erasing and writing, the cheaper with the move that comes next.
+    TerminalState erased = state;
+    std::string erase;
+    SetBlackBackground(erased, erase, erase.size());
+    erase += to_line_end ? capabilities_.clear_to_line_end
+                         : *Expanded(capabilities_.erase_chars, run.end - run.first);
+    TerminalState written = state;
+    std::string write;
+    if (to_line_end) {
+      PaintRow(target, row, run.first, false, written, write);
+    } else {
+      WriteCells(target, row, run, written, write);
+    }
+    const Place next = NextPlace(target, to_line_end ? columns - 1 : run.end - 1, row);
+    const bool erase_cheaper = erase.size() + MoveCost(target, erased, next) <
+                               write.size() + MoveCost(target, written, next);
+    out += erase_cheaper ? erase : write;
+    state = erase_cheaper ? erased : written;
+    if (to_line_end) {
       return;
     }
   }
-  out += address;
-  ++jumps_;
-  cursor_column_ = column;
-  cursor_row_ = row;
 }
 
-void Renderer::CursorAddress(int column, int row, std::string& out) {
-  out += ExpandCapability(capabilities_.cursor_address, row, column);
-  ++jumps_;
-  cursor_column_ = column;
-  cursor_row_ = row;
+size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) const {
+  const ScreenModel& screen = target.screen;
+  const int columns = screen.Columns();
+  // Whatever the ways, the changed cells want their colours in reading
+  // order: those pen changes are the same for every plan.
+  TerminalState pen = start;
+  std::string pen_bytes;
+  size_t bytes = 0;
+  // Every place one plan or another may have left the cursor in.
+  std::vector<TerminalState> exits = {start};
+  const auto cheapest_move = [&](Place to) {
+    size_t cheapest = std::numeric_limits<size_t>::max();
+    for (const TerminalState& exit : exits) {
+      cheapest = std::min(cheapest, MoveCost(target, exit, to));
+    }
+    return cheapest;
+  };
+  const int rows = RowsToPaint(target);
+  for (int row = 0; row < rows; ++row) {
+    if (RowHolds(target, row) || NextRun(target, row, 0, columns).first == columns) {
+      continue;
+    }
+    const int tail = ErasableTail(target, row);
+    // The row's changes from the tail on could instead go by one el.
+    bool erasable_tail = false;
+    size_t bytes_at_tail = 0;
+    size_t erase_line = 0;
+    TerminalState erased_exit;
+    for (Run run = NextRun(target, row, 0, tail); run.first < columns;
+         run = NextRun(target, row, run.end, tail)) {
+      size_t cells = PriceCells(target, row, run, pen, pen_bytes);
+      const size_t move = cheapest_move(Place{run.first, row});
+      TerminalState at_first = start;
+      at_first.column = run.first;
+      at_first.row = row;
+      if (run.first >= tail && !erasable_tail) {
+        erasable_tail = true;
+        bytes_at_tail = bytes;
+        erase_line = move + capabilities_.clear_to_line_end.size();
+        erased_exit = at_first;
+      }
+      TerminalState at_end = at_first;
+      // Past the last column the place is unknown.
+      at_end.column = run.end < columns ? run.end : -1;
+      at_end.row = run.end < columns ? row : -1;
+      exits = {at_end};
+      if (ErasableRun(target, row, run) && !capabilities_.erase_chars.empty()) {
+        cells = std::min(
+            cells, Expanded(capabilities_.erase_chars, run.end - run.first)->size());
+        exits.push_back(at_first);
+      }
+      bytes += move + cells;
+    }
+    if (erasable_tail) {
+      bytes = std::min(bytes, bytes_at_tail + erase_line);
+      exits.push_back(erased_exit);
+    }
+  }
+  bytes += cheapest_move(Place{screen.CursorColumn(), screen.CursorRow()});
+  return bytes + pen_bytes.size();
 }
 
-void Renderer::SetPen(int color, std::string& out) {
-  if (pen_color_ == color) {
+size_t Renderer::PriceCells(const Target& target, int row, Run run, TerminalState& pen,
+                            std::string& pen_bytes) const {
+  size_t glyph_bytes = 0;
+  for (int column = run.first; column < run.end; ++column) {
+    const Cell& wanted = target.screen.At(column, row);
+    SetPenFor(wanted, pen, pen_bytes);
+    glyph_bytes += glyphs_[wanted.character].size();
+  }
+  return glyph_bytes;
+}
+
+void Renderer::WriteCells(const Target& target, int row, Run run, TerminalState& state,
+                          std::string& out) const {
+  for (int column = run.first; column < run.end; ++column) {
+    const Cell& wanted = target.screen.At(column, row);
+    SetPenFor(wanted, state, out);
+    out += glyphs_[wanted.character];
+  }
+  // Terminals wrap late: after the last column the cursor's place is
+  // unknown until an address.
+  const bool past_end = run.end == target.screen.Columns();
+  state.column = past_end ? -1 : run.end;
+  state.row = past_end ? -1 : row;
+}
+
+Renderer::Run Renderer::NextRun(const Target& target, int row, int column, int tail) const {
+  const int columns = target.screen.Columns();
+  int first = column;
+  while (first < columns && !Changed(target, first, row)) {
+    ++first;
+  }
+  const int last = first < tail ? tail : columns;
+  int end = first;
+  while (end < last && Changed(target, end, row)) {
+    ++end;
+  }
+  return Run{first, end};
+}
+
+int Renderer::ErasableTail(const Target& target, int row) const {
+  int tail = target.screen.Columns();
+  if (capabilities_.clear_to_line_end.empty() || !erase_shows_blank_) {
+    return tail;
+  }
+  while (tail > 0 && blank_[target.screen.At(tail - 1, row).character]) {
+    --tail;
+  }
+  return tail;
+}
+
+size_t Renderer::MostBytes(const Target& target) const {
+  const ScreenModel& screen = target.screen;
+  // The longest address is the one with the most digits.
+  const size_t address =
+      Expanded(capabilities_.cursor_address, screen.Rows() - 1, screen.Columns() - 1)->size();
+  TerminalState pen = state_;
+  std::string pen_bytes;
+  size_t bytes = address;
+  const int rows = RowsToPaint(target);
+  for (int row = 0; row < rows; ++row) {
+    if (RowHolds(target, row)) continue;
+    for (Run run = NextRun(target, row, 0, screen.Columns()); run.first < screen.Columns();
+         run = NextRun(target, row, run.end, screen.Columns())) {
+      bytes += address + PriceCells(target, row, run, pen, pen_bytes);
+    }
+  }
+  return bytes + pen_bytes.size();
+}
+
+bool Renderer::ChangedCellsReach(const Target& target, size_t count) const {
+  size_t changed = 0;
+  const int rows = RowsToPaint(target);
+  for (int row = 0; row < rows; ++row) {
+    if (RowHolds(target, row)) continue;
+    for (int column = 0; column < target.screen.Columns(); ++column) {
+      changed += Changed(target, column, row) ? 1 : 0;
+      if (changed >= count) return true;
+    }
+  }
+  return false;
+}
+
+bool Renderer::ErasableRun(const Target& target, int row, Run run) const {
+  for (int column = run.first; column < run.end; ++column) {
+    if (!blank_[target.screen.At(column, row).character]) return false;
+  }
+  return erase_shows_blank_;
+}
+
+Renderer::Place Renderer::NextPlace(const Target& target, int column, int row) const {
+  const ScreenModel& screen = target.screen;
+  const int rows = RowsToPaint(target);
+  for (int next_column = column + 1; row < rows; ++row, next_column = 0) {
+    if (RowHolds(target, row)) continue;
+    for (; next_column < screen.Columns(); ++next_column) {
+      if (Changed(target, next_column, row)) return Place{next_column, row};
+    }
+  }
+  return Place{screen.CursorColumn(), screen.CursorRow()};
+}
+
+void Renderer::MoveToRun(const Target& target, int row, Run run, TerminalState& state,
+                         std::string& out) const {
+  const Place to{run.first, row};
+  const Cell& first = target.screen.At(run.first, row);
+  if (!blank_[first.character]) {
+    // The run's first glyph needs its colour anyway: set before the move,
+    // the cells on the way in that colour may be written again.
+    TerminalState pen_set = state;
+    std::string pen;
+    SetPen(first.attribute & 0x0F, pen_set, pen);
+    if (!pen.empty() && MoveCost(target, pen_set, to) < MoveCost(target, state, to)) {
+      out += pen;
+      state = pen_set;
+    }
+  }
+  MoveTo(target, to, state, out);
+}
+
+void Renderer::MoveTo(const Target& target, Place to, TerminalState& state,
+                      std::string& out) const {
+  out += MoveBytes(target, state, to);
+  state.column = to.column;
+  state.row = to.row;
+}
+
+size_t Renderer::MoveCost(const Target& target, const TerminalState& from, Place to) const {
+  return MoveBytes(target, from, to).size();
+}
+
+std::string Renderer::MoveBytes(const Target& target, const TerminalState& from, Place to) const {
+  if (from.column == to.column && from.row == to.row) {
+    return "";
+  }
+  // Every terminal can address the cursor (LoadTerminalCapabilities falls
+  // back to ANSI where it cannot), so there is always a way.
+  std::optional<std::string> best = Expanded(capabilities_.cursor_address, to.row, to.column);
+  // From where the cursor is: to the row, then along it.
+  KeepCheaper(best, Joined(VerticalMove(from.row, to.row),
+                           HorizontalMove(target, to.row, from.column, to.column, from)));
+  // From the top left.
+  const std::string& home = capabilities_.cursor_home;
+  if (!home.empty() && home.size() < best->size()) {
+    KeepCheaper(best, Joined(Joined(home, VerticalMove(0, to.row)),
+                             HorizontalMove(target, to.row, 0, to.column, from)));
+  }
+  return *best;
+}
+
+std::optional<std::string> Renderer::VerticalMove(int from_row, int row) const {
+  if (from_row == row) {
+    return "";
+  }
+  std::optional<std::string> best = Expanded(capabilities_.row_address, row);
+  if (from_row < 0) {
+    return best;
+  }
+  // A line feed never goes past the bottom row here, so it never scrolls.
+  const int down = row - from_row;
+  if (down > 0) {
+    KeepCheaper(best, Repeated(capabilities_.cursor_down, down, best));
+    KeepCheaper(best, Expanded(capabilities_.parm_down, down));
+  } else {
+    KeepCheaper(best, Repeated(capabilities_.cursor_up, -down, best));
+    KeepCheaper(best, Expanded(capabilities_.parm_up, -down));
+  }
+  return best;
+}
+
+std::optional<std::string> Renderer::HorizontalMove(const Target& target, int row,
+                                                    int from_column, int column,
+                                                    const TerminalState& state) const {
+  if (from_column == column) {
+    return "";
+  }
+  std::optional<std::string> best = Expanded(capabilities_.column_address, column);
+  if (from_column >= 0) {
+    KeepCheaper(best, MoveAlong(target, row, from_column, column, state));
+  }
+  const std::string& carriage_return = capabilities_.carriage_return;
+  if (!carriage_return.empty() && (!best || carriage_return.size() < best->size())) {
+    KeepCheaper(best, Joined(carriage_return, MoveAlong(target, row, 0, column, state)));
+  }
+  return best;
+}
+
+std::optional<std::string> Renderer::MoveAlong(const Target& target, int row, int from_column,
+                                               int column, const TerminalState& state) const {
+  if (column == from_column) {
+    return "";
+  }
+  if (column < from_column) {
+    return MoveLeft(from_column - column);
+  }
+  std::optional<std::string> best = MoveRight(target, row, from_column, column, state);
+  // Tab stops on the way, then on to the column, or past it and back.
+  const int tab_width = capabilities_.tab_width;
+  if (capabilities_.tab.empty() || tab_width <= 0) {
+    return best;
+  }
+  std::string tabs;
+  for (int stop = (from_column / tab_width + 1) * tab_width; stop < target.screen.Columns();
+       stop += tab_width) {
+    tabs += capabilities_.tab;
+    // Each further stop costs another tab.
+    if (best && tabs.size() >= best->size()) {
+      break;
+    }
+    if (stop >= column) {
+      KeepCheaper(best, Joined(tabs, MoveAlong(target, row, stop, column, state)));
+      break;
+    }
+    KeepCheaper(best, Joined(tabs, MoveRight(target, row, stop, column, state)));
+  }
+  return best;
+}
+
+std::optional<std::string> Renderer::MoveRight(const Target& target, int row, int from_column,
+                                               int column, const TerminalState& state) const {
+  const int distance = column - from_column;
+  std::optional<std::string> best = Expanded(capabilities_.parm_right, distance);
+  KeepCheaper(best, Repeated(capabilities_.cursor_right, distance, best));
+  // Every cell written again is at least a byte.
+  if (!best || static_cast<size_t>(distance) < best->size()) {
+    KeepCheaper(best, Rewritten(target, row, from_column, column, state));
+  }
+  return best;
+}
+
+std::optional<std::string> Renderer::MoveLeft(int distance) const {
+  std::optional<std::string> best = Expanded(capabilities_.parm_left, distance);
+  KeepCheaper(best, Repeated(capabilities_.cursor_left, distance, best));
+  return best;
+}
+
+std::optional<std::string> Renderer::Rewritten(const Target& target, int row, int from_column,
+                                               int column, const TerminalState& state) const {
+  std::string cells;
+  for (int i = from_column; i < column; ++i) {
+    const Cell& wanted = target.screen.At(i, row);
+    // Only cells that already show what the model has: the rest are painted
+    // in their own right.
+    if (Changed(target, i, row)) {
+      return std::nullopt;
+    }
+    // A blank written shows the pen's background, which must be black.
+    const bool pen_writes_it = blank_[wanted.character]
+                                   ? !paint_background_ || state.black
+                                   : (wanted.attribute & 0x0F) == state.color;
+    if (!pen_writes_it && !target.any_pen) {
+      return std::nullopt;
+    }
+    cells += glyphs_[wanted.character];
+  }
+  return cells;
+}
+
+void Renderer::SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const {
+  if (blank_[wanted.character]) {
+    SetBlackBackground(state, out, out.size());
+  } else {
+    SetPen(wanted.attribute & 0x0F, state, out);
+  }
+}
+
+void Renderer::SetPen(int color, TerminalState& state, std::string& out) const {
+  if (state.color == color) {
     return;
   }
+  const size_t since = out.size();
   const int terminal_color = kTerminalColors[color];
   if (capabilities_.color_count >= 16) {
-    out += ExpandCapability(capabilities_.set_foreground, terminal_color);
+    AppendAttributes(out, since, Expanded(capabilities_.set_foreground, terminal_color).value_or(""));
   } else {
     // Eight colours: the bright half is the base colour in bold, and only
     // sgr0 turns bold off again.
     const bool bright = terminal_color >= 8;
-    if (pen_bold_ && !bright) {
-      ResetPen(out);
+    if (state.bold && !bright) {
+      ResetPen(state, out, since);
     }
-    out += ExpandCapability(capabilities_.set_foreground, terminal_color & 7);
-    if (bright && !pen_bold_ && !capabilities_.bold.empty()) {
-      out += capabilities_.bold;
-      pen_bold_ = true;
+    AppendAttributes(out, since,
+                     Expanded(capabilities_.set_foreground, terminal_color & 7).value_or(""));
+    if (bright && !state.bold && !capabilities_.bold.empty()) {
+      AppendAttributes(out, since, capabilities_.bold);
+      state.bold = true;
     }
   }
-  pen_color_ = color;
-  SetBlackBackground(out);
+  state.color = color;
+  SetBlackBackground(state, out, since);
 }
 
-void Renderer::SetBlackBackground(std::string& out) {
-  if (!paint_background_ || pen_black_) {
+void Renderer::SetBlackBackground(TerminalState& state, std::string& out, size_t since) const {
+  if (!paint_background_ || state.black) {
     return;
   }
-  out += ExpandCapability(capabilities_.set_background, kBlack);
-  pen_black_ = true;
+  AppendAttributes(out, since, *Expanded(capabilities_.set_background, kBlack));
+  state.black = true;
 }
 
-void Renderer::ResetPen(std::string& out) {
-  out += capabilities_.reset_attributes;
-  pen_color_ = -1;
-  pen_bold_ = false;
-  pen_black_ = false;
+void Renderer::ResetPen(TerminalState& state, std::string& out, size_t since) const {
+  AppendAttributes(out, since, capabilities_.reset_attributes);
+  state.color = -1;
+  state.bold = false;
+  state.black = false;
 }
 
-bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
+std::optional<std::string> Renderer::Expanded(const std::string& capability, int first,
+                                              int second) const {
+  if (capability.empty()) {
+    return std::nullopt;
+  }
+  // Known by its place in the capabilities, which a copy of the renderer
+  // keeps too.
+  const auto field = static_cast<size_t>(reinterpret_cast<const char*>(&capability) -
+                                         reinterpret_cast<const char*>(&capabilities_));
+  const auto [found, added] =
+      expansions_.try_emplace(ExpansionKey{field, first, second}, std::string());
+  if (added) found->second = ExpandCapability(capability, first, second);
+  return found->second;
+}
+
+size_t Renderer::ExpansionKeyHash::operator()(const ExpansionKey& key) const {
+  const size_t numbers = (static_cast<size_t>(static_cast<uint32_t>(key.first)) << 32) ^
+                         static_cast<uint32_t>(key.second);
+  return std::hash<size_t>()(numbers ^ (key.field << 20));
+}
+
+// LooksSame, Shown and Changed run for every cell of every update: inline.
+inline bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
   if (blank_[shown.character] && blank_[wanted.character]) {
     return !paint_background_ || shown.attribute != kTerminalOwnColors;
   }
@@ -273,6 +701,29 @@ bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
          (shown.attribute & 0x0F) == (wanted.attribute & 0x0F);
 }
 
-const Cell& Renderer::Front(int column, int row) const {
-  return front_[static_cast<size_t>(row) * front_columns_ + column];
+int Renderer::RowsToPaint(const Target& target) const {
+  const int rows = target.screen.Rows();
+  // Rows a clear or a scroll brings in the terminal's own colours all have
+  // to be painted.
+  if (target.shift > 0 && !erase_shows_blank_) return rows;
+  return std::min(rows, std::max(target.screen.UsedRows(), front_used_rows_ - target.shift));
+}
+
+bool Renderer::RowHolds(const Target& target, int row) const {
+  const int front_row = row + target.shift;
+  if (front_row >= front_rows_) return false;
+  const std::span<const Cell> cells = target.screen.Row(row);
+  return std::memcmp(&front_[static_cast<size_t>(front_row) * front_columns_], cells.data(),
+                     cells.size_bytes()) == 0;
+}
+
+inline const Cell& Renderer::Shown(const Target& target, int column, int row) const {
+  const int front_row = row + target.shift;
+  return front_row < front_rows_
+             ? front_[static_cast<size_t>(front_row) * front_columns_ + column]
+             : cleared_cell_;
+}
+
+inline bool Renderer::Changed(const Target& target, int column, int row) const {
+  return !LooksSame(Shown(target, column, row), target.screen.At(column, row));
 }

@@ -1,14 +1,37 @@
 // Brings a terminal up to date with the screen model: it remembers what the
 // terminal shows and sends only the cells that changed, as one string for one
-// write(). It places the cursor itself, so late wrapping and the last cell
-// need no care; a scroll of the model is sent as a scroll. On a terminal with
-// colours every cell it writes or clears shows on black, as on the PC screen,
-// whatever the terminal's own background; without colours it sets none.
+// write(), nothing when nothing changed. It looks only at the rows in use on
+// either side. On a terminal with colours every cell it writes or clears
+// shows on black, as on the PC screen, whatever the terminal's own
+// background; without colours it sets none.
+//
+// Bytes count on slow lines, so each update is planned by a cost model over
+// the terminal's capabilities: the changed cells are painted in reading
+// order, and each way from one to the next is priced in bytes and the
+// cheapest taken: a cursor address, home, a row or column address, a
+// carriage return, line feeds (which only move down: output processing is
+// off), one-step or counted moves, tabs, backspaces, or writing again the
+// cells between when they already show what writing them would. Blanks to a
+// line's end (el) and a stretch of blanks inside it (ech) are erased where
+// that is cheaper than writing them and an erase shows black; the attributes
+// of one pen change go as one sequence. Of the terminal as it stands,
+// scrolled as the model was, and cleared, the update starts from the one
+// with the fewest bytes to paint. The place after the last column is taken
+// as unknown, so late wrapping needs no care.
+//
+// The cursor is hidden only where it would be seen travelling: in an update
+// at least ten times as long as hiding and showing it (180 bytes on xterm),
+// which takes long enough on a slow line to be watched and costs at most a
+// tenth more. A shorter update, a step between options or an echoed key,
+// keeps the cursor showing: a third of its bytes would go on hiding it.
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "services/screen_model.h"
@@ -22,53 +45,164 @@ class Renderer {
   // when nothing changed. The renderer then takes the terminal to show it.
   std::string Render(const ScreenModel& screen);
 
+  // The floor of the next Render of `screen`: the fewest bytes the cost
+  // model allows for the changed glyphs, the moves between them, the erases
+  // and the colour changes, each move priced at its cheapest from wherever
+  // some plan may have left the cursor, cells on the way written again
+  // whatever the pen; no cursor hiding. Render sends at least this, plus
+  // what hiding and showing the cursor costs.
+  size_t FewestBytes(const ScreenModel& screen) const;
+
   // The terminal's content is unknown (start, resize, resume): the next
   // Render repaints everything.
   void Invalidate();
+
+  // The bytes that leave the terminal in its own state at exit: attributes
+  // reset, cursor visible, at the model's cursor. What the renderer takes
+  // the terminal to show stays as it was, so these bytes may be made before
+  // or after those of a last Render and still go after them.
+  std::string Reset(const ScreenModel& screen) const;
 
   // How many rows the terminal has, where it may have more than the model
   // (the model's size is bounded): scrolling by ind then cannot move the
   // model's rows. Until told, the renderer takes it to be the model's.
   void SetTerminalRows(int rows) { terminal_rows_ = rows; }
 
-  // The bytes that leave the terminal in its own state at exit: attributes
-  // reset, cursor visible, at the model's cursor.
-  std::string Reset(const ScreenModel& screen);
-
   const TerminalCapabilities& Capabilities() const { return capabilities_; }
 
  private:
+  // Where the terminal's cursor is and what its pen paints; copied to price
+  // a way before taking it.
+  struct TerminalState {
+    int column = -1;  // -1 when unknown (after the last column).
+    int row = -1;
+    int color = -1;  // PC colour glyphs show in; -1 after sgr0.
+    bool bold = false;
+    bool black = false;  // Later output shows on black; false after sgr0.
+  };
+  // The cells to paint: the model against the front buffer, whose rows are
+  // taken `shift` rows further up (a scroll being priced), rows past its end
+  // cleared.
+  struct Target {
+    const ScreenModel& screen;
+    int shift;
+    // Cells may be priced as written again whatever the pen (the floor);
+    // otherwise only those the pen writes as they show.
+    bool any_pen;
+  };
+  // Where an update starts from.
+  struct Start {
+    enum Kind { kAsShown, kScrolled, kCleared } kind;
+    int shift;
+    size_t fewest_bytes;  // The update's floor from there; 0 where not priced.
+  };
+  // A stretch of changed cells in one row: [first, end).
+  struct Run {
+    int first;
+    int end;
+  };
+  struct Place {
+    int column;
+    int row;
+  };
+
+  // Where to start the update of `screen` from; `priced` asks for its floor
+  // even where the choice is clear without.
+  Start BestStart(const ScreenModel& screen, bool priced) const;
+  // What painting the changed cells of `target` from the terminal as it
+  // stands costs at most: each stretch of them reached by an address.
+  size_t MostBytes(const Target& target) const;
   // Whether the terminal can scroll the model's rows: by deleting the top
   // line on a terminal of any height, by ind on the model's bottom line only
   // where that is the terminal's.
   bool CanScroll(const ScreenModel& screen) const;
+  // The rows of `target` from which on both sides are blank and look the
+  // same: no later row need be looked at.
+  int RowsToPaint(const Target& target) const;
+  // Whether row `row` of `target` shows exactly what the model has: a quick
+  // test that leaves most rows of an update out of the cell by cell
+  // comparison.
+  bool RowHolds(const Target& target, int row) const;
   // Blanks the terminal and the front buffer at the model's size.
   void Repaint(const ScreenModel& screen, std::string& out);
-  // Cells of `screen` that differ from the front buffer moved up `shift` rows,
-  // counted up to `limit` at most: past that the count does not matter.
-  // Rows blank on both sides are not looked at.
-  int ChangedCells(const ScreenModel& screen, int shift, int limit) const;
-  // Whether the front buffer's row `row` holds exactly `cells`: a quick test
-  // that leaves most rows of an update out of the cell by cell comparison.
-  bool FrontRowHolds(int row, std::span<const Cell> cells) const;
+  void RepaintBytes(TerminalState& state, std::string& out) const;
   // Scrolls the terminal and the front buffer up `count` rows.
-  void Scroll(int count, std::string& out);
-  // Sends the cells of `screen` that the terminal does not show yet; the
-  // front buffer then holds the model.
+  void Scroll(const ScreenModel& screen, int count, std::string& out);
+  void ScrollBytes(const ScreenModel& screen, int count, TerminalState& state,
+                   std::string& out) const;
+
+  // Sends the cells of `screen` that the terminal does not show yet.
   void PaintChanges(const ScreenModel& screen, std::string& out);
-  // Takes the terminal's cursor to (column, row) by the cheapest means.
-  void MoveTo(const ScreenModel& screen, int column, int row, std::string& out);
-  void CursorAddress(int column, int row, std::string& out);
-  // Makes later glyphs show in PC colour `colour` (0-15), on black.
-  void SetPen(int color, std::string& out);
+  // Paints the changed cells of `row` from `column` on; `may_erase_line`
+  // lets blanks to the line's end go by el.
+  void PaintRow(const Target& target, int row, int column, bool may_erase_line,
+                TerminalState& state, std::string& out) const;
+  // The floor of painting `target` from `start` (FewestBytes).
+  size_t PaintFloor(const Target& target, const TerminalState& start) const;
+  void WriteCells(const Target& target, int row, Run run, TerminalState& state,
+                  std::string& out) const;
+  // WriteCells priced: the pen changes go to `pen_bytes`, and the glyphs'
+  // bytes are counted.
+  size_t PriceCells(const Target& target, int row, Run run, TerminalState& pen,
+                    std::string& pen_bytes) const;
+  // The next stretch of changed cells in `row` at or after `column`, split
+  // at `tail`; first is the row's width when there is none.
+  Run NextRun(const Target& target, int row, int column, int tail) const;
+  // Where every cell from on to the line's end is blank and may be erased;
+  // the row's width when none is.
+  int ErasableTail(const Target& target, int row) const;
+  // Whether at least `count` cells of `target` changed.
+  bool ChangedCellsReach(const Target& target, size_t count) const;
+  // Whether an erase gives every cell of `run` what the model wants.
+  bool ErasableRun(const Target& target, int row, Run run) const;
+  // The place of the next changed cell after (column, row) in reading order,
+  // or the model's cursor when there is none: where the cursor goes next.
+  Place NextPlace(const Target& target, int column, int row) const;
+
+  // Takes the cursor to the first cell of `run`, setting the pen on the way
+  // where that lets the move write cells again.
+  void MoveToRun(const Target& target, int row, Run run, TerminalState& state,
+                 std::string& out) const;
+  // Takes the cursor to `to` by the cheapest means.
+  void MoveTo(const Target& target, Place to, TerminalState& state, std::string& out) const;
+  std::string MoveBytes(const Target& target, const TerminalState& from, Place to) const;
+  size_t MoveCost(const Target& target, const TerminalState& from, Place to) const;
+  std::optional<std::string> VerticalMove(int from_row, int row) const;
+  // Along `row` from `from_column` (-1 unknown) to `column`.
+  std::optional<std::string> HorizontalMove(const Target& target, int row, int from_column,
+                                            int column, const TerminalState& state) const;
+  // From a known column, without carriage return or column address.
+  std::optional<std::string> MoveAlong(const Target& target, int row, int from_column, int column,
+                                       const TerminalState& state) const;
+  std::optional<std::string> MoveRight(const Target& target, int row, int from_column, int column,
+                                       const TerminalState& state) const;
+  std::optional<std::string> MoveLeft(int distance) const;
+  // The cells [from_column, column) of `row` written again, where they show
+  // what writing them with the pen gives.
+  std::optional<std::string> Rewritten(const Target& target, int row, int from_column, int column,
+                                       const TerminalState& state) const;
+
+  // `capability`, one of capabilities_, with its parameters; absent where
+  // the terminal lacks it. Each is expanded once: moves are priced often.
+  std::optional<std::string> Expanded(const std::string& capability, int first,
+                                      int second = 0) const;
+
+  // Makes the pen write `wanted` as it looks: its colour on black, or for a
+  // blank just black.
+  void SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const;
+  // Makes later glyphs show in PC colour `color` (0-15), on black.
+  void SetPen(int color, TerminalState& state, std::string& out) const;
   // Makes later output, blanks included, show on black where the terminal
-  // has colours.
-  void SetBlackBackground(std::string& out);
-  void ResetPen(std::string& out);
+  // has colours. Attributes sent since `since` in `out` are of the same pen
+  // change, and go as one sequence with these.
+  void SetBlackBackground(TerminalState& state, std::string& out, size_t since) const;
+  void ResetPen(TerminalState& state, std::string& out, size_t since) const;
   // Whether two cells look the same on the terminal: blanks do when both
   // show the same background.
   bool LooksSame(const Cell& shown, const Cell& wanted) const;
-  const Cell& Front(int column, int row) const;
+  // What the terminal shows where `target` wants (column, row).
+  const Cell& Shown(const Target& target, int column, int row) const;
+  bool Changed(const Target& target, int column, int row) const;
 
   TerminalCapabilities capabilities_;
   std::string glyphs_[256];  // What each code page 437 byte is sent as.
@@ -80,21 +214,28 @@ class Renderer {
   int front_used_rows_ = 0;  // From this row down the front buffer is blank.
   int terminal_rows_ = 0;  // 0: as many as the model has.
   uint64_t scroll_count_ = 0;  // The model's ScrollCount() the front matches.
-  // The terminal's cursor; -1 when unknown (after the last column).
-  int cursor_column_ = -1;
-  int cursor_row_ = -1;
-  int pen_color_ = -1;  // PC colour glyphs show in; -1 after sgr0.
-  bool pen_bold_ = false;
-  bool pen_black_ = false;  // Later output shows on black; false after sgr0.
+  TerminalState state_;
   // The terminal has colours and a way to set its background: blanks are
   // painted black.
   bool paint_background_ = false;
   // Clearing and scrolling give black blanks (back-colour erase); without
   // it they show the terminal's own background until written.
   bool erase_black_ = false;
-  // What a cell shows right after a clear or a scroll brought it in.
+  // What a cell shows right after a clear, a scroll or an erase.
   Cell cleared_cell_{' ', 7};
-  int jumps_ = 0;  // Cursor addresses sent in the update being built.
+  // An erase leaves the blank the model wants: black, or without colours
+  // the terminal's own.
+  bool erase_shows_blank_ = true;
+  struct ExpansionKey {
+    size_t field;
+    int first;
+    int second;
+    bool operator==(const ExpansionKey&) const = default;
+  };
+  struct ExpansionKeyHash {
+    size_t operator()(const ExpansionKey& key) const;
+  };
+  mutable std::unordered_map<ExpansionKey, std::string, ExpansionKeyHash> expansions_;
 };
 
 #endif  // SWLEDIT_SERVICES_RENDERER_H_

@@ -1,5 +1,6 @@
 #include "services/terminal_capabilities.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -16,6 +17,21 @@
 #undef cursor_normal
 #undef scroll_forward
 #undef delete_line
+#undef cursor_home
+#undef column_address
+#undef row_address
+#undef carriage_return
+#undef cursor_down
+#undef cursor_up
+#undef cursor_right
+#undef cursor_left
+#undef parm_down
+#undef parm_up
+#undef parm_right
+#undef parm_left
+#undef tab
+#undef erase_chars
+#undef clear_to_line_end
 
 namespace {
 
@@ -84,6 +100,22 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.cursor_normal = "\033[?25h";
   capabilities.scroll_forward = "\n";
   capabilities.delete_line = "\033[M";
+  capabilities.cursor_home = "\033[H";
+  capabilities.column_address = "\033[%i%p1%dG";
+  capabilities.row_address = "\033[%i%p1%dd";
+  capabilities.carriage_return = "\r";
+  capabilities.cursor_down = "\n";
+  capabilities.cursor_up = "\033[A";
+  capabilities.cursor_right = "\033[C";
+  capabilities.cursor_left = "\b";
+  capabilities.parm_down = "\033[%p1%dB";
+  capabilities.parm_up = "\033[%p1%dA";
+  capabilities.parm_right = "\033[%p1%dC";
+  capabilities.parm_left = "\033[%p1%dD";
+  capabilities.tab = "\t";
+  capabilities.tab_width = 8;
+  capabilities.erase_chars = "\033[%p1%dX";
+  capabilities.clear_to_line_end = "\033[K";
   capabilities.color_count = 16;
   capabilities.background_color_erase = true;
   capabilities.utf8 = utf8;
@@ -111,6 +143,22 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.cursor_normal = StringCapability("cnorm");
   capabilities.scroll_forward = StringCapability("ind");
   capabilities.delete_line = StringCapability("dl1");
+  capabilities.cursor_home = StringCapability("home");
+  capabilities.column_address = StringCapability("hpa");
+  capabilities.row_address = StringCapability("vpa");
+  capabilities.carriage_return = StringCapability("cr");
+  capabilities.cursor_down = StringCapability("cud1");
+  capabilities.cursor_up = StringCapability("cuu1");
+  capabilities.cursor_right = StringCapability("cuf1");
+  capabilities.cursor_left = StringCapability("cub1");
+  capabilities.parm_down = StringCapability("cud");
+  capabilities.parm_up = StringCapability("cuu");
+  capabilities.parm_right = StringCapability("cuf");
+  capabilities.parm_left = StringCapability("cub");
+  capabilities.tab = StringCapability("ht");
+  capabilities.tab_width = std::max(tigetnum("it"), 0);
+  capabilities.erase_chars = StringCapability("ech");
+  capabilities.clear_to_line_end = StringCapability("el");
   const int color_count = tigetnum("colors");
   capabilities.color_count = color_count > 0 ? color_count : 0;
   capabilities.background_color_erase = tigetflag("bce") > 0;

@@ -21,6 +21,29 @@ struct TerminalCapabilities {
   std::string cursor_normal;      // cnorm, may be empty.
   std::string scroll_forward;     // ind: scrolls up when on the bottom line.
   std::string delete_line;        // dl1: lines below move up, may be empty.
+  // Cheaper ways to move the cursor and to blank cells, each may be empty.
+  // The one-step forms move one cell or row; the parameter forms take a
+  // count. In raw mode no carriage return is added to a line feed, so "\n"
+  // as cursor_down only moves down (it scrolls on the bottom line, where the
+  // renderer never sends it as a move).
+  std::string cursor_home;        // home: to the top left.
+  std::string column_address;     // hpa: column (0-based), same row.
+  std::string row_address;        // vpa: row (0-based), same column.
+  std::string carriage_return;    // cr: to column 0.
+  std::string cursor_down;        // cud1.
+  std::string cursor_up;          // cuu1.
+  std::string cursor_right;       // cuf1.
+  std::string cursor_left;        // cub1: a backspace on most terminals.
+  std::string parm_down;          // cud: count.
+  std::string parm_up;            // cuu: count.
+  std::string parm_right;         // cuf: count.
+  std::string parm_left;          // cub: count.
+  std::string tab;                // ht: to the next tab stop.
+  // it: the terminal starts with a tab stop every this many columns; 0 where
+  // it does not say, and then tabs are not used.
+  int tab_width = 0;
+  std::string erase_chars;        // ech: count cells blanked, cursor stays.
+  std::string clear_to_line_end;  // el: from the cursor to the line's end.
   int color_count = 8;              // colors.
   // bce: clearing and scrolling fill with the current background colour;
   // without it they leave the terminal's own background.
@@ -39,7 +62,8 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8);
 TerminalCapabilities AnsiFallbackCapabilities(bool utf8);
 
 // `capability` with its parameters filled in (tiparm): a row and column for
-// cursor_address, a colour for set_foreground. Empty stays empty.
+// cursor_address, a colour for set_foreground, a count, row or column for
+// the moves and erases. Empty stays empty.
 std::string ExpandCapability(const std::string& capability, int first, int second = 0);
 
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

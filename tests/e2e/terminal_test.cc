@@ -10,11 +10,15 @@
 namespace {
 
 // Whether the program sent only text and its own sequences: valid UTF-8, and
-// no control byte but ESC, CR and LF (no bell, no shift-out, no C1 byte).
+// no control byte but ESC and the cursor moves CR, LF, BS and HT (no bell, no
+// shift-out, no C1 byte). Stored CR, LF, BS and HT bytes show as their
+// glyphs, which the rows read back from the screen check: sent raw, they
+// would move the cursor and leave their glyph out.
 ::testing::AssertionResult OnlyTextAndSequences(std::string_view transcript) {
   for (size_t i = 0; i < transcript.size(); ++i) {
     const auto byte = static_cast<unsigned char>(transcript[i]);
-    if ((byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n') || byte == 0x7F) {
+    const bool move = byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
+    if ((byte < 0x20 && byte != 0x1B && !move) || byte == 0x7F) {
       return ::testing::AssertionFailure() << "control byte 0x" << std::hex << int{byte}
                                            << " at offset " << std::dec << i;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "services/cp437.h"
@@ -82,14 +83,62 @@ void RenderedTerminal::Take(std::string_view bytes) {
   size_t position = 0;
   while (position < bytes.size()) {
     const std::string_view rest = bytes.substr(position);
-    if (rest[0] == kEscape) {
+    const auto byte = static_cast<uint8_t>(rest[0]);
+    if (byte == kEscape) {
       FuzzCheck(rest.size() >= 2 && rest[1] == '[', "every escape starts a control sequence");
       position += 2 + TakeControlSequence(rest.substr(2));
+    } else if (byte < 0x20 || byte == 0x7F) {
+      TakeControl(rest[0]);
+      ++position;
     } else {
-      const auto byte = static_cast<uint8_t>(rest[0]);
-      FuzzCheck(byte >= 0x20 && byte != 0x7F, "no control byte outside the renderer's sequences");
       position += TakeGlyph(rest);
     }
+  }
+}
+
+void RenderedTerminal::TakeControl(char control) {
+  switch (control) {
+    case '\r':
+      cursor_column_ = 0;
+      break;
+    case '\n':
+      FuzzCheck(cursor_row_ >= 0, "a line feed from a known row");
+      if (cursor_row_ + 1 < rows_) {
+        ++cursor_row_;
+      } else {
+        std::move(cells_.begin() + columns_, cells_.end(), cells_.begin());
+        std::fill(cells_.end() - columns_, cells_.end(), Shown{' ', -1, black_});
+      }
+      break;
+    case '\b':
+      MoveColumn(-1);
+      break;
+    case '\t':
+      FuzzCheck(cursor_column_ >= 0, "a tab from a known column");
+      MoveColumn((cursor_column_ / 8 + 1) * 8 - cursor_column_);
+      break;
+    default:
+      FuzzCheck(false, "no control byte outside the renderer's moves and sequences");
+  }
+}
+
+void RenderedTerminal::MoveRow(int distance) {
+  FuzzCheck(cursor_row_ >= 0, "a row move from a known row");
+  cursor_row_ += distance;
+  FuzzCheck(cursor_row_ >= 0 && cursor_row_ < rows_, "a row move stays on the screen");
+}
+
+void RenderedTerminal::MoveColumn(int distance) {
+  FuzzCheck(cursor_column_ >= 0, "a column move from a known column");
+  cursor_column_ += distance;
+  FuzzCheck(cursor_column_ >= 0 && cursor_column_ < columns_, "a column move stays on the screen");
+}
+
+void RenderedTerminal::Erase(int count) {
+  FuzzCheck(cursor_column_ >= 0 && cursor_row_ >= 0, "an erase where the cursor is known");
+  FuzzCheck(count >= 1 && cursor_column_ + count <= columns_, "an erase stays on the line");
+  for (int column = cursor_column_; column < cursor_column_ + count; ++column) {
+    At(column, cursor_row_) = Shown{' ', -1, black_};
   }
 }
 
@@ -102,6 +151,8 @@ size_t RenderedTerminal::TakeControlSequence(std::string_view bytes) {
             "a control sequence ends in a final byte");
   const std::string_view parameters = bytes.substr(0, final_index);
   const char final_byte = bytes[final_index];
+  // A move or erase without a count takes one.
+  const int count = parameters.empty() ? 1 : SmallNumber(parameters);
   if (final_byte == 'H' && parameters.empty()) {
     cursor_column_ = 0;
     cursor_row_ = 0;
@@ -114,6 +165,23 @@ size_t RenderedTerminal::TakeControlSequence(std::string_view bytes) {
               "the cursor address is on the screen");
     cursor_row_ = row - 1;
     cursor_column_ = column - 1;
+  } else if (final_byte == 'G') {
+    FuzzCheck(count >= 1 && count <= columns_, "the column address is on the screen");
+    cursor_column_ = count - 1;
+  } else if (final_byte == 'd') {
+    FuzzCheck(count >= 1 && count <= rows_, "the row address is on the screen");
+    cursor_row_ = count - 1;
+  } else if (final_byte >= 'A' && final_byte <= 'D') {
+    FuzzCheck(count >= 1, "a move has a count");
+    if (final_byte == 'A') MoveRow(-count);
+    if (final_byte == 'B') MoveRow(count);
+    if (final_byte == 'C') MoveColumn(count);
+    if (final_byte == 'D') MoveColumn(-count);
+  } else if (final_byte == 'X') {
+    Erase(count);
+  } else if (final_byte == 'K' && parameters.empty()) {
+    FuzzCheck(cursor_column_ >= 0, "an erase where the cursor is known");
+    Erase(columns_ - cursor_column_);
   } else if (final_byte == 'J' && parameters == "2") {
     std::fill(cells_.begin(), cells_.end(), Shown{' ', -1, black_});
   } else if (final_byte == 'M' && parameters.empty()) {
@@ -135,21 +203,33 @@ size_t RenderedTerminal::TakeControlSequence(std::string_view bytes) {
 }
 
 void RenderedTerminal::TakeAttributes(std::string_view parameters) {
-  if (parameters == "0") {
-    pen_ = -1;
-    black_ = false;
-  } else if (parameters == "40") {
-    black_ = true;
-  } else if (parameters == "1") {
-    // Bold: the bright half on eight-colour terminals; colours stay.
-  } else if (parameters.size() == 2 && (parameters[0] == '3' || parameters[0] == '9') &&
-             parameters[1] >= '0' && parameters[1] <= '7') {
-    pen_ = (parameters[1] - '0') + (parameters[0] == '9' ? 8 : 0);
-  } else if (parameters.substr(0, 5) == "38;5;" && SmallNumber(parameters.substr(5)) >= 0 &&
-             SmallNumber(parameters.substr(5)) <= 255) {
-    pen_ = SmallNumber(parameters.substr(5));
-  } else {
-    FuzzCheck(false, "the attributes are a colour or a reset");
+  // Several attributes may come in one sequence, taken in order.
+  std::vector<std::string_view> numbers;
+  for (size_t start = 0;;) {
+    const size_t separator = parameters.find(';', start);
+    numbers.push_back(parameters.substr(start, separator - start));
+    if (separator == std::string_view::npos) break;
+    start = separator + 1;
+  }
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const std::string_view number = numbers[i];
+    if (number.empty() || number == "0") {
+      pen_ = -1;
+      black_ = false;
+    } else if (number == "40") {
+      black_ = true;
+    } else if (number == "1") {
+      // Bold: the bright half on eight-colour terminals; colours stay.
+    } else if (number.size() == 2 && (number[0] == '3' || number[0] == '9') && number[1] >= '0' &&
+               number[1] <= '7') {
+      pen_ = (number[1] - '0') + (number[0] == '9' ? 8 : 0);
+    } else if (number == "38" && i + 2 < numbers.size() && numbers[i + 1] == "5" &&
+               SmallNumber(numbers[i + 2]) >= 0 && SmallNumber(numbers[i + 2]) <= 255) {
+      pen_ = SmallNumber(numbers[i + 2]);
+      i += 2;
+    } else {
+      FuzzCheck(false, "the attributes are a colour or a reset");
+    }
   }
 }
 
@@ -158,7 +238,7 @@ size_t RenderedTerminal::TakeGlyph(std::string_view bytes) {
   const size_t length = DecodeUtf8(bytes, code_point);
   FuzzCheck(length > 0, "the glyphs are well-formed UTF-8");
   FuzzCheck(code_point < 0x80 || code_point > 0x9F, "no C1 control among the glyphs");
-  FuzzCheck(cursor_row_ >= 0, "a glyph is sent where the cursor is known");
+  FuzzCheck(cursor_row_ >= 0 && cursor_column_ >= 0, "a glyph is sent where the cursor is known");
   At(cursor_column_, cursor_row_) = Shown{code_point, pen_, black_};
   // Terminals wrap late: past the last column the place is unknown.
   if (++cursor_column_ == columns_) {

@@ -1,10 +1,15 @@
 // A terminal that knows only what the test console's renderer may send: the
-// cursor address, clear, delete line, cursor hide and show, the colour and
-// reset attributes, the black background, and UTF-8 glyphs. A clear or a
-// deleted line fills with the background in force (back-colour erase). Any other byte or sequence, a cursor
-// address off the screen, a glyph sent where the cursor's place is unknown,
-// or a C1 code point breaks an invariant (FuzzCheck). It keeps what it shows,
-// so the result can be held against the screen model.
+// cursor address, home, the row and column addresses, carriage return, line
+// feed, backspace, tab, the moves up, down, right and left by a count, clear,
+// erase characters, erase to the line's end, delete line, cursor hide and
+// show, the colour and reset attributes (several in one sequence), the black
+// background, and UTF-8 glyphs. A clear, an erase, a deleted line or a line
+// feed that scrolls fills with the background in force (back-colour erase).
+// Any other byte or sequence, a place off the screen, a move from a place
+// that is unknown (a row or column move needs its row or column known), a
+// glyph or an erase where the cursor's place is unknown, or a C1 code point
+// breaks an invariant (FuzzCheck). It keeps what it shows, so the result can
+// be held against the screen model.
 #ifndef SWLEDIT_TESTS_FUZZ_RENDERED_TERMINAL_H_
 #define SWLEDIT_TESTS_FUZZ_RENDERED_TERMINAL_H_
 
@@ -40,7 +45,14 @@ class RenderedTerminal {
 
   // One ESC [ parameters final sequence, `bytes` just after ESC [.
   size_t TakeControlSequence(std::string_view bytes);
+  // A C0 control: carriage return, line feed, backspace or tab.
+  void TakeControl(char control);
   void TakeAttributes(std::string_view parameters);
+  // Moves the known row or column by `distance`, which must stay on screen.
+  void MoveRow(int distance);
+  void MoveColumn(int distance);
+  // Blanks `count` cells of the cursor's row from the cursor on.
+  void Erase(int count);
   // One UTF-8 character at the start of `bytes`; its length.
   size_t TakeGlyph(std::string_view bytes);
   Shown& At(int column, int row);
@@ -49,7 +61,9 @@ class RenderedTerminal {
   int columns_;
   int rows_;
   std::vector<Shown> cells_;
-  int cursor_column_ = -1;  // -1: unknown, as after the last column.
+  // -1: unknown, as after the last column; a row or column address makes
+  // one of them known again.
+  int cursor_column_ = -1;
   int cursor_row_ = -1;
   int pen_ = -1;
   bool black_ = false;  // The background in force is black.

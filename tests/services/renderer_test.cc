@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,26 @@
 
 namespace {
 
-// The terminal colour each PC palette number must show as: PC 1 blue is
-// ANSI 4, PC 4 red is ANSI 1, and 8-15 are the bright versions.
-constexpr int kExpectedTerminalColor[16] = {0, 4, 2, 6, 1, 5, 3, 7,
-                                             8, 12, 10, 14, 9, 13, 11, 15};
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+  int Sum() const { return red + green + blue; }
+};
+
+// The PC colour a colour on the screen looks like, by the PC's own rule:
+// blue, green and red are bits 0, 1 and 2, intensity bit 3. The hue is the
+// components above the lowest (none: a grey); a bright hue lifts the others
+// from zero too (light red is red with some green and blue), and the greys
+// are black, dark grey (bright black), light grey (white) and bright white
+// by their lightness.
+int PcColorOf(Rgb rgb) {
+  const int lowest = std::min({rgb.red, rgb.green, rgb.blue});
+  const int hue = (rgb.blue > lowest ? 1 : 0) | (rgb.green > lowest ? 2 : 0) |
+                  (rgb.red > lowest ? 4 : 0);
+  if (hue != 0) return hue | (lowest > 0 ? 8 : 0);
+  return rgb.red == 0 ? 0 : rgb.red < 160 ? 8 : rgb.red < 250 ? 7 : 15;
+}
 
 // A terminal emulator fed the renderer's bytes, read back cell by cell.
 class VirtualTerminal {
@@ -42,6 +60,18 @@ class VirtualTerminal {
   uint32_t Character(int column, int row) const {
     const uint32_t character = CellAt(column, row).chars[0];
     return character == 0 ? ' ' : character;
+  }
+  // The cell's foreground as red, green and blue; nullopt for the default.
+  std::optional<Rgb> ForegroundRgb(int column, int row) const {
+    VTermScreenCell cell = CellAt(column, row);
+    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return std::nullopt;
+    vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
+    return Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
+  }
+  // The PC colour the cell's foreground looks like; -1 for the default.
+  int ForegroundPcColor(int column, int row) const {
+    const std::optional<Rgb> rgb = ForegroundRgb(column, row);
+    return rgb ? PcColorOf(*rgb) : -1;
   }
   // The palette index of the cell's foreground, -1 for the default colour.
   int Foreground(int column, int row) const {
@@ -136,10 +166,11 @@ std::string Differences(const VirtualTerminal& terminal, const ScreenModel& scre
       if (IsBlank(cell.character) || !in_color) {
         continue;
       }
-      const int color = kExpectedTerminalColor[cell.attribute & 0x0F];
-      if (terminal.Foreground(column, row) != color) {
-        differences += where + "colour " + std::to_string(terminal.Foreground(column, row)) +
-                       ", wanted " + std::to_string(color) + "\n";
+      const int color = cell.attribute & 0x0F;
+      if (terminal.ForegroundPcColor(column, row) != color) {
+        differences += where + "looks like PC colour " +
+                       std::to_string(terminal.ForegroundPcColor(column, row)) + ", wanted " +
+                       std::to_string(color) + "\n";
       }
       if (!bold_is_bright && terminal.Bold(column, row)) {
         differences += where + "is bold\n";
@@ -230,12 +261,103 @@ constexpr int kRows = 20;  // The editor screen fits without scrolling.
 struct Change {
   const char* name;
   std::function<void(ScreenModel&)> apply;
+  // What the ANSI fallback sends for it, where that shows a way of moving or
+  // erasing being taken as the cheapest; null where not checked.
+  const char* fallback_bytes = nullptr;
 };
 
 // Changes between two renders; each must leave the terminal showing the
-// model, whatever came before.
+// model, whatever came before. The editor screen leaves the pen blue and the
+// cursor at (0, 18).
 const std::vector<Change>& Changes() {
   static const std::vector<Change> changes = {
+      // Every way of moving and erasing, each where it is the cheapest.
+      {"down a row, two cells left",
+       [](ScreenModel& s) {
+         s.Put(5, 2, '7');
+         s.Put(4, 3, '8');
+       },
+       "\033[3;6H7\n\b\b8\033[19d\r"},
+      {"over two tab stops, a blank written again",
+       [](ScreenModel& s) {
+         s.SetForeground(11);
+         s.Put(0, 1, 'a');
+         s.Put(17, 1, 'b');
+       },
+       "\033[2d\033[96ma\t\t b\033[19d\r"},
+      {"a line cut short",
+       [](ScreenModel& s) {
+         for (int column = 6; column < kColumns; ++column) s.Put(column, 8, ' ');
+       },
+       "\033[9;8H\033[K\033[19d\r"},
+      {"blanks inside a line",
+       [](ScreenModel& s) {
+         for (int column = 0; column < 14; ++column) s.Put(column, 10, ' ');
+       },
+       "\033[8A\033[6X\t\b\033[7X\033[8B\r"},
+      {"cursor up three rows", [](ScreenModel& s) { s.MoveCursor(0, 15); }, "\033[3A"},
+      {"cursor up one row", [](ScreenModel& s) { s.MoveCursor(0, 17); }, "\033[A"},
+      {"cursor down one row", [](ScreenModel& s) { s.MoveCursor(0, 19); }, "\n"},
+      {"cursor to a row far up", [](ScreenModel& s) { s.MoveCursor(0, 2); }, "\033[3d"},
+      {"cursor home", [](ScreenModel& s) { s.MoveCursor(0, 0); }, "\033[H"},
+      {"to a column far to the left",
+       [](ScreenModel& s) {
+         s.SetForeground(14);
+         s.Put(35, 18, 'x');
+         s.MoveCursor(5, 18);
+       },
+       "\033[36G\033[93mx\033[6G"},
+      {"a few columns to the left",
+       [](ScreenModel& s) {
+         s.SetForeground(14);
+         s.Put(30, 18, 'x');
+         s.MoveCursor(26, 18);
+       },
+       "\033[31G\033[93mx\033[5D"},
+      {"one cell right over another colour",
+       [](ScreenModel& s) {
+         s.SetForeground(12);
+         s.Put(0, 0, 'c');
+         s.Put(2, 0, 'm');
+       },
+       "\033[H\033[91mc\033[Cm\033[19d\r"},
+      {"a row far up",
+       [](ScreenModel& s) {
+         s.SetForeground(11);
+         s.Put(0, 3, 'y');
+       },
+       "\033[4d\033[96my\033[19d\b"},
+      {"rows down by a count",
+       [](ScreenModel& s) {
+         s.SetForeground(11);
+         s.Put(0, 0, 'y');
+         s.Put(0, 9, 'y');
+       },
+       "\033[H\033[96my\033[9B\by\033[9B\b"},
+      {"the last column, then the next row",
+       [](ScreenModel& s) {
+         s.SetForeground(15);
+         s.Put(kColumns - 1, 14, '#');
+         s.Put(0, 15, '#');
+         s.MoveCursor(3, 15);
+       },
+       "\033[15;40H\033[97m#\033[16d\r#\033[4G"},
+      {"carriage return",
+       [](ScreenModel& s) {
+         s.SetForeground(1);
+         s.Put(20, 18, 'z');
+         s.MoveCursor(0, 18);
+       },
+       "\033[21Gz\r"},
+      // The pen set before the move, so the cells on the way in its colour
+      // are written again: home, "Co", the new glyph.
+      {"the pen first, then cells written again",
+       [](ScreenModel& s) {
+         s.SetForeground(11);
+         s.Put(2, 0, 'Z');
+         s.MoveCursor(3, 0);
+       },
+       "\033[96m\033[HCoZ"},
       {"nothing", [](ScreenModel&) {}},
       {"one character", [](ScreenModel& s) { s.Put(3, 0, 'Z'); }},
       {"one colour",
@@ -348,6 +470,92 @@ TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
   }
 }
 
+TEST(Renderer, TakesTheCheapestWayToEachPlace) {
+  for (const Change& change : Changes()) {
+    if (change.fallback_bytes == nullptr) continue;
+    SCOPED_TRACE(change.name);
+    ScreenModel screen(kColumns, kRows);
+    WriteEditorScreen(screen, 0);
+    Renderer renderer(AnsiFallbackCapabilities(true));
+    renderer.Render(screen);
+    change.apply(screen);
+    EXPECT_EQ(renderer.Render(screen), change.fallback_bytes);
+  }
+}
+
+// Every update costs its floor at least, and not much more: what hiding and
+// showing the cursor adds, and a fifth.
+TEST(Renderer, SendsItsFloorAndLittleMore) {
+  for (const Terminal& terminal_kind : Terminals()) {
+    const size_t visibility = terminal_kind.capabilities.cursor_invisible.size() +
+                              terminal_kind.capabilities.cursor_normal.size();
+    for (const Change& change : Changes()) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + change.name);
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      const size_t first_floor = renderer.FewestBytes(screen);
+      const size_t first = renderer.Render(screen).size();
+      EXPECT_GE(first, first_floor);
+      EXPECT_LE(first, first_floor + first_floor / 10 + visibility);
+      change.apply(screen);
+      const size_t floor = renderer.FewestBytes(screen);
+      const size_t sent = renderer.Render(screen).size();
+      EXPECT_GE(sent, floor);
+      EXPECT_LE(sent, floor + floor / 5 + visibility);
+    }
+  }
+}
+
+TEST(Renderer, WorksOnATerminalLargerThanTheModel) {
+  constexpr int kTerminalColumns = kColumns + 7;
+  constexpr int kTerminalRows = kRows + 5;
+  for (const Change& change : Changes()) {
+    SCOPED_TRACE(change.name);
+    ScreenModel screen(kColumns, kRows);
+    WriteEditorScreen(screen, 0);
+    Renderer renderer(AnsiFallbackCapabilities(true));
+    VirtualTerminal terminal(kTerminalColumns, kTerminalRows, false);
+    terminal.Feed(renderer.Render(screen));
+    change.apply(screen);
+    terminal.Feed(renderer.Render(screen));
+    EXPECT_EQ(Differences(terminal, screen, true, kTerminalColumns, kTerminalRows, false), "");
+  }
+}
+
+// The cursor is hidden while a whole screen is painted, where it would be
+// seen travelling, and stays showing for a small change, where hiding it
+// would cost a good share of the update.
+TEST(Renderer, HidesTheCursorOnlyForALongUpdate) {
+  const struct {
+    const char* name;
+    std::function<void(ScreenModel&)> apply;
+    bool hidden;
+  } kCases[] = {
+      {"another option", [](ScreenModel& s) { WriteEditorScreen(s, 1); }, false},
+      {"a whole screen of new text",
+       [](ScreenModel& s) {
+         s.Clear();
+         for (int row = 0; row < kRows - 1; ++row) WriteLine(s, "a line of new text, number " + std::to_string(row));
+       },
+       true},
+  };
+  for (const Terminal& terminal_kind : Terminals()) {
+    const std::string& hide = terminal_kind.capabilities.cursor_invisible;
+    if (hide.empty()) continue;
+    for (const auto& test : kCases) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + test.name);
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      renderer.Render(screen);
+      test.apply(screen);
+      const std::string update = renderer.Render(screen);
+      EXPECT_EQ(update.find(hide) != std::string::npos, test.hidden);
+    }
+  }
+}
+
 TEST(Renderer, PaintsOverWhateverTheTerminalShowed) {
   struct Case {
     const char* name;
@@ -381,17 +589,22 @@ TEST(Renderer, RepaintsAtANewSize) {
     int columns;
     int rows;
   };
-  for (Size size : {Size{kColumns - 10, kRows - 4}, Size{kColumns + 10, kRows + 4}}) {
-    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
-    ScreenModel screen(kColumns, kRows);
-    WriteEditorScreen(screen, 0);
-    Renderer renderer(AnsiFallbackCapabilities(true));
-    VirtualTerminal terminal(kColumns, kRows, false);
-    terminal.Feed(renderer.Render(screen));
-    terminal.Resize(size.columns, size.rows);
-    screen.Resize(size.columns, size.rows);
-    terminal.Feed(renderer.Render(screen));
-    EXPECT_EQ(Differences(terminal, screen, true, size.columns, size.rows, false), "");
+  for (const Terminal& terminal_kind : Terminals()) {
+    for (Size size : {Size{kColumns - 10, kRows - 4}, Size{kColumns + 10, kRows + 4}}) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + std::to_string(size.columns) + "x" +
+                   std::to_string(size.rows));
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+      terminal.Feed(renderer.Render(screen));
+      terminal.Resize(size.columns, size.rows);
+      screen.Resize(size.columns, size.rows);
+      terminal.Feed(renderer.Render(screen));
+      EXPECT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
+                            terminal_kind.bold_is_bright, terminal_kind.color),
+                "");
+    }
   }
 }
 
@@ -467,6 +680,14 @@ TEST(Renderer, SendsLittleForASmallChange) {
   }
 }
 
+// The length of the attribute sequence (ESC [ numbers m) at the start of
+// `text`, which the renderer may make of several attributes; 0 for none.
+size_t AttributesLength(std::string_view text) {
+  if (!text.starts_with("\033[")) return 0;
+  const size_t end = text.find_first_not_of("0123456789;", 2);
+  return end != std::string_view::npos && text[end] == 'm' ? end + 1 : 0;
+}
+
 // Where `output` holds a control (C0, DEL, C1 or a byte that is no part of
 // valid UTF-8) that does not begin one of the renderer's own sequences.
 std::string StrayControls(std::string_view output, const std::vector<std::string>& own,
@@ -474,7 +695,7 @@ std::string StrayControls(std::string_view output, const std::vector<std::string
   std::string stray;
   size_t i = 0;
   while (i < output.size()) {
-    size_t own_length = 0;
+    size_t own_length = AttributesLength(output.substr(i));
     for (const std::string& sequence : own) {
       if (!sequence.empty() && output.substr(i).starts_with(sequence)) {
         own_length = std::max(own_length, sequence.size());
@@ -507,15 +728,25 @@ std::string StrayControls(std::string_view output, const std::vector<std::string
 
 std::vector<std::string> OwnSequences(const TerminalCapabilities& capabilities) {
   std::vector<std::string> own = {
-      capabilities.clear_screen,     capabilities.bold,           capabilities.reset_attributes,
-      capabilities.cursor_invisible, capabilities.cursor_normal,  capabilities.scroll_forward,
-      capabilities.delete_line};
+      capabilities.clear_screen,      capabilities.bold,          capabilities.reset_attributes,
+      capabilities.cursor_invisible,  capabilities.cursor_normal, capabilities.scroll_forward,
+      capabilities.delete_line,       capabilities.cursor_home,   capabilities.carriage_return,
+      capabilities.cursor_down,       capabilities.cursor_up,     capabilities.cursor_right,
+      capabilities.cursor_left,       capabilities.tab,           capabilities.clear_to_line_end};
   for (int color = 0; color < 16; ++color) {
     own.push_back(ExpandCapability(capabilities.set_foreground, color));
   }
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       own.push_back(ExpandCapability(capabilities.cursor_address, row, column));
+    }
+  }
+  for (const std::string* counted :
+       {&capabilities.column_address, &capabilities.row_address, &capabilities.parm_down,
+        &capabilities.parm_up, &capabilities.parm_right, &capabilities.parm_left,
+        &capabilities.erase_chars}) {
+    for (int count = 0; count <= kColumns; ++count) {
+      own.push_back(ExpandCapability(*counted, count));
     }
   }
   return own;
@@ -583,10 +814,22 @@ TEST(Renderer, ColorsFollowThePcPalette) {
     for (int step = 0; step < 32; ++step) {
       const int color = step < 16 ? step : 31 - step;
       SCOPED_TRACE(color);
-      EXPECT_EQ(terminal.Foreground(step, 0), kExpectedTerminalColor[color]);
+      EXPECT_EQ(terminal.ForegroundPcColor(step, 0), color);
       EXPECT_EQ(terminal.Background(step, 0), 0);
       EXPECT_EQ(terminal.Bold(step, 0), terminal_kind.bold_is_bright && color >= 8);
     }
+    // 8-15 are the bright forms of 0-7: no component darker, the whole
+    // lighter. The greys in order: black, dark grey, light grey, white.
+    for (int color = 0; color < 8; ++color) {
+      SCOPED_TRACE(color);
+      const Rgb dark = *terminal.ForegroundRgb(color, 0);
+      const Rgb bright = *terminal.ForegroundRgb(color + 8, 0);
+      EXPECT_GE(bright.red, dark.red);
+      EXPECT_GE(bright.green, dark.green);
+      EXPECT_GE(bright.blue, dark.blue);
+      EXPECT_GT(bright.Sum(), dark.Sum());
+    }
+    EXPECT_LT(terminal.ForegroundRgb(8, 0)->Sum(), terminal.ForegroundRgb(7, 0)->Sum());
   }
 }
 
@@ -612,6 +855,36 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     EXPECT_EQ(terminal.Foreground(0, 1), -1);
     EXPECT_TRUE(terminal.DefaultBackground(0, 1));
     EXPECT_FALSE(terminal.Bold(0, 1));
+  }
+}
+
+// A last update and the reset go out together, in one write; whichever of
+// the two is made first, the reset's bytes go second and the terminal shows
+// the last screen.
+TEST(Renderer, ResetMadeBeforeTheLastRenderStillFollowsIt) {
+  for (const Terminal& terminal_kind : Terminals()) {
+    for (bool reset_first : {false, true}) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + (reset_first ? ", reset first" : ""));
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+      terminal.Feed(renderer.Render(screen));
+      screen.SetForeground(1);
+      WriteLine(screen, "File Closed.   Saved under \"MENU.SWL\".");
+      std::string reset;
+      if (reset_first) reset = renderer.Reset(screen);
+      const std::string update = renderer.Render(screen);
+      if (!reset_first) reset = renderer.Reset(screen);
+      terminal.Feed(update + reset);
+      for (int column = 0; column < kColumns; ++column) {
+        EXPECT_TRUE(Shows(terminal.Character(column, 18), screen.At(column, 18).character, true))
+            << "column " << column;
+      }
+      EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
+      EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
+      EXPECT_TRUE(terminal.CursorVisible());
+    }
   }
 }
 
