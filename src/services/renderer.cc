@@ -475,7 +475,7 @@ void Renderer::MoveToRun(const Target& target, int row, Run run, TerminalState& 
     // the cells on the way in that colour may be written again.
     TerminalState pen_set = state;
     std::string pen;
-    SetPen(first.attribute & 0x0F, pen_set, pen);
+    SetPen(first.Foreground(), pen_set, pen);
     if (!pen.empty() && MoveCost(target, pen_set, to) < MoveCost(target, state, to)) {
       out += pen;
       state = pen_set;
@@ -613,7 +613,7 @@ std::optional<std::string> Renderer::Rewritten(const Target& target, int row, in
     // A blank written shows the pen's background, which must be black.
     const bool pen_writes_it = blank_[wanted.character]
                                    ? !paint_background_ || state.black
-                                   : (wanted.attribute & 0x0F) == state.color;
+                                   : wanted.Foreground() == state.color;
     if (!pen_writes_it && !target.any_pen) {
       return std::nullopt;
     }
@@ -626,7 +626,7 @@ void Renderer::SetPenFor(const Cell& wanted, TerminalState& state, std::string& 
   if (blank_[wanted.character]) {
     SetBlackBackground(state, out, out.size());
   } else {
-    SetPen(wanted.attribute & 0x0F, state, out);
+    SetPen(wanted.Foreground(), state, out);
   }
 }
 
@@ -698,7 +698,7 @@ inline bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
     return !paint_background_ || shown.attribute != kTerminalOwnColors;
   }
   return shown.character == wanted.character &&
-         (shown.attribute & 0x0F) == (wanted.attribute & 0x0F);
+         shown.Foreground() == wanted.Foreground();
 }
 
 int Renderer::RowsToPaint(const Target& target) const {

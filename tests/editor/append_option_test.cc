@@ -65,7 +65,7 @@ void WriteScreenAndLeave(int) {
   for (int row = 0; row <= screen.CursorRow(); ++row) {
     const std::string row_text = screen.RowText(row);
     text += (row_text.empty() ? std::string("-")
-                              : std::to_string(screen.At(0, row).attribute & 0x0F) + " ") +
+                              : std::to_string(screen.At(0, row).Foreground()) + " ") +
             row_text + "\n";
   }
   text += "cursor " + std::to_string(screen.CursorColumn()) + "," +

@@ -270,7 +270,7 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
     DeleteCurrentOption();
     EXPECT_EQ(PendingIoError(), 0);
     EXPECT_EQ(ConsoleScreen().RowText(0), "Last Option! Go Delete The File!!");
-    EXPECT_EQ(ConsoleScreen().At(0, 0).attribute & 0x0F, 5);
+    EXPECT_EQ(ConsoleScreen().At(0, 0).Foreground(), 5);
     EXPECT_EQ(ConsoleScreen().CursorRow(), 1);
     EXPECT_EQ(FileBytes("NAME.SWL"), before);
     EXPECT_EQ(CurrentOption, current);

@@ -31,7 +31,7 @@ Option says...                : "Play the game")");
   // The blank line 12 leaves the cursor at the start of row 12.
   EXPECT_EQ(ConsoleScreen().CursorRow(), 12);
   EXPECT_EQ(ConsoleScreen().CursorColumn(), 0);
-  EXPECT_EQ(ConsoleScreen().At(0, 0).attribute & 0x0F, 11);
+  EXPECT_EQ(ConsoleScreen().At(0, 0).Foreground(), 11);
 }
 
 TEST_F(ShowCurrentOptionTest, LongTextRunsOverSeveralRows) {

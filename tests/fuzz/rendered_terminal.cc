@@ -8,6 +8,7 @@
 
 #include "fuzz_check.h"
 #include "services/cp437.h"
+#include "support/terminal_colors.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ size_t DecodeUtf8(std::string_view bytes, char32_t& code_point) {
   }
   const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
   return code_point < kSmallest[length] || code_point > 0x10FFFF || surrogate ? 0 : length;
-}
-
-// The terminal's colour number for a PC colour: the PC has blue in bit 0 and
-// red in bit 2, the terminal the other way round.
-int TerminalColor(int pc_color) {
-  return (pc_color & 0b1010) | ((pc_color & 1) << 2) | ((pc_color & 4) >> 2);
 }
 
 // A decimal parameter of at most three digits, -1 when it is not one.
@@ -260,7 +255,7 @@ void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
         continue;
       }
       FuzzCheck(shown.code_point == GlyphCodePoint(cell.character), "a cell shows the model's glyph");
-      FuzzCheck(shown.color == TerminalColor(cell.attribute & 0x0F), "a glyph shows in its colour");
+      FuzzCheck(shown.color == kTerminalColorOfPc[cell.Foreground()], "a glyph shows in its colour");
     }
   }
   FuzzCheck(cursor_column_ == screen.CursorColumn() && cursor_row_ == screen.CursorRow(),

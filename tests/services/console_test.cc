@@ -53,9 +53,9 @@ TEST(ConsoleWrites, UseTheCurrentColor) {
   WriteText("red");
   SetTextColor(11);
   WriteChar('c');
-  EXPECT_EQ(ConsoleScreen().At(0, 0).attribute & 0x0F, 4);
-  EXPECT_EQ(ConsoleScreen().At(2, 0).attribute & 0x0F, 4);
-  EXPECT_EQ(ConsoleScreen().At(3, 0).attribute & 0x0F, 11);
+  EXPECT_EQ(ConsoleScreen().At(0, 0).Foreground(), 4);
+  EXPECT_EQ(ConsoleScreen().At(2, 0).Foreground(), 4);
+  EXPECT_EQ(ConsoleScreen().At(3, 0).Foreground(), 11);
 }
 
 TEST(WriteNumber, WritesDecimalWithoutPadding) {
@@ -79,7 +79,7 @@ TEST(ClearScreen, BlanksInTheCurrentColorAndHomesTheCursor) {
   SetTextColor(14);
   ClearScreen();
   EXPECT_EQ(ConsoleScreen().ToString(), "");
-  EXPECT_EQ(ConsoleScreen().At(9, 2).attribute & 0x0F, 14);
+  EXPECT_EQ(ConsoleScreen().At(9, 2).Foreground(), 14);
   EXPECT_EQ(ConsoleScreen().CursorColumn(), 0);
   EXPECT_EQ(ConsoleScreen().CursorRow(), 0);
 }

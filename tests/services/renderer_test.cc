@@ -1,7 +1,6 @@
 #include "services/renderer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,15 +12,9 @@
 #include "services/cp437.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
+#include "support/terminal_screen.h"
 
 namespace {
-
-struct Rgb {
-  int red;
-  int green;
-  int blue;
-  int Sum() const { return red + green + blue; }
-};
 
 // The PC colour a colour on the screen looks like, by the PC's own rule:
 // blue, green and red are bits 0, 1 and 2, intensity bit 3. The hue is the
@@ -37,90 +30,11 @@ int PcColorOf(Rgb rgb) {
   return rgb.red == 0 ? 0 : rgb.red < 160 ? 8 : rgb.red < 250 ? 7 : 15;
 }
 
-// A terminal emulator fed the renderer's bytes, read back cell by cell.
-class VirtualTerminal {
- public:
-  VirtualTerminal(int columns, int rows, bool bold_is_bright)
-      : terminal_(vterm_new(rows, columns)) {
-    vterm_set_utf8(terminal_, 1);
-    screen_ = vterm_obtain_screen(terminal_);
-    callbacks_.settermprop = &VirtualTerminal::SetTerminalProperty;
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_reset(screen_, 1);
-    vterm_state_set_bold_highbright(vterm_obtain_state(terminal_), bold_is_bright ? 1 : 0);
-  }
-  ~VirtualTerminal() { vterm_free(terminal_); }
-  VirtualTerminal(const VirtualTerminal&) = delete;
-  VirtualTerminal& operator=(const VirtualTerminal&) = delete;
-
-  void Feed(std::string_view bytes) { vterm_input_write(terminal_, bytes.data(), bytes.size()); }
-  void Resize(int columns, int rows) { vterm_set_size(terminal_, rows, columns); }
-
-  // The cell's character, a space for an empty cell.
-  uint32_t Character(int column, int row) const {
-    const uint32_t character = CellAt(column, row).chars[0];
-    return character == 0 ? ' ' : character;
-  }
-  // The cell's foreground as red, green and blue; nullopt for the default.
-  std::optional<Rgb> ForegroundRgb(int column, int row) const {
-    VTermScreenCell cell = CellAt(column, row);
-    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return std::nullopt;
-    vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
-    return Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
-  }
-  // The PC colour the cell's foreground looks like; -1 for the default.
-  int ForegroundPcColor(int column, int row) const {
-    const std::optional<Rgb> rgb = ForegroundRgb(column, row);
-    return rgb ? PcColorOf(*rgb) : -1;
-  }
-  // The palette index of the cell's foreground, -1 for the default colour.
-  int Foreground(int column, int row) const {
-    const VTermScreenCell cell = CellAt(column, row);
-    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.fg)) {
-      return -1;
-    }
-    return cell.fg.indexed.idx;
-  }
-  bool DefaultBackground(int column, int row) const {
-    const VTermScreenCell cell = CellAt(column, row);
-    return VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
-  }
-  // The palette index of the cell's background, -1 for the default colour.
-  int Background(int column, int row) const {
-    const VTermScreenCell cell = CellAt(column, row);
-    if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || !VTERM_COLOR_IS_INDEXED(&cell.bg)) {
-      return -1;
-    }
-    return cell.bg.indexed.idx;
-  }
-  bool Bold(int column, int row) const { return CellAt(column, row).attrs.bold != 0; }
-  int CursorColumn() const { return Cursor().col; }
-  int CursorRow() const { return Cursor().row; }
-  bool CursorVisible() const { return cursor_visible_; }
-
- private:
-  static int SetTerminalProperty(VTermProp property, VTermValue* value, void* user) {
-    if (property == VTERM_PROP_CURSORVISIBLE) {
-      static_cast<VirtualTerminal*>(user)->cursor_visible_ = value->boolean != 0;
-    }
-    return 1;
-  }
-  VTermScreenCell CellAt(int column, int row) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-    return cell;
-  }
-  VTermPos Cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
-    return position;
-  }
-
-  VTerm* terminal_;
-  VTermScreen* screen_;
-  VTermScreenCallbacks callbacks_{};
-  bool cursor_visible_ = true;
-};
+// The PC colour the cell's foreground looks like; -1 for the default.
+int ForegroundPcColor(const TerminalScreen& terminal, int column, int row) {
+  const std::optional<Rgb> rgb = terminal.ForegroundRgb(column, row);
+  return rgb ? PcColorOf(*rgb) : -1;
+}
 
 bool IsBlank(uint8_t character) { return character == ' ' || character == 0x00; }
 
@@ -141,7 +55,7 @@ bool Shows(uint32_t shown, uint8_t character, bool utf8) {
 // the model shows on black, blanks too, whatever their foreground; without
 // colours every cell keeps the terminal's own. The rest of a terminal larger
 // than the model must be blank.
-std::string Differences(const VirtualTerminal& terminal, const ScreenModel& screen, bool utf8,
+std::string Differences(const TerminalScreen& terminal, const ScreenModel& screen, bool utf8,
                         int terminal_columns, int terminal_rows, bool bold_is_bright,
                         bool in_color = true) {
   std::string differences;
@@ -156,20 +70,20 @@ std::string Differences(const VirtualTerminal& terminal, const ScreenModel& scre
                        ", wanted byte " + std::to_string(cell.character) + "\n";
         continue;
       }
-      if (inside && in_color && terminal.Background(column, row) != 0) {
-        differences += where + "background " + std::to_string(terminal.Background(column, row)) +
+      if (inside && in_color && terminal.TerminalBackground(column, row) != 0) {
+        differences += where + "background " + std::to_string(terminal.TerminalBackground(column, row)) +
                        ", wanted black\n";
       }
-      if (!in_color && !terminal.DefaultBackground(column, row)) {
+      if (!in_color && terminal.TerminalBackground(column, row) != kDefaultColor) {
         differences += where + "has a background of its own\n";
       }
       if (IsBlank(cell.character) || !in_color) {
         continue;
       }
-      const int color = cell.attribute & 0x0F;
-      if (terminal.ForegroundPcColor(column, row) != color) {
+      const int color = cell.Foreground();
+      if (ForegroundPcColor(terminal, column, row) != color) {
         differences += where + "looks like PC colour " +
-                       std::to_string(terminal.ForegroundPcColor(column, row)) + ", wanted " +
+                       std::to_string(ForegroundPcColor(terminal, column, row)) + ", wanted " +
                        std::to_string(color) + "\n";
       }
       if (!bold_is_bright && terminal.Bold(column, row)) {
@@ -455,7 +369,7 @@ TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
         WriteEditorScreen(screen, 0);
         Renderer renderer(terminal_kind.capabilities);
         renderer.SetTerminalRows(size.rows);
-        VirtualTerminal terminal(size.columns, size.rows, terminal_kind.bold_is_bright);
+        TerminalScreen terminal(size.columns, size.rows, terminal_kind.bold_is_bright);
         terminal.Feed(renderer.Render(screen));
         ASSERT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
                               terminal_kind.bold_is_bright, terminal_kind.color),
@@ -515,7 +429,7 @@ TEST(Renderer, WorksOnATerminalLargerThanTheModel) {
     ScreenModel screen(kColumns, kRows);
     WriteEditorScreen(screen, 0);
     Renderer renderer(AnsiFallbackCapabilities(true));
-    VirtualTerminal terminal(kTerminalColumns, kTerminalRows, false);
+    TerminalScreen terminal(kTerminalColumns, kTerminalRows, false);
     terminal.Feed(renderer.Render(screen));
     change.apply(screen);
     terminal.Feed(renderer.Render(screen));
@@ -573,7 +487,7 @@ TEST(Renderer, PaintsOverWhateverTheTerminalShowed) {
     screen.SetForeground(1);
     WriteLine(screen, "(Q)uit");
     Renderer renderer(AnsiFallbackCapabilities(true));
-    VirtualTerminal terminal(kColumns, kRows, false);
+    TerminalScreen terminal(kColumns, kRows, false);
     if (test.rendered_before) {
       terminal.Feed(renderer.Render(screen));
       renderer.Invalidate();
@@ -596,7 +510,7 @@ TEST(Renderer, RepaintsAtANewSize) {
       ScreenModel screen(kColumns, kRows);
       WriteEditorScreen(screen, 0);
       Renderer renderer(terminal_kind.capabilities);
-      VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+      TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
       terminal.Feed(renderer.Render(screen));
       terminal.Resize(size.columns, size.rows);
       screen.Resize(size.columns, size.rows);
@@ -758,7 +672,7 @@ TEST(Renderer, NoByteOfAnyCellReachesTheTerminalAsAControl) {
     const TerminalCapabilities capabilities = AnsiFallbackCapabilities(utf8);
     ScreenModel screen(kColumns, kRows);
     Renderer renderer(capabilities);
-    VirtualTerminal terminal(kColumns, kRows, false);
+    TerminalScreen terminal(kColumns, kRows, false);
     terminal.Feed(renderer.Render(screen));
     // Every byte, the control ranges included, in changing colours.
     for (int byte = 0; byte < 256; ++byte) {
@@ -789,7 +703,7 @@ TEST(Renderer, ShowsControlBytesAsTheirGlyphs) {
     screen.Write(test.byte);
   }
   Renderer renderer(AnsiFallbackCapabilities(true));
-  VirtualTerminal terminal(kColumns, kRows, false);
+  TerminalScreen terminal(kColumns, kRows, false);
   terminal.Feed(renderer.Render(screen));
   for (int column = 0; column < static_cast<int>(std::size(kCases)); ++column) {
     SCOPED_TRACE(column);
@@ -809,13 +723,13 @@ TEST(Renderer, ColorsFollowThePcPalette) {
       screen.Write('0' + color);
     }
     Renderer renderer(terminal_kind.capabilities);
-    VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
     terminal.Feed(renderer.Render(screen));
     for (int step = 0; step < 32; ++step) {
       const int color = step < 16 ? step : 31 - step;
       SCOPED_TRACE(color);
-      EXPECT_EQ(terminal.ForegroundPcColor(step, 0), color);
-      EXPECT_EQ(terminal.Background(step, 0), 0);
+      EXPECT_EQ(ForegroundPcColor(terminal, step, 0), color);
+      EXPECT_EQ(terminal.TerminalBackground(step, 0), 0);
       EXPECT_EQ(terminal.Bold(step, 0), terminal_kind.bold_is_bright && color >= 8);
     }
     // 8-15 are the bright forms of 0-7: no component darker, the whole
@@ -840,7 +754,7 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     screen.SetForeground(14);
     WriteLine(screen, "File Closed.");
     Renderer renderer(terminal_kind.capabilities);
-    VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
     terminal.Feed(renderer.Render(screen));
     // Hidden by whatever ran before; a terminal that cannot show the cursor
     // again cannot hide it either.
@@ -852,8 +766,8 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
     // What the shell writes next shows in the terminal's own colours.
     terminal.Feed("$");
-    EXPECT_EQ(terminal.Foreground(0, 1), -1);
-    EXPECT_TRUE(terminal.DefaultBackground(0, 1));
+    EXPECT_EQ(terminal.TerminalForeground(0, 1), kDefaultColor);
+    EXPECT_EQ(terminal.TerminalBackground(0, 1), kDefaultColor);
     EXPECT_FALSE(terminal.Bold(0, 1));
   }
 }
@@ -868,7 +782,7 @@ TEST(Renderer, ResetMadeBeforeTheLastRenderStillFollowsIt) {
       ScreenModel screen(kColumns, kRows);
       WriteEditorScreen(screen, 0);
       Renderer renderer(terminal_kind.capabilities);
-      VirtualTerminal terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+      TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
       terminal.Feed(renderer.Render(screen));
       screen.SetForeground(1);
       WriteLine(screen, "File Closed.   Saved under \"MENU.SWL\".");

@@ -118,6 +118,13 @@ int TerminalScreen::PcBackground(int column, int row) const {
   return PcColor(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
 }
 
+std::optional<Rgb> TerminalScreen::ForegroundRgb(int column, int row) const {
+  VTermScreenCell cell = CellAt(column, row);
+  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return std::nullopt;
+  vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
+  return Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
+}
+
 bool TerminalScreen::Bold(int column, int row) const { return CellAt(column, row).attrs.bold != 0; }
 
 int TerminalScreen::CursorColumn() const { return Cursor().col; }

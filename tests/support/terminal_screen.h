@@ -6,6 +6,7 @@
 #include <vterm.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@
 inline constexpr int kDefaultColor = -1;
 // A cell's colour outside the 16 of the PC palette.
 inline constexpr int kOtherColor = -2;
+
+// A colour as the terminal shows it, each component 0-255.
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+  int Sum() const { return red + green + blue; }
+};
 
 class TerminalScreen {
  public:
@@ -48,6 +57,8 @@ class TerminalScreen {
   // kOtherColor.
   int PcForeground(int column, int row) const;
   int PcBackground(int column, int row) const;
+  // The cell's foreground as the terminal shows it; nullopt for the default.
+  std::optional<Rgb> ForegroundRgb(int column, int row) const;
   bool Bold(int column, int row) const;
   int CursorColumn() const;
   int CursorRow() const;
