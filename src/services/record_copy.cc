@@ -245,14 +245,14 @@ void OpenBesideTarget(RecordFile& replacement, int record_size) {
 }  // namespace
 
 void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
-  if (!RequireOpen(original)) return;
+  if (!RequireOpen(original.descriptor)) return;
   struct stat status;
   if (fstat(original.descriptor, &status) != 0) {
     FailWithErrno(errno);
     return;
   }
   if (status.st_nlink > 1) {
-    RefuseFile(original, "has other names (hard links), which a new file would part; left as it is");
+    RefuseFile(original.name, "has other names (hard links), which a new file would part; left as it is");
     return;
   }
   if (!ResolveTarget(original)) return;
@@ -269,7 +269,7 @@ void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, i
   // taken over.
   struct stat existing;
   if (lstat(target.name, &existing) == 0) {
-    RefuseTakenName(target);
+    RefuseTakenName(target.name);
     return;
   }
   // The directory through its links, and the name the new file takes in it.
@@ -290,7 +290,7 @@ void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, i
 }
 
 void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
-  if (!RequireOpen(replacement)) return;
+  if (!RequireOpen(replacement.descriptor)) return;
   if (!target.bound) {
     SetIoError(kIoNeverBound);
     return;
@@ -309,7 +309,7 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
                                     : LinkUnnamed(replacement.descriptor, target_path);
   if (!linked) {
     if (errno == EEXIST) {
-      RefuseFile(target, "was made by another program meanwhile; left as it is");
+      RefuseFile(target.name, "was made by another program meanwhile; left as it is");
     } else {
       FailWithErrno(errno);
     }
@@ -325,7 +325,7 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
 }
 
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
-  if (!RequireOpen(replacement)) return;
+  if (!RequireOpen(replacement.descriptor)) return;
   if (!original.bound) {
     SetIoError(kIoNeverBound);
     return;
@@ -336,7 +336,7 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
   struct stat named;
   if (stat(target_path, &replaced) != 0 || !SameFile(replaced, replaced_file) ||
       stat(original.name, &named) != 0 || !SameFile(replaced, named)) {
-    RefuseFile(original, "was replaced by another program meanwhile; left as it is");
+    RefuseFile(original.name, "was replaced by another program meanwhile; left as it is");
     return;
   }
   if (!KeepOwnerAndMode(replacement.descriptor, replaced)) return;
@@ -378,8 +378,8 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
 }
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {
-  if (!RequireOpen(from) || !RequireOpen(to)) return;
-  const int64_t size = OpenFileSize(from);
+  if (!RequireOpen(from.descriptor) || !RequireOpen(to.descriptor)) return;
+  const int64_t size = OpenFileSize(from.descriptor);
   if (size < 0) return;
   const int64_t record_size = from.record_size;
   const int64_t start = int64_t{first_record} * record_size;
@@ -393,8 +393,8 @@ void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int
 }
 
 void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record) {
-  if (!RequireOpen(from)) return;
-  const int64_t size = OpenFileSize(from);
+  if (!RequireOpen(from.descriptor)) return;
+  const int64_t size = OpenFileSize(from.descriptor);
   if (size < 0) return;
   const int64_t record_size = from.record_size;
   const int64_t rest = size - int64_t{first_record} * record_size;

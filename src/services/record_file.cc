@@ -66,7 +66,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   // where the name shows it beforehand.
   struct stat status;
   if (stat(file.name, &status) == 0 && !S_ISREG(status.st_mode)) {
-    RefuseNotRegular(file);
+    RefuseNotRegular(file.name);
     return;
   }
   // A file-size limit must show as a short write, not kill the process. Every
@@ -80,7 +80,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
     // When creating, only a missing directory can be missing.
     const bool creating = (flags & O_CREAT) != 0;
     if (creating && errno == EEXIST) {
-      RefuseTakenName(file);
+      RefuseTakenName(file.name);
       return;
     }
     SetIoError(creating && errno == ENOENT ? kIoPathNotFound
@@ -89,7 +89,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   }
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     CloseDescriptor(descriptor);
-    RefuseNotRegular(file);
+    RefuseNotRegular(file.name);
     return;
   }
   file.descriptor = descriptor;
@@ -160,7 +160,7 @@ void RefuseClaimed(const RecordFile& file, const struct stat& status) {
   } else {
     std::snprintf(why, sizeof why, "another process is editing it");
   }
-  RefuseFile(file, why);
+  RefuseFile(file.name, why);
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ void CreateNewRecordFile(RecordFile& file, int record_size) {
 }
 
 void ClaimRecordFile(RecordFile& file) {
-  if (!RequireOpen(file)) return;
+  if (!RequireOpen(file.descriptor)) return;
   struct stat held;
   if (file.claim >= 0 && fstat(file.claim, &held) == 0) {
     struct stat open_file;
@@ -223,7 +223,7 @@ void ClaimRecordFile(RecordFile& file) {
     }
     CloseDescriptor(claim);
     if (attempt == kClaimAttempts) {
-      RefuseFile(file, "keeps being replaced by another program");
+      RefuseFile(file.name, "keeps being replaced by another program");
       return;
     }
     OpenRecordFile(file, file.record_size);
@@ -232,35 +232,35 @@ void ClaimRecordFile(RecordFile& file) {
 }
 
 void CloseRecordFile(RecordFile& file) {
-  if (!RequireOpen(file)) return;
+  if (!RequireOpen(file.descriptor)) return;
   CloseOpenFile(file);
 }
 
 void SeekRecord(RecordFile& file, int32_t number) {
-  if (!RequireOpen(file)) return;
+  if (!RequireOpen(file.descriptor)) return;
   file.position = static_cast<int64_t>(number) * file.record_size;
 }
 
 int32_t RecordPosition(RecordFile& file) {
-  if (!RequireOpen(file)) return 0;
+  if (!RequireOpen(file.descriptor)) return 0;
   return static_cast<int32_t>(file.position / file.record_size);
 }
 
 int32_t RecordCount(RecordFile& file) {
-  if (!RequireOpen(file)) return 0;
-  const int64_t size = OpenFileSize(file);
+  if (!RequireOpen(file.descriptor)) return 0;
+  const int64_t size = OpenFileSize(file.descriptor);
   if (size < 0) return 0;
   return static_cast<int32_t>(size / file.record_size);
 }
 
 void RequireWholeRecords(RecordFile& file) {
-  if (!RequireOpen(file)) return;
-  const int64_t size = OpenFileSize(file);
+  if (!RequireOpen(file.descriptor)) return;
+  const int64_t size = OpenFileSize(file.descriptor);
   if (size >= 0 && size % file.record_size != 0) SetIoError(kIoShortRead);
 }
 
 void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
-  if (!RequireOpen(file)) return;
+  if (!RequireOpen(file.descriptor)) return;
   // A regular file returns less than asked only at its end; asking again for
   // the rest confirms that.
   const ssize_t moved = PreadAll(file.descriptor, record.data(), record.size(), file.position);
@@ -268,7 +268,7 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record) {
 }
 
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
-  if (!RequireOpen(file)) return;
+  if (!RequireOpen(file.descriptor)) return;
   const int64_t start = file.position;
   const ssize_t moved = PwriteAll(file.descriptor, record.data(), record.size(), start);
   const bool written = MovedRecord(file, moved, record.size(), kIoShortWrite);
@@ -277,6 +277,6 @@ void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   // added at its end (or over its trailing fragment, which ended within
   // them): cut off again, they leave no fragment. A write inside the file
   // leaves it longer than that, and is kept as it went.
-  const int64_t size = OpenFileSize(file);
+  const int64_t size = OpenFileSize(file.descriptor);
   if (size == file.position && ftruncate(file.descriptor, start) == 0) file.position = start;
 }

@@ -1,28 +1,27 @@
 // The checks that the record-file services share among their own files: that
 // a file is open, the size of an open one, and the refusal of a file with a
-// reason the operator reads. Not for the editor.
+// reason the operator reads. They take a record file's descriptor or bound
+// name (RecordFile::descriptor, RecordFile::name). Not for the editor.
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "services/record_file.h"
-
-// Fails with code 103 unless the file is open.
-bool RequireOpen(const RecordFile& file);
+// Fails with code 103 unless `descriptor` is open (not -1).
+bool RequireOpen(int descriptor);
 
 // The size in bytes of the open file, or -1 with the failure's code stored.
-int64_t OpenFileSize(const RecordFile& file);
+int64_t OpenFileSize(int descriptor);
 
 // Stores code 5 (access denied) with "NAME: " and `why` as its reason.
-void RefuseFile(const RecordFile& file, std::string_view why);
+void RefuseFile(const char* name, std::string_view why);
 
 // Refuses a name that is not a plain file (code 5 with a reason).
-void RefuseNotRegular(const RecordFile& file);
+void RefuseNotRegular(const char* name);
 
 // Refuses a name that is taken but did not open as a record file (code 5
 // with a reason): not a plain file, or a file that could not be opened.
-void RefuseTakenName(const RecordFile& file);
+void RefuseTakenName(const char* name);
 
 #endif  // SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
