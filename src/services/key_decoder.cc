@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 namespace {
 
@@ -137,7 +138,6 @@ constexpr Key kNoKey{};
 
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool IsUtf8Follower(uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
 // The terminal's string replies go on from ESC P or ESC ] with a digit or
 // a marker such as '>' (ESC P 1 $ r, ESC P > |, ESC ] 11 ;); Alt with the
 // letter is followed by anything else.
@@ -298,36 +298,6 @@ std::optional<Key> DecodeLinuxFunction(uint8_t final_byte, bool alt) {
     return NamedKeyWith(entry->key, 1, alt);
   }
   return std::nullopt;
-}
-
-// The length of the UTF-8 character that `lead` begins, 0 when it begins
-// none (a follower byte, an overlong two-byte lead, or beyond U+10FFFF).
-size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    return 2;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    return 4;
-  }
-  return 0;
-}
-
-// The code point of a complete UTF-8 character, or nothing when it is
-// malformed (overlong, a surrogate, beyond U+10FFFF).
-std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  char32_t code_point = static_cast<uint8_t>(bytes[0]) & (0x7F >> bytes.size());
-  for (size_t index = 1; index < bytes.size(); ++index) {
-    code_point = (code_point << 6) | (static_cast<uint8_t>(bytes[index]) & 0x3F);
-  }
-  if (code_point < kSmallest[bytes.size()] || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return code_point;
 }
 
 }  // namespace
