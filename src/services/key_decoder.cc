@@ -22,51 +22,39 @@ constexpr std::string_view kLinuxFunction = "\x1b[[";
 constexpr std::string_view kDeviceControlString = "\x1bP";
 constexpr std::string_view kOperatingSystemCommand = "\x1b]";
 
-// The standard forms of the keys that arrive as sequences, unmodified: CSI
-// number ~ (ESC [ 5 ~ Page Up, ESC [ 5 ; 5 ~ with Ctrl), CSI letter (ESC [ 1
-// ; 5 A Ctrl-Up; ESC [ E and ESC [ G the keypad centre), SS3 letter (ESC O P
-// F1) and the Linux console's ESC [ [ letter.
-struct NamedSequence {
-  std::string_view bytes;
+// The keys that arrive as sequences and their standard forms, unmodified:
+// CSI number ~ (ESC [ 5 ~ Page Up, ESC [ 5 ; 5 ~ with Ctrl), CSI letter
+// (ESC [ A Up, ESC [ 1 ; 5 A with Ctrl), SS3 letter (ESC O P F1) and the
+// Linux console's ESC [ [ letter; 0 where the key has no such form.
+struct KeyForms {
   PcKey key;
+  uint8_t tilde_number;
+  char control_letter;
+  char single_shift_letter;
+  char linux_letter;
 };
-constexpr NamedSequence kNamedSequences[] = {
-    {"\x1b[1~", PcKey::kHome},     {"\x1b[2~", PcKey::kInsert},   {"\x1b[3~", PcKey::kDelete},
-    {"\x1b[4~", PcKey::kEnd},      {"\x1b[5~", PcKey::kPageUp},   {"\x1b[6~", PcKey::kPageDown},
-    {"\x1b[7~", PcKey::kHome},     {"\x1b[8~", PcKey::kEnd},      {"\x1b[11~", PcKey::kF1},
-    {"\x1b[12~", PcKey::kF2},      {"\x1b[13~", PcKey::kF3},      {"\x1b[14~", PcKey::kF4},
-    {"\x1b[15~", PcKey::kF5},      {"\x1b[17~", PcKey::kF6},      {"\x1b[18~", PcKey::kF7},
-    {"\x1b[19~", PcKey::kF8},      {"\x1b[20~", PcKey::kF9},      {"\x1b[21~", PcKey::kF10},
-    {"\x1b[23~", PcKey::kF11},     {"\x1b[24~", PcKey::kF12},     {"\x1b[A", PcKey::kUp},
-    {"\x1b[B", PcKey::kDown},      {"\x1b[C", PcKey::kRight},     {"\x1b[D", PcKey::kLeft},
-    {"\x1b[E", PcKey::kCentre},    {"\x1b[F", PcKey::kEnd},       {"\x1b[G", PcKey::kCentre},
-    {"\x1b[H", PcKey::kHome},      {"\x1b[P", PcKey::kF1},        {"\x1b[Q", PcKey::kF2},
-    {"\x1b[R", PcKey::kF3},        {"\x1b[S", PcKey::kF4},        {"\x1b[Z", PcKey::kBackTab},
-    {"\x1bOA", PcKey::kUp},        {"\x1bOB", PcKey::kDown},      {"\x1bOC", PcKey::kRight},
-    {"\x1bOD", PcKey::kLeft},      {"\x1bOE", PcKey::kCentre},    {"\x1bOF", PcKey::kEnd},
-    {"\x1bOH", PcKey::kHome},      {"\x1bOP", PcKey::kF1},        {"\x1bOQ", PcKey::kF2},
-    {"\x1bOR", PcKey::kF3},        {"\x1bOS", PcKey::kF4},        {"\x1b[[A", PcKey::kF1},
-    {"\x1b[[B", PcKey::kF2},       {"\x1b[[C", PcKey::kF3},       {"\x1b[[D", PcKey::kF4},
-    {"\x1b[[E", PcKey::kF5},
+constexpr KeyForms kKeyForms[] = {
+    {PcKey::kF1, 11, 'P', 'P', 'A'},   {PcKey::kF2, 12, 'Q', 'Q', 'B'},
+    {PcKey::kF3, 13, 'R', 'R', 'C'},   {PcKey::kF4, 14, 'S', 'S', 'D'},
+    {PcKey::kF5, 15, 0, 0, 'E'},       {PcKey::kF6, 17, 0, 0, 0},
+    {PcKey::kF7, 18, 0, 0, 0},         {PcKey::kF8, 19, 0, 0, 0},
+    {PcKey::kF9, 20, 0, 0, 0},         {PcKey::kF10, 21, 0, 0, 0},
+    {PcKey::kF11, 23, 0, 0, 0},        {PcKey::kF12, 24, 0, 0, 0},
+    {PcKey::kHome, 1, 'H', 'H', 0},    {PcKey::kHome, 7, 0, 0, 0},
+    {PcKey::kEnd, 4, 'F', 'F', 0},     {PcKey::kEnd, 8, 0, 0, 0},
+    {PcKey::kUp, 0, 'A', 'A', 0},      {PcKey::kDown, 0, 'B', 'B', 0},
+    {PcKey::kRight, 0, 'C', 'C', 0},   {PcKey::kLeft, 0, 'D', 'D', 0},
+    {PcKey::kCentre, 0, 'E', 'E', 0},  {PcKey::kCentre, 0, 'G', 0, 0},
+    {PcKey::kPageUp, 5, 0, 0, 0},      {PcKey::kPageDown, 6, 0, 0, 0},
+    {PcKey::kInsert, 2, 0, 0, 0},      {PcKey::kDelete, 3, 0, 0, 0},
+    {PcKey::kBackTab, 0, 'Z', 0, 0},
 };
 
-// Standard forms of one key whatever the modifiers: the characters of a
-// keypad left in application mode (SS3 letter), the bracketed paste markers,
-// which give no key (the pasted text comes as typed), and Alt with the keys
-// that send control bytes (Backspace and Enter either byte).
-struct FixedSequence {
-  std::string_view bytes;
-  Key key;
-};
-constexpr FixedSequence kFixedSequences[] = {
-    {"\x1bOM", {13, 0}},  {"\x1bOX", {'=', 0}}, {"\x1bOj", {'*', 0}}, {"\x1bOk", {'+', 0}},
-    {"\x1bOl", {',', 0}}, {"\x1bOm", {'-', 0}}, {"\x1bOn", {'.', 0}}, {"\x1bOo", {'/', 0}},
-    {"\x1bOp", {'0', 0}}, {"\x1bOq", {'1', 0}}, {"\x1bOr", {'2', 0}}, {"\x1bOs", {'3', 0}},
-    {"\x1bOt", {'4', 0}}, {"\x1bOu", {'5', 0}}, {"\x1bOv", {'6', 0}}, {"\x1bOw", {'7', 0}},
-    {"\x1bOx", {'8', 0}}, {"\x1bOy", {'9', 0}}, {"\x1b[200~", {}},    {"\x1b[201~", {}},
-    {"\x1b\x7f", {0, 0x0E}}, {"\x1b\x08", {0, 0x0E}}, {"\x1b\t", {0, 0xA5}},
-    {"\x1b\r", {0, 0x1C}},   {"\x1b\n", {0, 0x1C}},
-};
+// A keypad left in application mode sends SS3 and a letter for the
+// character on each key, whatever the modifiers.
+constexpr std::string_view kKeypadLetters = "MXjklmnopqrstuvwxy";
+constexpr std::string_view kKeypadCharacters = "\r=*+,-./0123456789";
+static_assert(kKeypadLetters.size() == kKeypadCharacters.size());
 
 // Alt with a character (ESC character): PC scan codes run along the rows of
 // the keyboard, so each row is its characters and the code of the first.
@@ -80,6 +68,14 @@ constexpr AltRow kAltRows[] = {
     {"asdfghjkl;'`", 0x1E},
     {"\\zxcvbnm,./", 0x2B},
 };
+// Alt with the keys that send control bytes: Backspace and Enter either byte.
+struct AltControlKey {
+  char character;
+  uint8_t scan_code;
+};
+constexpr AltControlKey kAltControlKeys[] = {
+    {0x7F, 0x0E}, {0x08, 0x0E}, {0x09, 0xA5}, {0x0D, 0x1C}, {0x0A, 0x1C},
+};
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 // The terminal's string replies go on from ESC P or ESC ] with a digit or
@@ -89,17 +85,10 @@ bool BeginsStringReply(uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 
 // The key a byte outside any sequence stands for.
 Key PlainKey(uint8_t byte) {
-  switch (byte) {
-    case 0x7F:
-    case 0x08:
-      return {8, 0};  // Backspace: terminals send either.
-    case 0x0D:
-      return {13, 0};  // Enter. A line feed (Ctrl-J) stays character 10.
-    case 0x00:
-      return {0, 0x03};  // Ctrl-@: on the PC keyboard a key without a character.
-    default:
-      return {byte, 0};
-  }
+  if (byte == 0x7F || byte == 0x08) return {8, 0};  // Backspace: terminals send either.
+  if (byte == 0x0D) return {13, 0};  // Enter. A line feed (Ctrl-J) stays character 10.
+  if (byte == 0x00) return {0, 0x03};  // Ctrl-@: on the PC keyboard a key without a character.
+  return {byte, 0};
 }
 
 // A named key with the xterm modifier parameter (1 + Shift 1 + Alt 2 +
@@ -149,25 +138,38 @@ std::optional<Parameters> ParseParameters(std::string_view text) {
 // The standard forms go in first: a terminal string of the same bytes is
 // the same key, or one the standard form has to win.
 KeyDecoder::KeyDecoder(Options options) : options_(std::move(options)) {
-  const auto add_standard = [this](std::string bytes, Key key, std::optional<PcKey> named) {
-    table_.emplace(std::move(bytes), Entry{key, named, false});
+  const auto add = [this](std::string_view introducer, auto rest, Key key,
+                          std::optional<PcKey> named) {
+    table_.emplace(std::string(introducer) + rest, Entry{key, named, false});
   };
-  for (const NamedSequence& sequence : kNamedSequences) {
-    add_standard(std::string(sequence.bytes), {}, sequence.key);
+  for (const KeyForms& forms : kKeyForms) {
+    if (forms.tilde_number != 0) {
+      add(kControlSequence, std::to_string(forms.tilde_number) + '~', {}, forms.key);
+    }
+    if (forms.control_letter != 0) add(kControlSequence, forms.control_letter, {}, forms.key);
+    if (forms.single_shift_letter != 0) add(kSingleShift, forms.single_shift_letter, {}, forms.key);
+    if (forms.linux_letter != 0) add(kLinuxFunction, forms.linux_letter, {}, forms.key);
   }
-  for (const FixedSequence& sequence : kFixedSequences) {
-    add_standard(std::string(sequence.bytes), sequence.key, std::nullopt);
+  for (size_t index = 0; index < kKeypadLetters.size(); ++index) {
+    const Key key{static_cast<uint8_t>(kKeypadCharacters[index]), 0};
+    add(kSingleShift, kKeypadLetters[index], key, std::nullopt);
   }
+  // The bracketed paste markers give no key: the pasted text comes as typed.
+  add(kControlSequence, "200~", {}, std::nullopt);
+  add(kControlSequence, "201~", {}, std::nullopt);
+  constexpr std::string_view kAlt = "\x1b";
   for (const AltRow& row : kAltRows) {
     for (size_t index = 0; index < row.characters.size(); ++index) {
       const Key key{0, static_cast<uint8_t>(row.first_scan_code + index)};
       const char character = row.characters[index];
-      add_standard({static_cast<char>(kEscape), character}, key, std::nullopt);
+      add(kAlt, character, key, std::nullopt);
       if (character >= 'a' && character <= 'z') {
-        add_standard({static_cast<char>(kEscape), static_cast<char>(character - 'a' + 'A')}, key,
-                     std::nullopt);
+        add(kAlt, static_cast<char>(character - 'a' + 'A'), key, std::nullopt);
       }
     }
+  }
+  for (const AltControlKey& control : kAltControlKeys) {
+    add(kAlt, control.character, {0, control.scan_code}, std::nullopt);
   }
   for (const auto& [bytes, key] : options_.extra_sequences) {
     table_.try_emplace(bytes, Entry{key, std::nullopt, true});
@@ -188,18 +190,12 @@ void KeyDecoder::Feed(uint8_t byte) {
         state_ = State::kUtf8;
       }
       return;
-    case State::kEscape:
-      return FeedEscape(byte);
-    case State::kIntroducer:
-      return FeedIntroducer(byte);
-    case State::kSequence:
-      return FeedSequence(byte);
-    case State::kReport:
-      return FeedReport(byte);
-    case State::kString:
-      return FeedString(byte);
-    case State::kUtf8:
-      return FeedUtf8(byte);
+    case State::kEscape: return FeedEscape(byte);
+    case State::kIntroducer: return FeedIntroducer(byte);
+    case State::kSequence: return FeedSequence(byte);
+    case State::kReport: return FeedReport(byte);
+    case State::kString: return FeedString(byte);
+    case State::kUtf8: return FeedUtf8(byte);
     case State::kDiscard:
       if (!IsParameterByte(byte)) {
         Reset();
@@ -240,10 +236,8 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
     introducer_ = byte == '[' ? kControlSequence : kSingleShift;
   } else if (alt_) {
     keys_.push_back({kEscape, 0});
-    alt_ = false;
-    sequence_.assign(1, static_cast<char>(kEscape));
-    Feed(byte);
-    return;
+    Restart(kEscape);
+    return Feed(byte);
   } else if (byte == kEscape) {
     alt_ = true;
   } else if (byte == 'P' || byte == ']') {
@@ -274,9 +268,7 @@ void KeyDecoder::FeedIntroducer(uint8_t byte) {
       return;
     }
     EmitAlt(static_cast<uint8_t>(introducer_.back()));
-    Reset();
-    Feed(byte);
-    return;
+    return Restart(byte);
   }
   state_ = State::kSequence;
   if (introducer_ == kControlSequence && byte == '[') {
@@ -303,9 +295,7 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
   if (!IsFinalByte(byte)) {
     // The byte cannot go on with the sequence: the sequence is dropped and
     // the byte decoded afresh (an ESC starts the next sequence).
-    Reset();
-    Feed(byte);
-    return;
+    return Restart(byte);
   }
   sequence_.push_back(static_cast<char>(byte));
   FinishSequence(byte);
@@ -403,9 +393,7 @@ void KeyDecoder::FeedString(uint8_t byte) {
 void KeyDecoder::FeedUtf8(uint8_t byte) {
   if (!IsUtf8Follower(byte)) {
     // The character broke off: it is dropped and the byte starts anew.
-    Reset();
-    Feed(byte);
-    return;
+    return Restart(byte);
   }
   sequence_.push_back(static_cast<char>(byte));
   if (sequence_.size() < Utf8Length(static_cast<uint8_t>(sequence_[0]))) return;
@@ -431,6 +419,11 @@ void KeyDecoder::EmitAlt(uint8_t character) {
 const KeyDecoder::Entry* KeyDecoder::Find(std::string_view bytes, bool terminal) const {
   const auto found = table_.find(bytes);
   return found != table_.end() && found->second.terminal == terminal ? &found->second : nullptr;
+}
+
+void KeyDecoder::Restart(uint8_t byte) {
+  Reset();
+  Feed(byte);
 }
 
 void KeyDecoder::Reset() {

@@ -96,6 +96,8 @@ class KeyDecoder {
   void EmitAlt(uint8_t character);
   // One value of a mouse report is complete.
   void EndMouseValue();
+  // Drops what was begun and decodes `byte` afresh.
+  void Restart(uint8_t byte);
   void Reset();
 
   Options options_;
