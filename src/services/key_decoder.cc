@@ -1,8 +1,10 @@
 #include "services/key_decoder.h"
 
 #include <algorithm>
+#include <map>
 
 #include "services/cp437.h"
+#include "services/pc_keys.h"
 #include "services/utf8.h"
 
 namespace {
@@ -133,46 +135,64 @@ std::optional<Parameters> ParseParameters(std::string_view text) {
   }
 }
 
-}  // namespace
+// What a standard form stands for: a key, or one whose code follows the
+// modifiers.
+struct StandardForm {
+  Key key;
+  std::optional<PcKey> named;
+};
+using StandardForms = std::map<std::string, StandardForm, std::less<>>;
 
-// The standard forms go in first: a terminal string of the same bytes is
-// the same key, or one the standard form has to win.
-KeyDecoder::KeyDecoder(Options options) : options_(std::move(options)) {
-  const auto add = [this](std::string_view introducer, auto rest, Key key,
-                          std::optional<PcKey> named) {
-    table_.emplace(std::string(introducer) + rest, Entry{key, named, false});
+StandardForms BuildStandardForms() {
+  StandardForms forms;
+  const auto add = [&forms](std::string_view introducer, auto rest, StandardForm form) {
+    forms.emplace(std::string(introducer) + rest, form);
   };
-  for (const KeyForms& forms : kKeyForms) {
-    if (forms.tilde_number != 0) {
-      add(kControlSequence, std::to_string(forms.tilde_number) + '~', {}, forms.key);
-    }
-    if (forms.control_letter != 0) add(kControlSequence, forms.control_letter, {}, forms.key);
-    if (forms.single_shift_letter != 0) add(kSingleShift, forms.single_shift_letter, {}, forms.key);
-    if (forms.linux_letter != 0) add(kLinuxFunction, forms.linux_letter, {}, forms.key);
+  for (const KeyForms& key : kKeyForms) {
+    const StandardForm named{{}, key.key};
+    if (key.tilde_number != 0) add(kControlSequence, std::to_string(key.tilde_number) + '~', named);
+    if (key.control_letter != 0) add(kControlSequence, key.control_letter, named);
+    if (key.single_shift_letter != 0) add(kSingleShift, key.single_shift_letter, named);
+    if (key.linux_letter != 0) add(kLinuxFunction, key.linux_letter, named);
   }
   for (size_t index = 0; index < kKeypadLetters.size(); ++index) {
     const Key key{static_cast<uint8_t>(kKeypadCharacters[index]), 0};
-    add(kSingleShift, kKeypadLetters[index], key, std::nullopt);
+    add(kSingleShift, kKeypadLetters[index], {key, std::nullopt});
   }
   // The bracketed paste markers give no key: the pasted text comes as typed.
-  add(kControlSequence, "200~", {}, std::nullopt);
-  add(kControlSequence, "201~", {}, std::nullopt);
+  add(kControlSequence, "200~", {});
+  add(kControlSequence, "201~", {});
   constexpr std::string_view kAlt = "\x1b";
   for (const AltRow& row : kAltRows) {
     for (size_t index = 0; index < row.characters.size(); ++index) {
-      const Key key{0, static_cast<uint8_t>(row.first_scan_code + index)};
+      const StandardForm alt{{0, static_cast<uint8_t>(row.first_scan_code + index)}, std::nullopt};
       const char character = row.characters[index];
-      add(kAlt, character, key, std::nullopt);
+      add(kAlt, character, alt);
       if (character >= 'a' && character <= 'z') {
-        add(kAlt, static_cast<char>(character - 'a' + 'A'), key, std::nullopt);
+        add(kAlt, static_cast<char>(character - 'a' + 'A'), alt);
       }
     }
   }
   for (const AltControlKey& control : kAltControlKeys) {
-    add(kAlt, control.character, {0, control.scan_code}, std::nullopt);
+    add(kAlt, control.character, {{0, control.scan_code}, std::nullopt});
   }
-  for (const auto& [bytes, key] : options_.extra_sequences) {
-    table_.try_emplace(bytes, Entry{key, std::nullopt, true});
+  return forms;
+}
+
+// The standard forms of every key from its ESC, unmodified, and Alt with
+// each character: one table for every decoder.
+const StandardForm* FindStandardForm(std::string_view bytes) {
+  static const StandardForms forms = BuildStandardForms();
+  const auto found = forms.find(bytes);
+  return found == forms.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+// Of two strings alike the first counts.
+KeyDecoder::KeyDecoder(Options options) : utf8_(options.utf8) {
+  for (auto& [bytes, key] : options.extra_sequences) {
+    terminal_keys_.try_emplace(std::move(bytes), key);
   }
 }
 
@@ -184,7 +204,7 @@ void KeyDecoder::Feed(uint8_t byte) {
         state_ = State::kEscape;
       } else if (byte < 0x80) {
         keys_.push_back(PlainKey(byte));
-      } else if (options_.utf8 && Utf8Length(byte) != 0) {
+      } else if (utf8_ && Utf8Length(byte) != 0) {
         // Without UTF-8 the byte's meaning is unknown: it is dropped.
         sequence_.assign(1, static_cast<char>(byte));
         state_ = State::kUtf8;
@@ -246,7 +266,7 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
     // Alt with a non-ASCII character has no PC code: the whole character,
     // followers included, is swallowed.
     Reset();
-    if (options_.utf8 && Utf8Length(byte) != 0) {
+    if (utf8_ && Utf8Length(byte) != 0) {
       alt_ = true;
       sequence_.assign(1, static_cast<char>(byte));
       state_ = State::kUtf8;
@@ -342,9 +362,9 @@ std::optional<Key> KeyDecoder::StandardKey(uint8_t final_byte) const {
     return std::nullopt;
   }
   form.push_back(static_cast<char>(final_byte));
-  const Entry* entry = Find(form, false);
-  if (entry == nullptr) return std::nullopt;
-  return entry->named ? NamedKeyWith(*entry->named, modifier, alt_) : entry->key;
+  const StandardForm* standard = FindStandardForm(form);
+  if (standard == nullptr) return std::nullopt;
+  return standard->named ? NamedKeyWith(*standard->named, modifier, alt_) : standard->key;
 }
 
 // The values of an X10 mouse report, each a number plus 32, come as raw
@@ -362,7 +382,7 @@ void KeyDecoder::FeedReport(uint8_t byte) {
       return;
     }
   }
-  if (options_.utf8 && Utf8Length(byte) == 2) {
+  if (utf8_ && Utf8Length(byte) == 2) {
     mouse_lead_ = true;
     return;
   }
@@ -406,19 +426,15 @@ void KeyDecoder::FeedUtf8(uint8_t byte) {
 }
 
 bool KeyDecoder::EmitTerminalKey() {
-  const Entry* entry = Find(sequence_, true);
-  if (entry != nullptr) keys_.push_back(entry->key);
-  return entry != nullptr;
+  const auto found = terminal_keys_.find(sequence_);
+  if (found != terminal_keys_.end()) keys_.push_back(found->second);
+  return found != terminal_keys_.end();
 }
 
 void KeyDecoder::EmitAlt(uint8_t character) {
-  const Entry* entry = Find(std::string{static_cast<char>(kEscape), static_cast<char>(character)}, false);
-  if (entry != nullptr) keys_.push_back(entry->key);
-}
-
-const KeyDecoder::Entry* KeyDecoder::Find(std::string_view bytes, bool terminal) const {
-  const auto found = table_.find(bytes);
-  return found != table_.end() && found->second.terminal == terminal ? &found->second : nullptr;
+  const char alt[] = {static_cast<char>(kEscape), static_cast<char>(character)};
+  const StandardForm* standard = FindStandardForm(std::string_view(alt, 2));
+  if (standard != nullptr) keys_.push_back(standard->key);
 }
 
 void KeyDecoder::Restart(uint8_t byte) {

@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "services/pc_keys.h"
-
 // One keystroke: `character` 0 means a key without a character, named by
 // `scan_code`.
 struct Key {
@@ -59,12 +57,6 @@ class KeyDecoder {
   void Clear();
 
  private:
-  // What a sequence of the table stands for.
-  struct Entry {
-    Key key;                     // The key, when `named` is empty.
-    std::optional<PcKey> named;  // A key whose code follows the modifiers.
-    bool terminal = false;       // One of the terminal's own key strings.
-  };
   enum class State : uint8_t {
     kGround,      // The next byte starts a key.
     kEscape,      // ESC (ESC ESC with alt_).
@@ -90,9 +82,6 @@ class KeyDecoder {
   // Queues the key and returns true when sequence_ is one of the terminal's
   // own key strings.
   bool EmitTerminalKey();
-  // The entry of `bytes` from the standard forms, or from the terminal's
-  // strings with `terminal`; null when the table has none.
-  const Entry* Find(std::string_view bytes, bool terminal) const;
   void EmitAlt(uint8_t character);
   // One value of a mouse report is complete.
   void EndMouseValue();
@@ -100,10 +89,9 @@ class KeyDecoder {
   void Restart(uint8_t byte);
   void Reset();
 
-  Options options_;
-  // Every sequence known, from its ESC: the standard forms (unmodified),
-  // Alt with each character, and the terminal's own key strings.
-  std::map<std::string, Entry, std::less<>> table_;
+  bool utf8_;  // Typed text and mouse values are UTF-8.
+  // The terminal's own key strings, consulted after the standard forms.
+  std::map<std::string, Key, std::less<>> terminal_keys_;
 
   State state_ = State::kGround;
   bool alt_ = false;  // ESC came before: the key of what follows with Alt.

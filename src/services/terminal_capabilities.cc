@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "services/pc_keys.h"
+
 // term.h defines macros named after capabilities (columns, lines, bell, ...);
 // it is included here only, after every other header. Capabilities are read
 // by their short names, and the macros that clash with our field names go.

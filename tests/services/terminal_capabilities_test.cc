@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/pc_keys.h"
+
 namespace {
 
 constexpr int kRows = 6;
@@ -81,7 +83,9 @@ TEST_P(TerminalEntry, ClearsAndPlacesTheCursor) {
   emulator_.Send("old\r\nlines");
   // Padding left in would show as text.
   emulator_.Send(capabilities_.clear_screen);
-  for (int row = 0; row < kRows; ++row) EXPECT_EQ(emulator_.Row(row), kBlankRow) << "row " << row;
+  for (int row = 0; row < kRows; ++row) {
+    EXPECT_EQ(emulator_.Row(row), kBlankRow) << "row " << row;
+  }
   EXPECT_EQ(emulator_.Cursor().row, 0);
   EXPECT_EQ(emulator_.Cursor().col, 0);
   emulator_.Send(ExpandCapability(capabilities_.cursor_address, 2, 4) + "x");
@@ -109,7 +113,8 @@ TEST_P(TerminalEntry, ShowsColoursAndResetsThem) {
 TEST_P(TerminalEntry, DeletesAndScrollsLines) {
   emulator_.Send("row0\r\nrow1\r\nrow2");
   if (!capabilities_.delete_line.empty()) {
-    emulator_.Send(ExpandCapability(capabilities_.cursor_address, 1, 0) + capabilities_.delete_line);
+    emulator_.Send(ExpandCapability(capabilities_.cursor_address, 1, 0) +
+                   capabilities_.delete_line);
     EXPECT_EQ(emulator_.Row(1), "row2" + std::string(kColumns - 4, ' '));
     EXPECT_EQ(emulator_.Row(2), kBlankRow);
   }
