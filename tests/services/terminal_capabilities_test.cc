@@ -1,7 +1,6 @@
 #include "services/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <set>
@@ -10,64 +9,19 @@
 #include <vector>
 
 #include "services/pc_keys.h"
+#include "support/terminal_screen.h"
 
 namespace {
 
 constexpr int kRows = 6;
 constexpr int kColumns = 20;
 
-// A terminal emulator that the capabilities of a terminal are sent to, to
-// see that each does on a real screen what it names.
-class Emulator {
- public:
-  Emulator() : terminal_(vterm_new(kRows, kColumns)) {
-    screen_ = vterm_obtain_screen(terminal_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(terminal_); }
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
-
-  void Send(std::string_view bytes) { vterm_input_write(terminal_, bytes.data(), bytes.size()); }
-  // The text of `row`, an empty cell a space.
-  std::string Row(int row) const {
-    std::string text;
-    for (int column = 0; column < kColumns; ++column) {
-      const uint32_t character = Cell(row, column).chars[0];
-      text += character == 0 ? ' ' : static_cast<char>(character);
-    }
-    return text;
-  }
-  // The palette index of the cell's foreground, -1 for the default colour.
-  int Foreground(int row, int column) const {
-    const VTermScreenCell cell = Cell(row, column);
-    return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? -1 : cell.fg.indexed.idx;
-  }
-  VTermPos Cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
-    return position;
-  }
-
- private:
-  VTermScreenCell Cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-    return cell;
-  }
-
-  VTerm* terminal_;
-  VTermScreen* screen_;
-};
-
-const std::string kBlankRow(kColumns, ' ');
-
 // The capabilities of an entry of the system's terminfo database, sent to
-// the emulator.
+// a terminal emulator to see that each does what it names.
 class TerminalEntry : public testing::TestWithParam<const char*> {
  protected:
   const TerminalCapabilities capabilities_ = LoadTerminalCapabilities(GetParam(), true);
-  Emulator emulator_;
+  TerminalScreen screen_{kColumns, kRows, false};
 };
 
 // With and without colours and line deletion; vt100's strings carry padding.
@@ -80,16 +34,16 @@ INSTANTIATE_TEST_SUITE_P(LoadTerminalCapabilities, TerminalEntry,
                          });
 
 TEST_P(TerminalEntry, ClearsAndPlacesTheCursor) {
-  emulator_.Send("old\r\nlines");
+  screen_.Feed("old\r\nlines");
   // Padding left in would show as text.
-  emulator_.Send(capabilities_.clear_screen);
+  screen_.Feed(capabilities_.clear_screen);
   for (int row = 0; row < kRows; ++row) {
-    EXPECT_EQ(emulator_.Row(row), kBlankRow) << "row " << row;
+    EXPECT_EQ(screen_.RowText(row), "") << screen_.ScreenText();
   }
-  EXPECT_EQ(emulator_.Cursor().row, 0);
-  EXPECT_EQ(emulator_.Cursor().col, 0);
-  emulator_.Send(ExpandCapability(capabilities_.cursor_address, 2, 4) + "x");
-  EXPECT_EQ(emulator_.Row(2), "    x" + std::string(kColumns - 5, ' '));
+  EXPECT_EQ(screen_.CursorRow(), 0);
+  EXPECT_EQ(screen_.CursorColumn(), 0);
+  screen_.Feed(ExpandCapability(capabilities_.cursor_address, 2, 4) + "x");
+  EXPECT_EQ(screen_.RowText(2), "    x");
   EXPECT_TRUE(capabilities_.utf8);
 }
 
@@ -103,25 +57,26 @@ TEST_P(TerminalEntry, ShowsColoursAndResetsThem) {
   if (capabilities_.color_count > 16) colors.push_back(capabilities_.color_count - 1);
   for (size_t index = 0; index < colors.size(); ++index) {
     SCOPED_TRACE(testing::Message() << "colour " << colors[index]);
-    emulator_.Send(ExpandCapability(capabilities_.set_foreground, colors[index]) + "c");
-    EXPECT_EQ(emulator_.Foreground(0, static_cast<int>(index)), colors[index]);
+    screen_.Feed(ExpandCapability(capabilities_.set_foreground, colors[index]) + "c");
+    EXPECT_EQ(screen_.TerminalForeground(static_cast<int>(index), 0), colors[index]);
   }
-  emulator_.Send(capabilities_.reset_attributes + "r");
-  EXPECT_EQ(emulator_.Foreground(0, static_cast<int>(colors.size())), -1);
+  screen_.Feed(capabilities_.reset_attributes + "r");
+  EXPECT_EQ(screen_.TerminalForeground(static_cast<int>(colors.size()), 0), kDefaultColor);
 }
 
 TEST_P(TerminalEntry, DeletesAndScrollsLines) {
-  emulator_.Send("row0\r\nrow1\r\nrow2");
+  screen_.Feed("row0\r\nrow1\r\nrow2");
   if (!capabilities_.delete_line.empty()) {
-    emulator_.Send(ExpandCapability(capabilities_.cursor_address, 1, 0) +
+    screen_.Feed(ExpandCapability(capabilities_.cursor_address, 1, 0) +
                    capabilities_.delete_line);
-    EXPECT_EQ(emulator_.Row(1), "row2" + std::string(kColumns - 4, ' '));
-    EXPECT_EQ(emulator_.Row(2), kBlankRow);
+    EXPECT_EQ(screen_.RowText(1), "row2");
+    EXPECT_EQ(screen_.RowText(2), "");
   }
-  emulator_.Send(ExpandCapability(capabilities_.cursor_address, kRows - 1, 0) +
+  screen_.Feed(ExpandCapability(capabilities_.cursor_address, kRows - 1, 0) +
                 capabilities_.scroll_forward);
-  EXPECT_EQ(emulator_.Row(0).substr(0, 3), "row");
-  EXPECT_NE(emulator_.Row(0), "row0" + std::string(kColumns - 4, ' '));
+  // The top line goes: row1 is on it, or row2 once row1 was deleted.
+  EXPECT_EQ(screen_.RowText(0), capabilities_.delete_line.empty() ? "row1" : "row2")
+      << screen_.ScreenText();
 }
 
 std::vector<Key> Decode(KeyDecoder& decoder, std::string_view bytes) {
