@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+
+#include "services/utf8.h"
 
 namespace {
 
@@ -68,19 +69,18 @@ constexpr char kAsciiStandIns[] =
     "=+><||/~o..vn2# ";  // 0xF0: signs; 0xFF the no-break space
 static_assert(sizeof(kAsciiStandIns) == 256 + 1);
 
-// The code point of one well-formed UTF-8 character.
-constexpr char32_t DecodeUtf8(std::string_view text) {
-  const auto lead = static_cast<uint8_t>(text[0]);
-  if (text.size() == 1) {
-    return lead;
+// The code point of a glyph or text character, each one well-formed UTF-8
+// character (a malformed one would stop the build where it is evaluated).
+constexpr char32_t CodePointOf(std::string_view character) { return DecodeUtf8(character).value(); }
+
+// The code point of each byte's glyph.
+constexpr std::array<char32_t, 256> kGlyphCodePoints = [] {
+  std::array<char32_t, 256> code_points{};
+  for (size_t byte = 0; byte < kCp437Glyphs.size(); ++byte) {
+    code_points[byte] = CodePointOf(kCp437Glyphs[byte]);
   }
-  // The lead byte keeps 7 - length bits of the value, each later byte six.
-  char32_t code_point = lead & (0x7F >> text.size());
-  for (size_t index = 1; index < text.size(); ++index) {
-    code_point = (code_point << 6) | (static_cast<uint8_t>(text[index]) & 0x3F);
-  }
-  return code_point;
-}
+  return code_points;
+}();
 
 // The UTF-8 of each byte's character as text: its glyph, but U+0000 for
 // 0x00, whose blank glyph belongs to the space.
@@ -92,7 +92,7 @@ constexpr std::string_view TextCharacter(size_t byte) {
 constexpr size_t kTextCodePoints = [] {
   char32_t largest = 0;
   for (size_t byte = 0; byte < kCp437Glyphs.size(); ++byte) {
-    largest = std::max(largest, DecodeUtf8(TextCharacter(byte)));
+    largest = std::max(largest, CodePointOf(TextCharacter(byte)));
   }
   return static_cast<size_t>(largest) + 1;
 }();
@@ -104,24 +104,12 @@ constexpr std::array<int16_t, kTextCodePoints> kTextBytes = [] {
   std::array<int16_t, kTextCodePoints> bytes{};
   bytes.fill(-1);
   for (size_t byte = 0; byte < kCp437Glyphs.size(); ++byte) {
-    int16_t& entry = bytes[DecodeUtf8(TextCharacter(byte))];
+    int16_t& entry = bytes[CodePointOf(TextCharacter(byte))];
     entry = entry < 0 ? static_cast<int16_t>(byte) : int16_t{-2};
   }
   return bytes;
 }();
 static_assert(std::count(kTextBytes.begin(), kTextBytes.end(), -1) == kTextCodePoints - 256);
-
-// Whether `character` is one whole UTF-8 character of `length` bytes in its
-// shortest form: a lead byte of that many high one bits (none for ASCII),
-// then follower bytes, for a code point that needs them all.
-bool WellFormedUtf8(std::string_view character, size_t length) {
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (character.size() != length || length > 4) return false;
-  const bool followers = std::all_of(character.begin() + 1, character.end(), [](char unit) {
-    return (static_cast<uint8_t>(unit) & 0xC0) == 0x80;
-  });
-  return followers && DecodeUtf8(character) >= kSmallest[length];
-}
 
 }  // namespace
 
@@ -146,7 +134,7 @@ int Cp437FromCodePoint(char32_t code_point) {
   }
   // Byte 0x00 is skipped: its blank glyph is the space, which is 0x20.
   for (int byte = 0x01; byte <= 0xFF; ++byte) {
-    if (DecodeUtf8(kCp437Glyphs[static_cast<size_t>(byte)]) == code_point) {
+    if (kGlyphCodePoints[static_cast<size_t>(byte)] == code_point) {
       return byte;
     }
   }
@@ -162,13 +150,9 @@ void AppendCp437Text(std::span<const uint8_t> bytes, std::string& out) {
 Cp437TextReading ReadCp437Text(std::string_view text, std::span<uint8_t> out) {
   Cp437TextReading reading;
   while (!text.empty()) {
-    // The lead byte's high one bits count the character's bytes; ASCII has
-    // none, and a follower byte (one bit) begins no character.
-    const int ones = std::countl_one(static_cast<uint8_t>(text[0]));
-    const size_t length = ones == 0 ? 1 : static_cast<size_t>(ones);
-    const std::string_view character = text.substr(0, length);
-    const bool well_formed = ones != 1 && WellFormedUtf8(character, length);
-    const char32_t code_point = well_formed ? DecodeUtf8(character) : U'\uFFFD';
+    // A byte that begins no character is taken alone, and stands for none.
+    const size_t length = std::max<size_t>(Utf8Length(static_cast<uint8_t>(text[0])), 1);
+    const char32_t code_point = DecodeUtf8(text.substr(0, length)).value_or(U'\uFFFD');
     const int byte = code_point < kTextBytes.size() ? kTextBytes[code_point] : -1;
     if (byte < 0) {
       reading.complete = false;

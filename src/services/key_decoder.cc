@@ -1,10 +1,11 @@
 #include "services/key_decoder.h"
 
 #include <algorithm>
-#include <optional>
-#include <string_view>
+#include <map>
 
 #include "services/cp437.h"
+#include "services/pc_keys.h"
+#include "services/utf8.h"
 
 namespace {
 
@@ -17,93 +18,45 @@ constexpr int kMouseReportValues = 3;
 // A sequence longer than this is no key: it is dropped up to its end.
 constexpr size_t kMaxSequenceLength = 32;
 
-// The keys that arrive as sequences, in the order of `kScanCodes`.
-enum NamedKey : uint8_t {
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-  kHome, kUp, kPageUp, kLeft, kCentre, kRight, kEnd, kDown, kPageDown, kInsert, kDelete,
-  kBackTab,
+constexpr std::string_view kControlSequence = "\x1b[";
+constexpr std::string_view kSingleShift = "\x1bO";
+constexpr std::string_view kLinuxFunction = "\x1b[[";
+constexpr std::string_view kDeviceControlString = "\x1bP";
+constexpr std::string_view kOperatingSystemCommand = "\x1b]";
+
+// The keys that arrive as sequences and their standard forms, unmodified:
+// CSI number ~ (ESC [ 5 ~ Page Up, ESC [ 5 ; 5 ~ with Ctrl), CSI letter
+// (ESC [ A Up, ESC [ 1 ; 5 A with Ctrl), SS3 letter (ESC O P F1) and the
+// Linux console's ESC [ [ letter; 0 where the key has no such form.
+struct KeyForms {
+  PcKey key;
+  uint8_t tilde_number;
+  char control_letter;
+  char single_shift_letter;
+  char linux_letter;
+};
+constexpr KeyForms kKeyForms[] = {
+    {PcKey::kF1, 11, 'P', 'P', 'A'},   {PcKey::kF2, 12, 'Q', 'Q', 'B'},
+    {PcKey::kF3, 13, 'R', 'R', 'C'},   {PcKey::kF4, 14, 'S', 'S', 'D'},
+    {PcKey::kF5, 15, 0, 0, 'E'},       {PcKey::kF6, 17, 0, 0, 0},
+    {PcKey::kF7, 18, 0, 0, 0},         {PcKey::kF8, 19, 0, 0, 0},
+    {PcKey::kF9, 20, 0, 0, 0},         {PcKey::kF10, 21, 0, 0, 0},
+    {PcKey::kF11, 23, 0, 0, 0},        {PcKey::kF12, 24, 0, 0, 0},
+    {PcKey::kHome, 1, 'H', 'H', 0},    {PcKey::kHome, 7, 0, 0, 0},
+    {PcKey::kEnd, 4, 'F', 'F', 0},     {PcKey::kEnd, 8, 0, 0, 0},
+    {PcKey::kUp, 0, 'A', 'A', 0},      {PcKey::kDown, 0, 'B', 'B', 0},
+    {PcKey::kRight, 0, 'C', 'C', 0},   {PcKey::kLeft, 0, 'D', 'D', 0},
+    {PcKey::kCentre, 0, 'E', 'E', 0},  {PcKey::kCentre, 0, 'G', 0, 0},
+    {PcKey::kPageUp, 5, 0, 0, 0},      {PcKey::kPageDown, 6, 0, 0, 0},
+    {PcKey::kInsert, 2, 0, 0, 0},      {PcKey::kDelete, 3, 0, 0, 0},
+    {PcKey::kBackTab, 0, 'Z', 0, 0},
 };
 
-// The PC scan code of each named key, alone or with a modifier; 0 where the
-// PC keyboard has no code for that combination (the key is then swallowed).
-struct ScanCodes {
-  uint8_t plain;
-  uint8_t shift;
-  uint8_t ctrl;
-  uint8_t alt;
-};
-constexpr ScanCodes kScanCodes[] = {
-    {0x3B, 0x54, 0x5E, 0x68},  // F1
-    {0x3C, 0x55, 0x5F, 0x69},  // F2
-    {0x3D, 0x56, 0x60, 0x6A},  // F3
-    {0x3E, 0x57, 0x61, 0x6B},  // F4
-    {0x3F, 0x58, 0x62, 0x6C},  // F5
-    {0x40, 0x59, 0x63, 0x6D},  // F6
-    {0x41, 0x5A, 0x64, 0x6E},  // F7
-    {0x42, 0x5B, 0x65, 0x6F},  // F8
-    {0x43, 0x5C, 0x66, 0x70},  // F9
-    {0x44, 0x5D, 0x67, 0x71},  // F10
-    {0x85, 0x87, 0x89, 0x8B},  // F11
-    {0x86, 0x88, 0x8A, 0x8C},  // F12
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x49, 0x49, 0x84, 0x99},  // Page Up
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x4C, 0x4C, 0x8F, 0x00},  // Keypad centre
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x51, 0x51, 0x76, 0xA1},  // Page Down
-    {0x52, 0x52, 0x92, 0xA2},  // Insert
-    {0x53, 0x53, 0x93, 0xA3},  // Delete
-    {0x0F, 0x0F, 0x94, 0xA5},  // Shift-Tab (Tab's codes with Ctrl and Alt)
-};
-static_assert(std::size(kScanCodes) == kBackTab + 1);
-
-// CSI number ~ (ESC [ 5 ~ Page Up; ESC [ 5 ; 5 ~ Ctrl-Page Up).
-struct NumberedKey {
-  int number;
-  NamedKey key;
-};
-constexpr NumberedKey kTildeKeys[] = {
-    {1, kHome},   {2, kInsert}, {3, kDelete}, {4, kEnd},   {5, kPageUp}, {6, kPageDown},
-    {7, kHome},   {8, kEnd},    {11, kF1},    {12, kF2},   {13, kF3},    {14, kF4},
-    {15, kF5},    {17, kF6},    {18, kF7},    {19, kF8},   {20, kF9},    {21, kF10},
-    {23, kF11},   {24, kF12},
-};
-
-// Sequences named by their final byte.
-struct LetteredKey {
-  uint8_t final_byte;
-  NamedKey key;
-};
-// CSI letter (ESC [ A Up; ESC [ 1 ; 5 A Ctrl-Up; ESC [ E and ESC [ G the
-// keypad centre).
-constexpr LetteredKey kControlSequenceKeys[] = {
-    {'A', kUp},   {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'E', kCentre},
-    {'F', kEnd},  {'G', kCentre}, {'H', kHome}, {'P', kF1},  {'Q', kF2},
-    {'R', kF3},   {'S', kF4},   {'Z', kBackTab},
-};
-// SS3 letter (ESC O P F1, ESC O A Up).
-constexpr LetteredKey kSingleShiftKeys[] = {
-    {'A', kUp},  {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'E', kCentre}, {'F', kEnd},
-    {'H', kHome}, {'P', kF1},  {'Q', kF2},    {'R', kF3},   {'S', kF4},
-};
-// The Linux console's ESC [ [ letter.
-constexpr LetteredKey kLinuxFunctionKeys[] = {
-    {'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5},
-};
-
-// SS3 from a keypad left in application mode: the characters on its keys.
-struct LetteredCharacter {
-  uint8_t final_byte;
-  uint8_t character;
-};
-constexpr LetteredCharacter kKeypadCharacters[] = {
-    {'M', 13},  {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
-    {'n', '.'}, {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
-    {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
-};
+// A keypad left in application mode sends SS3 and a letter for the
+// character on each key, whatever the modifiers.
+constexpr std::string_view kKeypadLetters = "MXjklmnopqrstuvwxy";
+constexpr std::string_view kKeypadCharacters = "\r=*+,-./0123456789";
+static_assert(kKeypadLetters.size() == kKeypadCharacters.size());
 
 // Alt with a character (ESC character): PC scan codes run along the rows of
 // the keyboard, so each row is its characters and the code of the first.
@@ -117,27 +70,16 @@ constexpr AltRow kAltRows[] = {
     {"asdfghjkl;'`", 0x1E},
     {"\\zxcvbnm,./", 0x2B},
 };
-// Alt with the keys that send control bytes.
+// Alt with the keys that send control bytes: Backspace and Enter either byte.
 struct AltControlKey {
-  uint8_t character;
+  char character;
   uint8_t scan_code;
 };
 constexpr AltControlKey kAltControlKeys[] = {
-    {0x1B, 0x01},  // Esc
-    {0x7F, 0x0E},  // Backspace, either byte
-    {0x08, 0x0E},
-    {0x09, 0xA5},  // Tab
-    {0x0D, 0x1C},  // Enter, either byte
-    {0x0A, 0x1C},
+    {0x7F, 0x0E}, {0x08, 0x0E}, {0x09, 0xA5}, {0x0D, 0x1C}, {0x0A, 0x1C},
 };
-
-// A recognised sequence that gives no key: the paste markers, or a modifier
-// the PC has no code for.
-constexpr Key kNoKey{};
-
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool IsUtf8Follower(uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
 // The terminal's string replies go on from ESC P or ESC ] with a digit or
 // a marker such as '>' (ESC P 1 $ r, ESC P > |, ESC ] 11 ;); Alt with the
 // letter is followed by anything else.
@@ -145,60 +87,22 @@ bool BeginsStringReply(uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 
 // The key a byte outside any sequence stands for.
 Key PlainKey(uint8_t byte) {
-  switch (byte) {
-    case 0x7F:
-    case 0x08:
-      return {8, 0};  // Backspace: terminals send either.
-    case 0x0D:
-      return {13, 0};  // Enter. A line feed (Ctrl-J) stays character 10.
-    case 0x00:
-      return {0, 0x03};  // Ctrl-@: on the PC keyboard a key without a character.
-    default:
-      return {byte, 0};
-  }
-}
-
-// The scan code of Alt with `character`, or 0 when the PC has none.
-uint8_t AltScanCode(uint8_t character) {
-  if (character >= 'A' && character <= 'Z') {
-    character = static_cast<uint8_t>(character - 'A' + 'a');
-  }
-  for (const AltRow& row : kAltRows) {
-    const size_t index = row.characters.find(static_cast<char>(character));
-    if (index != std::string_view::npos) {
-      return static_cast<uint8_t>(row.first_scan_code + index);
-    }
-  }
-  for (const AltControlKey& key : kAltControlKeys) {
-    if (key.character == character) {
-      return key.scan_code;
-    }
-  }
-  return 0;
+  if (byte == 0x7F || byte == 0x08) return {8, 0};  // Backspace: terminals send either.
+  if (byte == 0x0D) return {13, 0};  // Enter. A line feed (Ctrl-J) stays character 10.
+  if (byte == 0x00) return {0, 0x03};  // Ctrl-@: on the PC keyboard a key without a character.
+  return {byte, 0};
 }
 
 // A named key with the xterm modifier parameter (1 + Shift 1 + Alt 2 +
-// Ctrl 4); Alt takes precedence over Ctrl, Ctrl over Shift.
-Key NamedKeyWith(NamedKey key, int modifier_parameter, bool alt) {
+// Ctrl 4); Alt takes precedence over Ctrl, Ctrl over Shift. A code of 0 is
+// no key.
+Key NamedKeyWith(PcKey key, int modifier_parameter, bool alt) {
   const int modifiers = std::max(modifier_parameter - 1, 0);
-  const ScanCodes& codes = kScanCodes[key];
-  uint8_t scan_code = codes.plain;
-  if (alt || (modifiers & 2) != 0) {
-    scan_code = codes.alt;
-  } else if ((modifiers & 4) != 0) {
-    scan_code = codes.ctrl;
-  } else if ((modifiers & 1) != 0) {
-    scan_code = codes.shift;
-  }
-  return {0, scan_code};
-}
-
-template <typename Entry, size_t kSize>
-const Entry* FindFinal(const Entry (&table)[kSize], uint8_t final_byte) {
-  const auto found =
-      std::find_if(std::begin(table), std::end(table),
-                   [final_byte](const Entry& entry) { return entry.final_byte == final_byte; });
-  return found == std::end(table) ? nullptr : found;
+  const PcScanCodes& codes = ScanCodesOf(key);
+  if (alt || (modifiers & 2) != 0) return {0, codes.alt};
+  if ((modifiers & 4) != 0) return {0, codes.ctrl};
+  if ((modifiers & 1) != 0) return {0, codes.shift};
+  return {0, codes.plain};
 }
 
 // The numbers of a parameter string such as "1;5": at most two, each empty
@@ -211,192 +115,122 @@ struct Parameters {
 };
 std::optional<Parameters> ParseParameters(std::string_view text) {
   Parameters parameters;
-  if (text.empty()) {
-    return parameters;
-  }
-  int values[2] = {1, 1};
-  size_t start = 0;
+  if (text.empty()) return parameters;
+  int* const values[] = {&parameters.first, &parameters.second};
   for (;;) {
-    const size_t end = std::min(text.find(';', start), text.size());
-    if (parameters.count == 2) {
-      return std::nullopt;
-    }
-    const std::string_view field = text.substr(start, end - start);
-    if (!field.empty()) {
+    if (parameters.count == 2) return std::nullopt;
+    const size_t end = std::min(text.find(';'), text.size());
+    if (end > 0) {
       int value = 0;
-      for (char digit : field) {
-        if (digit < '0' || digit > '9') {
-          return std::nullopt;
-        }
+      for (const char digit : text.substr(0, end)) {
+        if (digit < '0' || digit > '9') return std::nullopt;
         // Capped: no key has a number this large, and it cannot overflow.
         value = std::min(value * 10 + (digit - '0'), 10000);
       }
-      values[parameters.count] = value;
+      *values[parameters.count] = value;
     }
     ++parameters.count;
-    if (end == text.size()) {
-      break;
-    }
-    start = end + 1;
+    if (end == text.size()) return parameters;
+    text.remove_prefix(end + 1);
   }
-  parameters.first = values[0];
-  parameters.second = values[1];
-  return parameters;
 }
 
-// CSI, parameters, final byte. Nothing when it is not a key of the standard forms.
-std::optional<Key> DecodeControlSequence(std::string_view parameter_text, uint8_t final_byte,
-                                         bool alt) {
-  const std::optional<Parameters> parameters = ParseParameters(parameter_text);
-  if (!parameters) {
-    return std::nullopt;
+// What a standard form stands for: a key, or one whose code follows the
+// modifiers.
+struct StandardForm {
+  Key key;
+  std::optional<PcKey> named;
+};
+using StandardForms = std::map<std::string, StandardForm, std::less<>>;
+
+StandardForms BuildStandardForms() {
+  StandardForms forms;
+  const auto add = [&forms](std::string_view introducer, auto rest, StandardForm form) {
+    forms.emplace(std::string(introducer) + rest, form);
+  };
+  for (const KeyForms& key : kKeyForms) {
+    const StandardForm named{{}, key.key};
+    if (key.tilde_number != 0) add(kControlSequence, std::to_string(key.tilde_number) + '~', named);
+    if (key.control_letter != 0) add(kControlSequence, key.control_letter, named);
+    if (key.single_shift_letter != 0) add(kSingleShift, key.single_shift_letter, named);
+    if (key.linux_letter != 0) add(kLinuxFunction, key.linux_letter, named);
   }
-  if (final_byte == '~') {
-    if (parameters->first == 200 || parameters->first == 201) {
-      return kNoKey;  // Bracketed paste begins or ends: the text comes as typed.
-    }
-    for (const NumberedKey& entry : kTildeKeys) {
-      if (entry.number == parameters->first) {
-        return NamedKeyWith(entry.key, parameters->second, alt);
+  for (size_t index = 0; index < kKeypadLetters.size(); ++index) {
+    const Key key{static_cast<uint8_t>(kKeypadCharacters[index]), 0};
+    add(kSingleShift, kKeypadLetters[index], {key, std::nullopt});
+  }
+  // The bracketed paste markers give no key: the pasted text comes as typed.
+  add(kControlSequence, "200~", {});
+  add(kControlSequence, "201~", {});
+  constexpr std::string_view kAlt = "\x1b";
+  for (const AltRow& row : kAltRows) {
+    for (size_t index = 0; index < row.characters.size(); ++index) {
+      const StandardForm alt{{0, static_cast<uint8_t>(row.first_scan_code + index)}, std::nullopt};
+      const char character = row.characters[index];
+      add(kAlt, character, alt);
+      if (character >= 'a' && character <= 'z') {
+        add(kAlt, static_cast<char>(character - 'a' + 'A'), alt);
       }
     }
-    return std::nullopt;
   }
-  if (const LetteredKey* entry = FindFinal(kControlSequenceKeys, final_byte)) {
-    // The modifier comes second (ESC [ 1 ; 5 A); the first number is 1.
-    // Any other first number makes it a report: ESC [ 24 ; 80 R is where
-    // the cursor is, not F3.
-    if (parameters->first != 1) {
-      return std::nullopt;
-    }
-    return NamedKeyWith(entry->key, parameters->second, alt);
+  for (const AltControlKey& control : kAltControlKeys) {
+    add(kAlt, control.character, {{0, control.scan_code}, std::nullopt});
   }
-  return std::nullopt;
+  return forms;
 }
 
-// SS3, parameters, final byte. Some terminals put the modifier straight after
-// ESC O (ESC O 5 A), others after "1;": the last number is the modifier.
-std::optional<Key> DecodeSingleShift(std::string_view parameter_text, uint8_t final_byte,
-                                     bool alt) {
-  const std::optional<Parameters> parameters = ParseParameters(parameter_text);
-  if (!parameters) {
-    return std::nullopt;
-  }
-  if (const LetteredCharacter* entry = FindFinal(kKeypadCharacters, final_byte)) {
-    return Key{entry->character, 0};
-  }
-  if (const LetteredKey* entry = FindFinal(kSingleShiftKeys, final_byte)) {
-    const int modifier = parameters->count == 2 ? parameters->second : parameters->first;
-    return NamedKeyWith(entry->key, modifier, alt);
-  }
-  return std::nullopt;
-}
-
-// The Linux console's ESC [ [ letter: F1 to F5.
-std::optional<Key> DecodeLinuxFunction(uint8_t final_byte, bool alt) {
-  if (const LetteredKey* entry = FindFinal(kLinuxFunctionKeys, final_byte)) {
-    return NamedKeyWith(entry->key, 1, alt);
-  }
-  return std::nullopt;
-}
-
-// The length of the UTF-8 character that `lead` begins, 0 when it begins
-// none (a follower byte, an overlong two-byte lead, or beyond U+10FFFF).
-size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    return 2;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    return 4;
-  }
-  return 0;
-}
-
-// The code point of a complete UTF-8 character, or nothing when it is
-// malformed (overlong, a surrogate, beyond U+10FFFF).
-std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  char32_t code_point = static_cast<uint8_t>(bytes[0]) & (0x7F >> bytes.size());
-  for (size_t index = 1; index < bytes.size(); ++index) {
-    code_point = (code_point << 6) | (static_cast<uint8_t>(bytes[index]) & 0x3F);
-  }
-  if (code_point < kSmallest[bytes.size()] || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return code_point;
+// The standard forms of every key from its ESC, unmodified, and Alt with
+// each character: one table for every decoder.
+const StandardForm* FindStandardForm(std::string_view bytes) {
+  static const StandardForms forms = BuildStandardForms();
+  const auto found = forms.find(bytes);
+  return found == forms.end() ? nullptr : &found->second;
 }
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(Options options) : options_(std::move(options)) {}
+// Of two strings alike the first counts.
+KeyDecoder::KeyDecoder(Options options) : utf8_(options.utf8) {
+  for (auto& [bytes, key] : options.extra_sequences) {
+    terminal_keys_.try_emplace(std::move(bytes), key);
+  }
+}
 
 void KeyDecoder::Feed(uint8_t byte) {
   switch (state_) {
     case State::kGround:
-      FeedGround(byte);
+      if (byte == kEscape) {
+        sequence_.assign(1, static_cast<char>(byte));
+        state_ = State::kEscape;
+      } else if (byte < 0x80) {
+        keys_.push_back(PlainKey(byte));
+      } else if (utf8_ && Utf8Length(byte) != 0) {
+        // Without UTF-8 the byte's meaning is unknown: it is dropped.
+        sequence_.assign(1, static_cast<char>(byte));
+        state_ = State::kUtf8;
+      }
       return;
-    case State::kEscape:
-      FeedEscape(byte);
-      return;
-    case State::kEscapeEscape:
-      FeedEscapeEscape(byte);
-      return;
-    case State::kControlSequence:
-    case State::kLinuxFunction:
-    case State::kSingleShift:
-      FeedSequence(byte);
-      return;
-    case State::kMouseReport:
-    case State::kMouseReportLead:
-      FeedMouseReport(byte);
-      return;
-    case State::kStringStart:
-      FeedStringStart(byte);
-      return;
-    case State::kString:
-      FeedString(byte);
-      return;
-    case State::kStringEscape:
-      FeedStringEscape(byte);
-      return;
-    case State::kUtf8:
-      FeedUtf8(byte);
-      return;
+    case State::kEscape: return FeedEscape(byte);
+    case State::kIntroducer: return FeedIntroducer(byte);
+    case State::kSequence: return FeedSequence(byte);
+    case State::kReport: return FeedReport(byte);
+    case State::kString: return FeedString(byte);
+    case State::kUtf8: return FeedUtf8(byte);
     case State::kDiscard:
-      FeedDiscard(byte);
+      if (!IsParameterByte(byte)) {
+        Reset();
+        if (!IsFinalByte(byte)) Feed(byte);
+      }
       return;
   }
 }
 
-bool KeyDecoder::AwaitingMore() const { return state_ != State::kGround; }
-
 void KeyDecoder::Timeout() {
-  const size_t prefix = AltPrefixed() ? 2 : 1;
-  switch (state_) {
-    case State::kEscape:
-      keys_.push_back({kEscape, 0});
-      break;
-    case State::kEscapeEscape:
-      keys_.push_back({kEscape, 0});
-      keys_.push_back({kEscape, 0});
-      break;
-    case State::kControlSequence:
-    case State::kSingleShift:
-      // ESC [ or ESC O with nothing after it was Alt with that character.
-      if (pending_.size() == prefix + 1) {
-        EmitAlt(static_cast<uint8_t>(pending_.back()));
-      }
-      break;
-    case State::kStringStart:
-      // ESC P or ESC ] with nothing after it was Alt with that character.
-      EmitAlt(static_cast<uint8_t>(pending_.back()));
-      break;
-    default:
-      break;
+  if (state_ == State::kEscape) {
+    keys_.push_back({kEscape, 0});
+    if (alt_) keys_.push_back({kEscape, 0});
+  } else if (state_ == State::kIntroducer) {
+    EmitAlt(static_cast<uint8_t>(introducer_.back()));
   }
   Reset();
 }
@@ -412,250 +246,207 @@ void KeyDecoder::Clear() {
   Reset();
 }
 
-void KeyDecoder::FeedGround(uint8_t byte) {
-  if (byte == kEscape) {
-    pending_.assign(1, static_cast<char>(byte));
-    state_ = State::kEscape;
-  } else if (byte >= 0x80) {
-    // Without UTF-8 the byte's meaning is unknown: it is dropped.
-    if (options_.utf8 && Utf8Length(byte) != 0) {
-      pending_.assign(1, static_cast<char>(byte));
-      state_ = State::kUtf8;
-    }
-  } else {
-    keys_.push_back(PlainKey(byte));
-  }
-}
-
-void KeyDecoder::FeedEscape(uint8_t byte) {
-  if (byte == '[' || byte == 'O' || byte == kEscape) {
-    pending_.push_back(static_cast<char>(byte));
-    state_ = byte == '[' ? State::kControlSequence
-             : byte == 'O' ? State::kSingleShift
-                           : State::kEscapeEscape;
-    return;
-  }
-  if (byte == 'P' || byte == ']') {
-    pending_.push_back(static_cast<char>(byte));
-    state_ = State::kStringStart;
-    return;
-  }
-  if (byte >= 0x80) {
-    // Alt with a non-ASCII character has no PC code: the whole character,
-    // followers included, is swallowed.
-    if (options_.utf8 && Utf8Length(byte) != 0) {
-      pending_.push_back(static_cast<char>(byte));
-      state_ = State::kUtf8;
-      return;
-    }
-    Reset();
-    return;
-  }
-  EmitAlt(byte);
-  Reset();
-}
-
 // ESC ESC followed by a sequence is that key with Alt, the form some
 // terminals send for Alt with cursor and function keys. Otherwise the first
 // ESC was the Esc key, pressed twice in quick succession: it must still
 // erase a typed line, so it is not taken as Alt+Esc. The second ESC then
 // begins afresh.
-void KeyDecoder::FeedEscapeEscape(uint8_t byte) {
+void KeyDecoder::FeedEscape(uint8_t byte) {
   if (byte == '[' || byte == 'O') {
-    pending_.push_back(static_cast<char>(byte));
-    state_ = byte == '[' ? State::kControlSequence : State::kSingleShift;
+    introducer_ = byte == '[' ? kControlSequence : kSingleShift;
+  } else if (alt_) {
+    keys_.push_back({kEscape, 0});
+    Restart(kEscape);
+    return Feed(byte);
+  } else if (byte == kEscape) {
+    alt_ = true;
+  } else if (byte == 'P' || byte == ']') {
+    introducer_ = byte == 'P' ? kDeviceControlString : kOperatingSystemCommand;
+  } else if (byte >= 0x80) {
+    // Alt with a non-ASCII character has no PC code: the whole character,
+    // followers included, is swallowed.
+    Reset();
+    if (utf8_ && Utf8Length(byte) != 0) {
+      alt_ = true;
+      sequence_.assign(1, static_cast<char>(byte));
+      state_ = State::kUtf8;
+    }
+    return;
+  } else {
+    EmitAlt(byte);
+    Reset();
     return;
   }
-  keys_.push_back({kEscape, 0});
-  pending_.assign(1, static_cast<char>(kEscape));
-  state_ = State::kEscape;
-  Feed(byte);
+  sequence_.push_back(static_cast<char>(byte));
+  state_ = introducer_.empty() ? State::kEscape : State::kIntroducer;
 }
 
-// ESC [, ESC [ [ and ESC O, with or without ESC in front.
-void KeyDecoder::FeedSequence(uint8_t byte) {
-  const size_t prefix = AltPrefixed() ? 3 : 2;
-  if (state_ == State::kControlSequence && byte == '[' && pending_.size() == prefix) {
-    pending_.push_back(static_cast<char>(byte));
-    state_ = State::kLinuxFunction;
+void KeyDecoder::FeedIntroducer(uint8_t byte) {
+  if (introducer_ == kDeviceControlString || introducer_ == kOperatingSystemCommand) {
+    if (BeginsStringReply(byte)) {
+      state_ = State::kString;
+      return;
+    }
+    EmitAlt(static_cast<uint8_t>(introducer_.back()));
+    return Restart(byte);
+  }
+  state_ = State::kSequence;
+  if (introducer_ == kControlSequence && byte == '[') {
+    introducer_ = kLinuxFunction;
+    sequence_.push_back(static_cast<char>(byte));
     return;
   }
-  if (state_ != State::kLinuxFunction && IsParameterByte(byte)) {
-    AddParameterByte(byte);
+  FeedSequence(byte);
+}
+
+void KeyDecoder::FeedSequence(uint8_t byte) {
+  if (introducer_ != kLinuxFunction && IsParameterByte(byte)) {
+    if (sequence_.size() >= kMaxSequenceLength) {
+      Reset();
+      state_ = State::kDiscard;
+      return;
+    }
+    sequence_.push_back(static_cast<char>(byte));
+    // Some terminals end a key string without a final byte (ESC [ 2 $ for
+    // Shift-Insert): a standard sequence would go on, their own string ends.
+    if (EmitTerminalKey()) Reset();
     return;
   }
   if (!IsFinalByte(byte)) {
     // The byte cannot go on with the sequence: the sequence is dropped and
     // the byte decoded afresh (an ESC starts the next sequence).
-    Reset();
-    Feed(byte);
+    return Restart(byte);
+  }
+  sequence_.push_back(static_cast<char>(byte));
+  FinishSequence(byte);
+}
+
+void KeyDecoder::FinishSequence(uint8_t final_byte) {
+  const bool no_parameters = sequence_.size() == introducer_.size() + (alt_ ? 2 : 1);
+  if (introducer_ == kControlSequence && final_byte == 'M' && no_parameters) {
+    // ESC [ M: the values of a mouse report follow, unless the terminal
+    // names these bytes as one of its keys.
+    if (EmitTerminalKey()) {
+      Reset();
+      return;
+    }
+    state_ = State::kReport;
+    mouse_values_left_ = kMouseReportValues;
     return;
   }
-  pending_.push_back(static_cast<char>(byte));
-  const std::string_view parameters =
-      std::string_view(pending_).substr(prefix, pending_.size() - prefix - 1);
-  if (state_ == State::kControlSequence && byte == 'M' && parameters.empty()) {
-    BeginMouseReport();
-    return;
-  }
-  const bool alt = AltPrefixed();
-  const std::optional<Key> key =
-      state_ == State::kControlSequence ? DecodeControlSequence(parameters, byte, alt)
-      : state_ == State::kSingleShift   ? DecodeSingleShift(parameters, byte, alt)
-                                        : DecodeLinuxFunction(byte, alt);
-  if (!key) {
-    FinishForeign();
-    return;
-  }
-  if (*key != kNoKey) {
-    keys_.push_back(*key);
+  if (const std::optional<Key> key = StandardKey(final_byte)) {
+    if (*key != Key{}) keys_.push_back(*key);
+  } else {
+    EmitTerminalKey();
   }
   Reset();
+}
+
+std::optional<Key> KeyDecoder::StandardKey(uint8_t final_byte) const {
+  const size_t begin = introducer_.size() + (alt_ ? 1 : 0);
+  const std::optional<Parameters> parameters = ParseParameters(
+      std::string_view(sequence_).substr(begin, sequence_.size() - begin - 1));
+  if (!parameters) return std::nullopt;
+  // The unmodified form: the number stays before ~, the modifier goes.
+  std::string form(introducer_);
+  int modifier = parameters->second;
+  if (introducer_ == kSingleShift) {
+    // Some terminals put the modifier straight after ESC O (ESC O 5 A),
+    // others after "1;": the last number is the modifier.
+    modifier = parameters->count == 2 ? parameters->second : parameters->first;
+  } else if (final_byte == '~') {
+    form += std::to_string(parameters->first);
+  } else if (parameters->first != 1) {
+    // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
+    // cursor is, not F3.
+    return std::nullopt;
+  }
+  form.push_back(static_cast<char>(final_byte));
+  const StandardForm* standard = FindStandardForm(form);
+  if (standard == nullptr) return std::nullopt;
+  return standard->named ? NamedKeyWith(*standard->named, modifier, alt_) : standard->key;
 }
 
 // The values of an X10 mouse report, each a number plus 32, come as raw
 // bytes of any value. In UTF-8 mouse mode one past 95 comes as a two-byte
 // character: a lead byte with a follower after it is one value, a lead byte
 // without one was a raw value by itself.
-void KeyDecoder::FeedMouseReport(uint8_t byte) {
-  if (state_ == State::kMouseReportLead) {
-    state_ = State::kMouseReport;
+void KeyDecoder::FeedReport(uint8_t byte) {
+  if (mouse_lead_) {
+    mouse_lead_ = false;
     const bool two_byte_value = IsUtf8Follower(byte);
     EndMouseValue();
-    if (two_byte_value) {
-      return;
-    }
+    if (two_byte_value) return;
     if (state_ == State::kGround) {
       Feed(byte);
       return;
     }
   }
-  if (options_.utf8 && Utf8Length(byte) == 2) {
-    state_ = State::kMouseReportLead;
+  if (utf8_ && Utf8Length(byte) == 2) {
+    mouse_lead_ = true;
     return;
   }
   EndMouseValue();
 }
 
-void KeyDecoder::FeedStringStart(uint8_t byte) {
-  if (BeginsStringReply(byte)) {
-    state_ = State::kString;
-    return;
-  }
-  EmitAlt(static_cast<uint8_t>(pending_.back()));
-  Reset();
-  Feed(byte);
+void KeyDecoder::EndMouseValue() {
+  if (--mouse_values_left_ == 0) Reset();
 }
 
 // The body is not kept: a reply of any length is dropped up to its end, ST
 // (ESC \) or, after ESC ], also BEL.
 void KeyDecoder::FeedString(uint8_t byte) {
-  if (byte == kEscape) {
-    state_ = State::kStringEscape;
-  } else if (byte == kBell && pending_.back() == ']') {
+  if (string_escape_) {
     Reset();
-  }
-}
-
-void KeyDecoder::FeedStringEscape(uint8_t byte) {
-  Reset();
-  if (byte != '\\') {
-    // The reply broke off: the ESC begins the next sequence.
-    Feed(kEscape);
-    Feed(byte);
+    if (byte != '\\') {
+      // The reply broke off: the ESC begins the next sequence.
+      Feed(kEscape);
+      Feed(byte);
+    }
+  } else if (byte == kEscape) {
+    string_escape_ = true;
+  } else if (byte == kBell && introducer_ == kOperatingSystemCommand) {
+    Reset();
   }
 }
 
 void KeyDecoder::FeedUtf8(uint8_t byte) {
   if (!IsUtf8Follower(byte)) {
     // The character broke off: it is dropped and the byte starts anew.
-    Reset();
-    Feed(byte);
-    return;
+    return Restart(byte);
   }
-  pending_.push_back(static_cast<char>(byte));
-  const bool alt = static_cast<uint8_t>(pending_[0]) == kEscape;
-  const std::string_view character = std::string_view(pending_).substr(alt ? 1 : 0);
-  if (character.size() < Utf8Length(static_cast<uint8_t>(character[0]))) {
-    return;
-  }
-  const std::optional<char32_t> code_point = DecodeUtf8(character);
+  sequence_.push_back(static_cast<char>(byte));
+  if (sequence_.size() < Utf8Length(static_cast<uint8_t>(sequence_[0]))) return;
+  const std::optional<char32_t> code_point = DecodeUtf8(sequence_);
   const int cp437 = code_point ? Cp437FromCodePoint(*code_point) : -1;
   // A glyph of the control range is dropped too: as a key it would act as
   // that control (a typed note as Enter), and a line cannot store it.
-  if (!alt && cp437 >= 0x20) {
-    keys_.push_back({static_cast<uint8_t>(cp437), 0});
-  }
+  if (!alt_ && cp437 >= 0x20) keys_.push_back({static_cast<uint8_t>(cp437), 0});
   Reset();
 }
 
-void KeyDecoder::FeedDiscard(uint8_t byte) {
-  if (IsParameterByte(byte)) {
-    return;
-  }
-  Reset();
-  if (!IsFinalByte(byte)) {
-    Feed(byte);
-  }
-}
-
-void KeyDecoder::BeginMouseReport() {
-  if (EmitForeign()) {
-    Reset();
-    return;
-  }
-  state_ = State::kMouseReport;
-  mouse_values_left_ = kMouseReportValues;
-}
-
-void KeyDecoder::EndMouseValue() {
-  if (--mouse_values_left_ == 0) {
-    Reset();
-  }
-}
-
-void KeyDecoder::AddParameterByte(uint8_t byte) {
-  if (pending_.size() >= kMaxSequenceLength) {
-    pending_.clear();
-    state_ = State::kDiscard;
-    return;
-  }
-  pending_.push_back(static_cast<char>(byte));
-  // Some terminals end a key string without a final byte (ESC [ 2 $ for
-  // Shift-Insert): a standard sequence would go on, their own string ends.
-  if (EmitForeign()) {
-    Reset();
-  }
-}
-
-bool KeyDecoder::EmitForeign() {
-  for (const auto& [sequence, key] : options_.extra_sequences) {
-    if (sequence == pending_) {
-      keys_.push_back(key);
-      return true;
-    }
-  }
-  return false;
-}
-
-void KeyDecoder::FinishForeign() {
-  EmitForeign();
-  Reset();
-}
-
-bool KeyDecoder::AltPrefixed() const {
-  return pending_.size() >= 2 && static_cast<uint8_t>(pending_[0]) == kEscape &&
-         static_cast<uint8_t>(pending_[1]) == kEscape;
+bool KeyDecoder::EmitTerminalKey() {
+  const auto found = terminal_keys_.find(sequence_);
+  if (found != terminal_keys_.end()) keys_.push_back(found->second);
+  return found != terminal_keys_.end();
 }
 
 void KeyDecoder::EmitAlt(uint8_t character) {
-  const uint8_t scan_code = AltScanCode(character);
-  if (scan_code != 0) {
-    keys_.push_back({0, scan_code});
-  }
+  const char alt[] = {static_cast<char>(kEscape), static_cast<char>(character)};
+  const StandardForm* standard = FindStandardForm(std::string_view(alt, 2));
+  if (standard != nullptr) keys_.push_back(standard->key);
+}
+
+void KeyDecoder::Restart(uint8_t byte) {
+  Reset();
+  Feed(byte);
 }
 
 void KeyDecoder::Reset() {
   state_ = State::kGround;
-  pending_.clear();
+  alt_ = false;
+  introducer_ = {};
+  sequence_.clear();
+  mouse_lead_ = false;
+  string_escape_ = false;
 }

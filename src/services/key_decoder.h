@@ -8,7 +8,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,7 +44,7 @@ class KeyDecoder {
 
   void Feed(uint8_t byte);
   // True while the bytes fed so far end inside a sequence that may go on.
-  bool AwaitingMore() const;
+  bool AwaitingMore() const { return state_ != State::kGround; }
   // The timeout passed with nothing more: a lone Esc becomes the Esc key
   // (ESC ESC two of them, ESC [ Alt+[, ESC O Alt+O, ESC P Alt+P, ESC ]
   // Alt+]), an unfinished sequence, report or character is dropped.
@@ -53,57 +57,53 @@ class KeyDecoder {
   void Clear();
 
  private:
-  // What the bytes in `pending_` have started.
   enum class State : uint8_t {
-    kGround,           // Nothing: the next byte starts a key.
-    kEscape,           // ESC.
-    kEscapeEscape,     // ESC ESC: Alt+Esc, or Alt with the sequence after it.
-    kControlSequence,  // ESC [ (or ESC ESC [) and parameter bytes.
-    kLinuxFunction,    // ESC [ [ (or ESC ESC [ [): one letter follows.
-    kSingleShift,      // ESC O (or ESC ESC O) and parameter bytes.
-    kMouseReport,      // ESC [ M (or ESC ESC [ M) and part of the values after it.
-    kMouseReportLead,  // The same, and a UTF-8 lead byte that may begin a value.
-    kStringStart,      // ESC P or ESC ]: a string reply, or Alt with that character.
-    kString,           // Inside a string reply, up to its terminator.
-    kStringEscape,     // ESC inside a string reply: its terminator, or a break.
-    kUtf8,             // A UTF-8 lead byte, maybe after ESC, and its followers.
-    kDiscard,          // A sequence too long to be a key, up to its end.
+    kGround,      // The next byte starts a key.
+    kEscape,      // ESC (ESC ESC with alt_).
+    kIntroducer,  // ESC and introducer_: a sequence or reply, or Alt with that character.
+    kSequence,    // Parameter bytes of a sequence, up to its final byte.
+    kReport,      // The values of a mouse report.
+    kString,      // The body of a string reply, up to its terminator.
+    kUtf8,        // A UTF-8 character, maybe after ESC, and its followers.
+    kDiscard,     // A sequence too long to be a key, up to its end.
   };
 
-  void FeedGround(uint8_t byte);
   void FeedEscape(uint8_t byte);
-  void FeedEscapeEscape(uint8_t byte);
+  void FeedIntroducer(uint8_t byte);
   void FeedSequence(uint8_t byte);
-  void FeedMouseReport(uint8_t byte);
-  void FeedStringStart(uint8_t byte);
+  void FeedReport(uint8_t byte);
   void FeedString(uint8_t byte);
-  void FeedStringEscape(uint8_t byte);
   void FeedUtf8(uint8_t byte);
-  void FeedDiscard(uint8_t byte);
-  // ESC [ M ends: the values of a mouse report follow, unless the terminal
-  // names these bytes as one of its keys.
-  void BeginMouseReport();
+  // The final byte is in sequence_: the standard forms decide, then the
+  // terminal's own strings; else the sequence is swallowed.
+  void FinishSequence(uint8_t final_byte);
+  // The key of sequence_ in the standard forms, modifiers applied.
+  std::optional<Key> StandardKey(uint8_t final_byte) const;
+  // Queues the key and returns true when sequence_ is one of the terminal's
+  // own key strings.
+  bool EmitTerminalKey();
+  void EmitAlt(uint8_t character);
   // One value of a mouse report is complete.
   void EndMouseValue();
-  // Adds a parameter byte, or gives up on a sequence grown too long.
-  void AddParameterByte(uint8_t byte);
-  // True, with the key queued, when `pending_` is one of the terminal's own
-  // key strings.
-  bool EmitForeign();
-  // A complete sequence the standard forms do not know: the terminal's own
-  // strings decide, else it is swallowed.
-  void FinishForeign();
-  // True when `pending_` began with ESC ESC, the Alt prefix of a sequence.
-  bool AltPrefixed() const;
-  void EmitAlt(uint8_t character);
+  // Drops what was begun and decodes `byte` afresh.
+  void Restart(uint8_t byte);
   void Reset();
 
-  Options options_;
+  bool utf8_;  // Typed text and mouse values are UTF-8.
+  // The terminal's own key strings, consulted after the standard forms.
+  std::map<std::string, Key, std::less<>> terminal_keys_;
+
   State state_ = State::kGround;
-  // Bytes of an unfinished sequence or UTF-8 character; of a mouse report or
-  // string reply only its introducer, so a report of any length holds no more.
-  std::string pending_;
+  bool alt_ = false;  // ESC came before: the key of what follows with Alt.
+  // The sequence's ESC and the bytes that name its form ("\x1b[", "\x1bO",
+  // "\x1b[[", "\x1bP", "\x1b]").
+  std::string_view introducer_;
+  // The bytes of the unfinished sequence (Alt's ESC included) or UTF-8
+  // character; of a report or string reply nothing past its introducer.
+  std::string sequence_;
   int mouse_values_left_ = 0;  // Still to come, of the three a mouse report carries.
+  bool mouse_lead_ = false;    // A UTF-8 lead byte may begin a two-byte mouse value.
+  bool string_escape_ = false;  // ESC inside a string reply: its terminator, or a break.
   std::deque<Key> keys_;
 };
 

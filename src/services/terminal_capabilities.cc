@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "services/pc_keys.h"
+
 // term.h defines macros named after capabilities (columns, lines, bell, ...);
 // it is included here only, after every other header. Capabilities are read
 // by their short names, and the macros that clash with our field names go.
@@ -35,19 +37,21 @@
 
 namespace {
 
-// Terminfo key strings and the PC scan code each key stands for.
+// Terminfo key strings and the PC key each stands for.
 struct KeyCapability {
   const char* name;
-  uint8_t scan_code;
+  PcKey key;
 };
 
 constexpr std::array<KeyCapability, 23> kKeyCapabilities = {{
-    {"kf1", 0x3B},   {"kf2", 0x3C},   {"kf3", 0x3D},   {"kf4", 0x3E},
-    {"kf5", 0x3F},   {"kf6", 0x40},   {"kf7", 0x41},   {"kf8", 0x42},
-    {"kf9", 0x43},   {"kf10", 0x44},  {"kf11", 0x85},  {"kf12", 0x86},
-    {"khome", 0x47}, {"kcuu1", 0x48}, {"kpp", 0x49},   {"kcub1", 0x4B},
-    {"kcuf1", 0x4D}, {"kend", 0x4F},  {"kcud1", 0x50}, {"knp", 0x51},
-    {"kich1", 0x52}, {"kdch1", 0x53}, {"kcbt", 0x0F},
+    {"kf1", PcKey::kF1},       {"kf2", PcKey::kF2},      {"kf3", PcKey::kF3},
+    {"kf4", PcKey::kF4},       {"kf5", PcKey::kF5},      {"kf6", PcKey::kF6},
+    {"kf7", PcKey::kF7},       {"kf8", PcKey::kF8},      {"kf9", PcKey::kF9},
+    {"kf10", PcKey::kF10},     {"kf11", PcKey::kF11},    {"kf12", PcKey::kF12},
+    {"khome", PcKey::kHome},   {"kcuu1", PcKey::kUp},    {"kpp", PcKey::kPageUp},
+    {"kcub1", PcKey::kLeft},   {"kcuf1", PcKey::kRight}, {"kend", PcKey::kEnd},
+    {"kcud1", PcKey::kDown},   {"knp", PcKey::kPageDown}, {"kich1", PcKey::kInsert},
+    {"kdch1", PcKey::kDelete}, {"kcbt", PcKey::kBackTab},
 }};
 
 // Terminfo strings may carry padding ("$<5>", "$<2*/>"), which only tputs
@@ -166,7 +170,8 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   for (const KeyCapability& key : kKeyCapabilities) {
     std::string sequence = StringCapability(key.name);
     if (!sequence.empty()) {
-      capabilities.key_sequences.emplace_back(std::move(sequence), Key{0, key.scan_code});
+      capabilities.key_sequences.emplace_back(std::move(sequence),
+                                              Key{0, ScanCodesOf(key.key).plain});
     }
   }
   del_curterm(cur_term);

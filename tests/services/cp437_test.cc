@@ -1,8 +1,10 @@
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,49 @@ TEST(Cp437AsciiStandIn, LooksLikeTheGlyph) {
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{test.byte});
     EXPECT_EQ(Cp437AsciiStandIn(test.byte), test.stand_in);
+  }
+}
+
+// The one reader of UTF-8, for typed keys and for text alike.
+TEST(DecodeUtf8, WholeCharactersInTheirShortestFormOnly) {
+  const struct {
+    std::string_view name;
+    std::string_view character;
+    std::optional<char32_t> code_point;
+  } kCases[] = {
+      {"ascii", "A", U'A'},
+      {"nul", std::string_view("\0", 1), U'\0'},
+      {"two bytes", "\xC3\xA9", U'\u00E9'},
+      {"three bytes", "\xE2\x8C\x82", U'\u2302'},
+      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600'},
+      {"the last code point", "\xF4\x8F\xBF\xBF", U'\U0010FFFF'},
+      {"nothing", "", std::nullopt},
+      {"a lone follower", "\x80", std::nullopt},
+      {"a lead alone", "\xC3", std::nullopt},
+      {"a byte too many", "\xC3\xA9\xA9", std::nullopt},
+      {"ascii where a follower belongs", "\xE2\x8Cx", std::nullopt},
+      {"overlong two bytes", "\xC1\x81", std::nullopt},
+      {"overlong three bytes", "\xE0\x80\xAF", std::nullopt},
+      {"overlong four bytes", "\xF0\x82\x8C\x82", std::nullopt},
+      {"a surrogate", "\xED\xA0\x80", std::nullopt},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+      {"a lead beyond U+10FFFF", "\xF5\x80\x80\x80", std::nullopt},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(DecodeUtf8(test.character), test.code_point);
+  }
+}
+
+TEST(ReadCp437Text, ASurrogateOrACodePointBeyondUnicodeIsNoUtf8) {
+  for (const std::string_view text :
+       {"a\xED\xA0\x80", "a\xF4\x90\x80\x80", "a\xF5\x80\x80\x80"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(text)));
+    std::array<uint8_t, 4> read{};
+    const Cp437TextReading reading = ReadCp437Text(text, read);
+    EXPECT_FALSE(reading.complete);
+    EXPECT_EQ(reading.characters, 1u);
+    EXPECT_EQ(reading.stranger, U'\uFFFD');
   }
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Failing rows print keys as {character, scan code}.
@@ -49,6 +50,12 @@ Case Report(std::string_view name, std::string_view bytes) {
 }
 
 const std::string kTooLong = "\x1b[" + std::string(40, '1') + "Ab";
+// The parameters of a sequence the decoder still holds whole (32 bytes with
+// its ESC [), and one byte more.
+const std::string kLongestKept = "\x1b[1;" + std::string(27, '0') + "5A";
+const std::string kOneTooLong = "\x1b[1;" + std::string(28, '0') + "5A";
+const std::string kTooLongThenUp = "\x1b[" + std::string(40, '1') + "\x1b[A";
+const std::string kTooLongThenControl = "\x1b[" + std::string(40, '1') + "\x04";
 // A clipboard reply far longer than any sequence the decoder holds.
 const std::string kLongStringReply = "\x1b]52;c;" + std::string(600, 'Q') + "\x07";
 
@@ -66,6 +73,8 @@ const Case kCases[] = {
     {"lone esc", "\x1b", {Char(27)}, true},
     {"esc pressed twice is esc twice", "\x1b\x1b", {Char(27), Char(27)}, true},
     {"esc then alt with a letter", "\x1b\x1b" "a", {Char(27), Scan(0x1E)}},
+    {"three escs", "\x1b\x1b\x1b", {Char(27), Char(27), Char(27)}, true},
+    {"esc then alt-p", "\x1b\x1bP", {Char(27), Scan(0x19)}, true},
     // CSI cursor and editing keys.
     {"up", "\x1b[A", {Scan(0x48)}},
     {"down", "\x1b[B", {Scan(0x50)}},
@@ -98,6 +107,12 @@ const Case kCases[] = {
      {Scan(0xA2), Scan(0xA3), Scan(0x99), Scan(0xA1)}},
     {"shift-page up keeps the code", "\x1b[5;2~", {Scan(0x49)}},
     {"ctrl-shift is ctrl, ctrl-alt is alt", "\x1b[1;6A\x1b[1;7A", {Scan(0x8D), Scan(0x98)}},
+    {"modifier bits past ctrl are ignored", "\x1b[1;9A\x1b[1;13A\x1b[1;99999A",
+     {Scan(0x48), Scan(0x8D), Scan(0x98)}},
+    {"empty and zero-led numbers", "\x1b[;5A\x1b[1;A\x1b[05;05~\x1b[~\x1b[5;~",
+     {Scan(0x8D), Scan(0x48), Scan(0x84), Scan(0x47), Scan(0x49)}},
+    {"huge and zero numbers are no keys", "\x1b[99999999~\x1b[0~\x1b[0Ax", {Char('x')}},
+    {"esc esc with a modifier is alt", "\x1b\x1b[1;5A\x1b\x1b[5;5~", {Scan(0x98), Scan(0x99)}},
     {"modified function keys",
      "\x1b[15;2~\x1b[21;5~\x1b[17;3~\x1b[23;2~\x1b[24;2~\x1b[23;5~\x1b[24;5~\x1b[23;3~"
      "\x1b[24;3~",
@@ -113,6 +128,9 @@ const Case kCases[] = {
     {"ss3 with a modifier", "\x1bO5A\x1bO1;2P", {Scan(0x8D), Scan(0x54)}},
     {"ss3 application keypad", "\x1bOM\x1bOp\x1bOy\x1bOk",
      {Char(13), Char('0'), Char('9'), Char('+')}},
+    {"keypad characters ignore modifiers and alt", "\x1bO5M\x1b\x1bOp\x1bO1;3q",
+     {Char(13), Char('0'), Char('1')}},
+    {"ss3 modifier alone or last", "\x1bO3P\x1bO1;5Q\x1bO;2R", {Scan(0x68), Scan(0x5F), Scan(0x56)}},
     // The Linux console.
     {"linux function keys", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
      {Scan(0x3B), Scan(0x3C), Scan(0x3D), Scan(0x3E), Scan(0x3F)}},
@@ -145,11 +163,20 @@ const Case kCases[] = {
     {"three parameters", "\x1b[1;2;3Ax", {Char('x')}},
     {"unknown ss3", "\x1bOzx", {Char('x')}},
     {"unknown linux letter", "\x1b[[Zx", {Char('x')}},
+    {"a linux key takes no parameters", "\x1b[[1A", {Char('1'), Char('A')}},
+    {"linux introducer dropped at the timeout", "\x1b[[", {}, true},
+    {"esc bracket then a control byte", "\x1b[\x03\x1bO\x1b", {Char(3), Char(27)}, true},
+    {"esc esc bracket alone is alt-[", "\x1b\x1b[", {Scan(0x1A)}, true},
+    {"esc esc o alone is alt-o", "\x1b\x1bO", {Scan(0x18)}, true},
     {"control byte breaks a sequence", "\x1b[1\x03", {Char(3)}},
     {"esc restarts a sequence", "\x1b[1\x1b[A", {Scan(0x48)}},
     {"delete breaks ss3", "\x1bO\x7f", {Char(8)}},
     {"unfinished sequence dropped at the timeout", "\x1b[1;5", {}, true},
     {"too long", kTooLong, {Char('b')}},
+    {"longest sequence kept", kLongestKept, {Scan(0x8D)}},
+    {"one byte too long", kOneTooLong, {}},
+    {"esc ends a sequence too long", kTooLongThenUp, {Scan(0x48)}},
+    {"control byte ends a sequence too long", kTooLongThenControl, {Char(4)}},
     // Reports the terminal sends on its own. Read as keys their bytes would
     // delete ("D", and "d" upper-cased), quit, append and step.
     Report("x10 mouse report", "\x1b[MDQ]"),
@@ -194,6 +221,11 @@ const Case kCases[] = {
     {"esc then a string reply", "\x1b\x1b]11;rgb:0000/0000/0000\x07x", {Char(27), Char('x')}},
     {"esc breaks off a string reply", "\x1b]11;rgb:00\x1b[Ax", {Scan(0x48), Char('x')}},
     {"mouse report dropped at the timeout", "\x1b[MD", {}, true},
+    {"mouse values may be esc", "\x1b[M\x1b\x1b\x1bx", {Char('x')}},
+    {"a utf-8 lead before esc in a mouse report", "\x1b[M\xc5\x1b[Ax", {Char('A'), Char('x')}},
+    {"alt-p before a terminator", "\x1bP\x1b\\", {Scan(0x19), Scan(0x2B)}},
+    {"alt-] before a bell", "\x1b]\x07", {Scan(0x1B), Char(7)}},
+    {"esc esc breaks off a string reply", "\x1bP1\x1b\x1b[A", {Scan(0x98)}},
     {"string reply dropped at the timeout", "\x1bP1$r0", {}, true},
     // UTF-8 typed text.
     {"utf-8 in code page 437", "\xc3\xa9\xe2\x96\x91\xce\xb1\xc2\xa0\xe2\x8c\x82",
@@ -207,6 +239,8 @@ const Case kCases[] = {
     {"surrogate", "\xed\xa0\x80x", {Char('x')}},
     {"beyond unicode", "\xf4\x90\x80\x80\xf5x", {Char('x')}},
     {"unfinished utf-8 at the timeout", "\xe2\x96", {}, true},
+    {"unfinished alt with utf-8 at the timeout", "\x1b\xe2\x96", {}, true},
+    {"esc breaks a utf-8 character", "\xc3\x1b[A\x1b\xc3x", {Scan(0x48), Char('x')}},
 };
 
 TEST(KeyDecoder, Table) {
@@ -274,16 +308,46 @@ TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
   EXPECT_FALSE(decoder.AwaitingMore());
 }
 
+// The terminal's own key strings fill in where the standard forms have no
+// key; where both know a sequence, the standard form decides.
 TEST(KeyDecoder, TerminalKeyStringsOnlyWhereTheStandardFormsFail) {
-  KeyDecoder decoder(KeyDecoder::Options{
-      .utf8 = true,
-      .extra_sequences = {{"\x1b[a", Scan(0x48)},     // Final byte the forms do not know.
-                          {"\x1b[2$", Scan(0x52)},    // No final byte at all.
-                          {"\x1b[11~", Scan(0x99)}},  // A standard form: F1 wins.
-  });
-  EXPECT_EQ(Decode(decoder, "\x1b[a\x1b[2$x\x1b[11~\x1b[b", false),
-            (std::vector<Key>{Scan(0x48), Scan(0x52), Char('x'), Scan(0x3B)}));
-  EXPECT_FALSE(decoder.AwaitingMore());
+  struct KeyStringCase {
+    std::string_view name;
+    std::vector<std::pair<std::string, Key>> key_strings;
+    std::string_view bytes;
+    std::vector<Key> keys;
+  };
+  const KeyStringCase kKeyStringCases[] = {
+      {"a final byte the forms do not know", {{"\x1b[a", Scan(0x48)}}, "\x1b[a", {Scan(0x48)}},
+      {"no final byte at all", {{"\x1b[2$", Scan(0x52)}}, "\x1b[2$x", {Scan(0x52), Char('x')}},
+      {"a string that begins a standard form ends it",
+       {{"\x1b[1", Scan(0x99)}},
+       "\x1b[1;5A",
+       {Scan(0x99), Char(';'), Char('5'), Char('A')}},
+      {"the first of two strings alike", {{"\x1b[a", Scan(0x48)}, {"\x1b[a", Scan(0x50)}}, "\x1b[a",
+       {Scan(0x48)}},
+      {"an unknown linux letter", {{"\x1b[[Z", Scan(0x44)}}, "\x1b[[Z", {Scan(0x44)}},
+      {"a tilde key wins", {{"\x1b[11~", Scan(0x99)}}, "\x1b[11~", {Scan(0x3B)}},
+      {"a modified key wins", {{"\x1b[1;5A", Scan(0x99)}}, "\x1b[1;5A", {Scan(0x8D)}},
+      {"a linux key wins", {{"\x1b[[A", Scan(0x99)}}, "\x1b[[A", {Scan(0x3B)}},
+      {"a keypad character wins", {{"\x1bOw", Scan(0x99)}}, "\x1bOw", {Char('7')}},
+      {"a paste marker wins", {{"\x1b[200~", Scan(0x99)}}, "\x1b[200~", {}},
+      {"alt with a character wins", {{"\x1b\t", Scan(0x0F)}}, "\x1b\t", {Scan(0xA5)}},
+      {"alt with a character without a code", {{"\x1b!", Scan(0x99)}}, "\x1b!x", {Char('x')}},
+      {"esc bracket m with a number", {{"\x1b[M", Scan(0x3B)}}, "\x1b[1Mx", {Char('x')}},
+      {"with alt in front the string is another",
+       {{"\x1b[a", Scan(0x48)}},
+       "\x1b\x1b[ax",
+       {Char('x')}},
+      {"a string with alt in front", {{"\x1b\x1b[a", Scan(0x98)}}, "\x1b\x1b[a", {Scan(0x98)}},
+      {"a string without esc", {{"ab", Scan(0x99)}}, "ab", {Char('a'), Char('b')}},
+  };
+  for (const KeyStringCase& test : kKeyStringCases) {
+    SCOPED_TRACE(test.name);
+    KeyDecoder decoder(KeyDecoder::Options{.utf8 = true, .extra_sequences = test.key_strings});
+    EXPECT_EQ(Decode(decoder, test.bytes, false), test.keys);
+    EXPECT_FALSE(decoder.AwaitingMore());
+  }
 }
 
 // Without UTF-8 every value of a mouse report is one byte, a lead byte too.

@@ -3,73 +3,136 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/pc_keys.h"
+#include "support/terminal_screen.h"
 
 namespace {
 
-// What the fields of one terminfo entry expand to, as the entries that come
-// with the system's terminfo database describe them.
-struct EntryCase {
-  const char* term;
-  int color_count;
-  const char* clear_screen;
-  const char* address_row_2_column_4;
-  const char* bright_red;  // set_foreground of 9, empty without colours.
-  const char* reset_attributes;
-  const char* delete_line;
+constexpr int kRows = 6;
+constexpr int kColumns = 20;
+
+// The capabilities of an entry of the system's terminfo database, sent to
+// a terminal emulator to see that each does what it names.
+class TerminalEntry : public testing::TestWithParam<const char*> {
+ protected:
+  const TerminalCapabilities capabilities_ = LoadTerminalCapabilities(GetParam(), true);
+  TerminalScreen screen_{kColumns, kRows, false};
 };
 
-const EntryCase kEntries[] = {
-    {"xterm-256color", 256, "\033[H\033[2J", "\033[3;5H", "\033[91m", "\033(B\033[m",
-     "\033[M"},
-    {"linux", 8, "\033[H\033[J", "\033[3;5H", "\033[39m", "\033[m\017", "\033[M"},
-    {"tmux", 8, "\033[H\033[J", "\033[3;5H", "\033[39m", "\033[m\017", "\033[M"},
-    // Its padding ("$<5>") is dropped: we write no delays.
-    {"vt100", 0, "\033[H\033[J", "\033[3;5H", "", "\033[m\017", ""},
-};
+// With and without colours and line deletion; vt100's strings carry padding.
+INSTANTIATE_TEST_SUITE_P(LoadTerminalCapabilities, TerminalEntry,
+                         testing::Values("xterm-256color", "linux", "tmux", "vt100"),
+                         [](const testing::TestParamInfo<const char*>& entry) {
+                           std::string name = entry.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
-TEST(LoadTerminalCapabilities, ReadsTheTerminfoEntry) {
-  for (const EntryCase& entry : kEntries) {
-    SCOPED_TRACE(entry.term);
-    const TerminalCapabilities capabilities = LoadTerminalCapabilities(entry.term, true);
-    EXPECT_EQ(capabilities.color_count, entry.color_count);
-    EXPECT_EQ(capabilities.clear_screen, entry.clear_screen);
-    EXPECT_EQ(ExpandCapability(capabilities.cursor_address, 2, 4), entry.address_row_2_column_4);
-    EXPECT_EQ(ExpandCapability(capabilities.set_foreground, 9), entry.bright_red);
-    EXPECT_EQ(capabilities.reset_attributes, entry.reset_attributes);
-    EXPECT_EQ(capabilities.delete_line, entry.delete_line);
-    EXPECT_EQ(capabilities.scroll_forward, "\n");
-    EXPECT_TRUE(capabilities.utf8);
+TEST_P(TerminalEntry, ClearsAndPlacesTheCursor) {
+  screen_.Feed("old\r\nlines");
+  // Padding left in would show as text.
+  screen_.Feed(capabilities_.clear_screen);
+  for (int row = 0; row < kRows; ++row) {
+    EXPECT_EQ(screen_.RowText(row), "") << screen_.ScreenText();
+  }
+  EXPECT_EQ(screen_.CursorRow(), 0);
+  EXPECT_EQ(screen_.CursorColumn(), 0);
+  screen_.Feed(ExpandCapability(capabilities_.cursor_address, 2, 4) + "x");
+  EXPECT_EQ(screen_.RowText(2), "    x");
+  EXPECT_TRUE(capabilities_.utf8);
+}
+
+TEST_P(TerminalEntry, ShowsColoursAndResetsThem) {
+  EXPECT_EQ(capabilities_.set_foreground.empty(), capabilities_.color_count == 0);
+  // Every colour the terminal has, up to the PC's sixteen, and its last.
+  std::vector<int> colors;
+  for (int color = 0; color < std::min(capabilities_.color_count, 16); ++color) {
+    colors.push_back(color);
+  }
+  if (capabilities_.color_count > 16) colors.push_back(capabilities_.color_count - 1);
+  for (size_t index = 0; index < colors.size(); ++index) {
+    SCOPED_TRACE(testing::Message() << "colour " << colors[index]);
+    screen_.Feed(ExpandCapability(capabilities_.set_foreground, colors[index]) + "c");
+    EXPECT_EQ(screen_.TerminalForeground(static_cast<int>(index), 0), colors[index]);
+  }
+  screen_.Feed(capabilities_.reset_attributes + "r");
+  EXPECT_EQ(screen_.TerminalForeground(static_cast<int>(colors.size()), 0), kDefaultColor);
+}
+
+TEST_P(TerminalEntry, DeletesAndScrollsLines) {
+  screen_.Feed("row0\r\nrow1\r\nrow2");
+  if (!capabilities_.delete_line.empty()) {
+    screen_.Feed(ExpandCapability(capabilities_.cursor_address, 1, 0) +
+                   capabilities_.delete_line);
+    EXPECT_EQ(screen_.RowText(1), "row2");
+    EXPECT_EQ(screen_.RowText(2), "");
+  }
+  screen_.Feed(ExpandCapability(capabilities_.cursor_address, kRows - 1, 0) +
+                capabilities_.scroll_forward);
+  // The top line goes: row1 is on it, or row2 once row1 was deleted.
+  EXPECT_EQ(screen_.RowText(0), capabilities_.delete_line.empty() ? "row1" : "row2")
+      << screen_.ScreenText();
+}
+
+std::vector<Key> Decode(KeyDecoder& decoder, std::string_view bytes) {
+  for (const char byte : bytes) decoder.Feed(static_cast<uint8_t>(byte));
+  decoder.Timeout();
+  std::vector<Key> keys;
+  while (decoder.HasKey()) keys.push_back(decoder.PopKey());
+  return keys;
+}
+
+// Every key string a terminal declares, sent to the decoder given that
+// terminal's strings, is the PC key it names: through the standard forms,
+// which know the keys apart from the names, or through the strings
+// themselves. Where a string is also a standard form of something else,
+// the standard form is what the decoder gives.
+TEST(LoadTerminalCapabilities, TheTerminalsKeyStringsDecodeToTheKeysTheyName) {
+  struct Clash {
+    std::string_view term;
+    PcKey key;
+    Key decoded;
+  };
+  const Clash kClashes[] = {
+      {"linux", PcKey::kBackTab, {0, 0xA5}},  // ESC Tab: Alt-Tab.
+      {"sun", PcKey::kDelete, {8, 0}},        // DEL: Backspace.
+  };
+  for (const char* term : {"xterm-256color", "rxvt", "linux", "sun"}) {
+    SCOPED_TRACE(term);
+    const TerminalCapabilities capabilities = LoadTerminalCapabilities(term, true);
+    EXPECT_GE(capabilities.key_sequences.size(), 20u);
+    KeyDecoder decoder(
+        KeyDecoder::Options{.utf8 = true, .extra_sequences = capabilities.key_sequences});
+    for (const auto& [bytes, key] : capabilities.key_sequences) {
+      SCOPED_TRACE(testing::Message() << "scan code 0x" << std::hex << int{key.scan_code});
+      Key expected = key;
+      for (const Clash& clash : kClashes) {
+        if (clash.term == term && Key{0, ScanCodesOf(clash.key).plain} == key) {
+          expected = clash.decoded;
+        }
+      }
+      EXPECT_EQ(Decode(decoder, bytes), std::vector<Key>{expected});
+    }
   }
 }
 
-TEST(LoadTerminalCapabilities, MapsTheTerminalsKeyStringsToScanCodes) {
-  struct KeyCase {
-    const char* term;
-    const char* sequence;
-    uint8_t scan_code;
-  };
-  const KeyCase kKeys[] = {
-      {"xterm-256color", "\033OP", 0x3B},  {"xterm-256color", "\033[21~", 0x44},
-      {"xterm-256color", "\033[23~", 0x85}, {"xterm-256color", "\033[24~", 0x86},
-      {"xterm-256color", "\033OH", 0x47},  {"xterm-256color", "\033OF", 0x4F},
-      {"xterm-256color", "\033[5~", 0x49}, {"xterm-256color", "\033[6~", 0x51},
-      {"xterm-256color", "\033OA", 0x48},  {"xterm-256color", "\033OB", 0x50},
-      {"xterm-256color", "\033OD", 0x4B},  {"xterm-256color", "\033OC", 0x4D},
-      {"xterm-256color", "\033[2~", 0x52}, {"xterm-256color", "\033[3~", 0x53},
-      {"xterm-256color", "\033[Z", 0x0F},  {"linux", "\033[[A", 0x3B},
-      {"linux", "\033[[E", 0x3F},          {"linux", "\033[1~", 0x47},
-      {"linux", "\033[4~", 0x4F},          {"linux", "\033\t", 0x0F},
-  };
-  for (const KeyCase& key : kKeys) {
-    SCOPED_TRACE(std::string(key.term) + " " + (key.sequence + 1));
-    const TerminalCapabilities capabilities = LoadTerminalCapabilities(key.term, true);
-    const auto found =
-        std::find_if(capabilities.key_sequences.begin(), capabilities.key_sequences.end(),
-                     [&](const auto& entry) { return entry.first == key.sequence; });
-    ASSERT_NE(found, capabilities.key_sequences.end());
-    EXPECT_EQ(found->second, (Key{0, key.scan_code}));
+// Each capability name is read: an xterm declares every PC key but the
+// keypad centre.
+TEST(LoadTerminalCapabilities, ReadsAKeyStringForEachPcKey) {
+  const TerminalCapabilities capabilities = LoadTerminalCapabilities("xterm-256color", true);
+  std::set<uint8_t> scan_codes;
+  for (const auto& [bytes, key] : capabilities.key_sequences) scan_codes.insert(key.scan_code);
+  std::set<uint8_t> expected;
+  for (const PcScanCodes& codes : kPcScanCodes) {
+    if (&codes != &ScanCodesOf(PcKey::kCentre)) expected.insert(codes.plain);
   }
+  EXPECT_EQ(scan_codes, expected);
+  EXPECT_EQ(capabilities.key_sequences.size(), expected.size());
 }
 
 TEST(LoadTerminalCapabilities, FallsBackToAnsiWithoutAUsableEntry) {
