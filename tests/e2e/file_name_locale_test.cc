@@ -9,15 +9,9 @@
 #include "end_to_end_test.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
+#include "support/text_helpers.h"
 
 namespace {
-
-// `text` `count` times.
-std::string Repeated(std::string_view text, int count) {
-  std::string repeated;
-  for (int n = 0; n < count; ++n) repeated += text;
-  return repeated;
-}
 
 struct Utf8Name {
   const char* name;

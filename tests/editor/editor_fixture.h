@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "menu_data/menu_option.h"
@@ -21,8 +23,19 @@ class EditorTest : public ::testing::Test {
   void OpenMenu(const std::vector<MenuOption>& options, int position = 0,
                 const std::string& keyboard = "");
 
-  std::vector<uint8_t> FileBytes(const std::string& name) const;
   static MenuOption Option(int x, const std::string& text);
+
+  // Runs `run` in a child of this process, which stops at the key wait where
+  // the keyboard script runs out, and returns the screen there: each row in
+  // use after the colour of its first cell ("-" for an empty row), a colour
+  // that changes within the row as "{N}" before its cell, then the cursor.
+  static std::string ScreenAtTheKeyWait(const std::function<void()>& run);
+
+  // Runs `run` in a child of this process, which has to end through the
+  // run-time error stop with `code` at a check in `source_file`; returns the
+  // second half of the place its line names, empty where the line is wrong.
+  static std::string StopPlace(const std::function<void()>& run, int code,
+                               std::string_view source_file);
 
  private:
   std::string directory_;
