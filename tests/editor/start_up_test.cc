@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +36,6 @@ const std::vector<FixtureRecord> kTwoRecords = {
     {.x = 9, .y = 8, .option_text = "Second", .active_color = 2, .inactive_color = 1,
      .cmd_key = "S", .m_string = ""},
 };
-
-std::string AsText(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
 // The start-up screen at the moment the terminal first showed `message` on
 // its row, replaying what the console sent it byte by byte: the rows down to

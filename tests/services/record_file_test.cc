@@ -262,10 +262,12 @@ TEST_F(RecordFileTest, AClaimEndsWithAKilledProcess) {
     OpenRecordFile(held, kRecordSize);
     ClaimRecordFile(held);
     const char byte = TakeIoError() == 0 ? 'y' : 'n';
-    [[maybe_unused]] const ssize_t written = write(ready[1], &byte, 1);
+    // A child that cannot tell the parent ends, and the parent's read fails.
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
     pause();
     _exit(0);
   }
+  close(ready[1]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
@@ -278,7 +280,6 @@ TEST_F(RecordFileTest, AClaimEndsWithAKilledProcess) {
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   close(ready[0]);
-  close(ready[1]);
   ClaimRecordFile(file_);
   EXPECT_EQ(TakeIoError(), 0);
 }
