@@ -58,20 +58,6 @@ MenuOption DecodeFirstRecord(const Bytes& bytes) {
 
 class DeleteCurrentOptionTest : public EditorTest {
  protected:
-  // Writes `bytes` as the menu file `name` and opens it as the editor does,
-  // with record `position` as the current option.
-  void OpenMenuBytes(const Bytes& bytes, int position, const std::string& name = "NAME.SWL") {
-    WriteBytes(name, bytes);
-    FileName.Assign(name);
-    AssignFileName(MenuFile, name);
-    OpenRecordFile(MenuFile, kMenuOptionSize);
-    SeekRecord(MenuFile, position);
-    ReadMenuOption(MenuFile, CurrentOption);
-    SeekRecord(MenuFile, position);
-    ASSERT_EQ(PendingIoError(), 0);
-    OpenTestConsole(80, 25, "");
-  }
-
   // The state every deletion leaves: the file holds `expected`, MenuFile is
   // open at 0 with record 0 current, and nothing is left beside it.
   void ExpectDeleted(const Bytes& expected, const std::string& name = "NAME.SWL",

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 #include "editor/editor_state.h"
@@ -18,6 +17,7 @@
 #include "services/record_file.h"
 #include "services/run_time_error_stop.h"
 #include "support/console_testing.h"
+#include "support/file_helpers.h"
 #include "support/menu_fixture.h"
 
 namespace {
@@ -83,15 +83,20 @@ void EditorTest::TearDown() {
 
 void EditorTest::OpenMenu(const std::vector<MenuOption>& options, int position,
                           const std::string& keyboard) {
-  std::ofstream out("NAME.SWL", std::ios::binary);
+  std::vector<uint8_t> bytes;
   for (const MenuOption& option : options) {
-    std::array<uint8_t, kMenuOptionSize> bytes;
-    EncodeMenuOption(option, bytes);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::array<uint8_t, kMenuOptionSize> record;
+    EncodeMenuOption(option, record);
+    bytes.insert(bytes.end(), record.begin(), record.end());
   }
-  out.close();
-  FileName.Assign("NAME.SWL");
-  AssignFileName(MenuFile, "NAME.SWL");
+  OpenMenuBytes(bytes, position, "NAME.SWL", keyboard);
+}
+
+void EditorTest::OpenMenuBytes(const std::vector<uint8_t>& bytes, int position,
+                               const std::string& name, const std::string& keyboard) {
+  WriteBytes(name, bytes);
+  FileName.Assign(name);
+  AssignFileName(MenuFile, name);
   OpenRecordFile(MenuFile, kMenuOptionSize);
   SeekRecord(MenuFile, position);
   ReadMenuOption(MenuFile, CurrentOption);

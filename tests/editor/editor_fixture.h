@@ -18,10 +18,14 @@ class EditorTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes `options` as NAME.SWL, opens it as MenuFile at `position` with
-  // CurrentOption holding that record, and opens the test console.
+  // Writes `options` as NAME.SWL and opens it as OpenMenuBytes does.
   void OpenMenu(const std::vector<MenuOption>& options, int position = 0,
                 const std::string& keyboard = "");
+  // Writes `bytes` as the menu file `name`, opens it as the editor does, as
+  // MenuFile at `position` with CurrentOption holding that record, and opens
+  // the test console with `keyboard` typed.
+  void OpenMenuBytes(const std::vector<uint8_t>& bytes, int position,
+                     const std::string& name = "NAME.SWL", const std::string& keyboard = "");
 
   static MenuOption Option(int x, const std::string& text);
 

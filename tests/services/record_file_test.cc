@@ -22,18 +22,6 @@
 
 namespace {
 
-constexpr int kRecordSize = 326;
-
-// `count` bytes that differ from record to record, so a byte in the wrong
-// place shows.
-Bytes Pattern(size_t count, uint8_t seed) {
-  Bytes bytes(count);
-  for (size_t index = 0; index < count; ++index) {
-    bytes[index] = static_cast<uint8_t>(seed + index * 7);
-  }
-  return bytes;
-}
-
 // `file_` is bound in the test's own directory and let go after the test.
 class RecordFileTest : public TemporaryDirectoryTest {
  protected:
