@@ -126,14 +126,14 @@ std::string EditorTest::ScreenAtTheKeyWait(const std::function<void()>& run) {
 }
 
 std::string EditorTest::StopPlace(const std::function<void()>& run, int code,
-                                  std::string_view source_file) {
+                                  std::string_view source_file, const std::string& reason) {
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
         dup2(open(kStdoutFile, O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         run();
       },
-      testing::ExitedWithCode(code), "");
+      testing::ExitedWithCode(code), testing::Eq(reason));
   char expected_start[32];
   std::snprintf(expected_start, sizeof expected_start, "Runtime error %03d at %04X:", code,
                 SourceFileSegment(source_file));

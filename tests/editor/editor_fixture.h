@@ -36,10 +36,11 @@ class EditorTest : public ::testing::Test {
   static std::string ScreenAtTheKeyWait(const std::function<void()>& run);
 
   // Runs `run` in a child of this process, which has to end through the
-  // run-time error stop with `code` at a check in `source_file`; returns the
-  // second half of the place its line names, empty where the line is wrong.
+  // run-time error stop with `code` at a check in `source_file`, writing
+  // exactly `reason` on standard error; returns the second half of the place
+  // its line names, empty where the line is wrong.
   static std::string StopPlace(const std::function<void()>& run, int code,
-                               std::string_view source_file);
+                               std::string_view source_file, const std::string& reason = "");
 
  private:
   std::string directory_;

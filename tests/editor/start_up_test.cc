@@ -166,18 +166,21 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
   }
 }
 
-// A name whose file cannot be used stops the start-up with its code, each
-// path at a check of its own, and leaves what the name leads to as it was.
+// A name whose file cannot be used stops the start-up with its code and
+// reason, each path at a check of its own, and leaves what the name leads to
+// as it was.
 TEST_F(StartUpTest, StopsWithTheCodeOfANameThatCannotBeOpened) {
   const struct {
     const char* name;
     std::function<void()> make;
     int code;
+    std::string reason;  // On standard error.
   } kCases[] = {
       // The open is refused, and so is the create over what is there.
-      {"a directory", [] { std::filesystem::create_directory("menu.SWL"); }, kIoAccessDenied},
+      {"a directory", [] { std::filesystem::create_directory("menu.SWL"); }, kIoAccessDenied,
+       "swledit: menu.SWL: is not a plain file (a device, a pipe or a directory); left as it is\n"},
       // Opened, but record 0 cannot be read.
-      {"an empty file", [] { WriteFileBytes("menu.SWL", ""); }, kIoShortRead},
+      {"an empty file", [] { WriteFileBytes("menu.SWL", ""); }, kIoShortRead, ""},
   };
   std::vector<std::string> places;
   for (const auto& test : kCases) {
@@ -186,7 +189,7 @@ TEST_F(StartUpTest, StopsWithTheCodeOfANameThatCannotBeOpened) {
     test.make();
     const std::filesystem::file_type type = std::filesystem::status("menu.SWL").type();
     OpenTestConsole(kColumns, kRows, "menu\r");
-    places.push_back(StopPlace(RunEditor, test.code, "editor_main.cc"));
+    places.push_back(StopPlace(RunEditor, test.code, "editor_main.cc", test.reason));
     EXPECT_FALSE(places.back().empty());
     EXPECT_EQ(std::filesystem::status("menu.SWL").type(), type);
     EXPECT_TRUE(std::filesystem::is_empty("menu.SWL"));
