@@ -16,6 +16,7 @@
 #include "support/menu_fixture.h"
 #include "pty_session.h"
 #include "support/scoped_tmpfs.h"
+#include "support/terminal_colors.h"
 
 // The command screen of an option whose lines each fit in one row: the rows
 // that show the option (in light cyan), the first of the five menu lines (in
@@ -31,15 +32,6 @@ inline constexpr std::string_view kF1 = "\x1bOP";    // 0, then ';'.
 inline constexpr std::string_view kF10 = "\x1b[21~";  // 0, then 'D'.
 inline constexpr std::string_view kCtrlBackslash = "\x1c";
 inline constexpr std::string_view kCtrlC = "\x03";
-
-// PC palette numbers.
-inline constexpr int kBlue = 1;
-inline constexpr int kCyan = 3;
-inline constexpr int kRed = 4;
-inline constexpr int kLightBlue = 9;
-inline constexpr int kLightCyan = 11;
-inline constexpr int kYellow = 14;
-inline constexpr int kWhite = 15;
 
 // The rows of a golden screen written as one raw string, one row a line.
 std::vector<std::string> Lines(std::string_view text);

@@ -17,6 +17,7 @@
 #include "support/editor_texts.h"
 #include "support/file_helpers.h"
 #include "support/menu_fixture.h"
+#include "support/terminal_colors.h"
 #include "support/terminal_screen.h"
 #include "support/text_helpers.h"
 
@@ -27,7 +28,6 @@ inline constexpr int kRows = 25;
 inline constexpr int kMessageRow = 6;
 // The row of the closing line: under "(Q)uit", the last of the command list.
 inline constexpr int kClosingRow = 17;
-inline constexpr int kBlue = 1;
 
 // Two records that differ in every field, the first shown at start.
 const std::vector<FixtureRecord> kTwoRecords = {
