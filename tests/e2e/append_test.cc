@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/append_dialogue.h"
 #include "option_screen.h"
 
 namespace {
@@ -16,43 +17,6 @@ inline constexpr std::string_view kMenuFileName = "MENU.SWL";
 inline constexpr std::string_view kPageUp = "\x1b[5~";
 
 inline constexpr std::string_view kSavedLine = "New Option Saved!";
-
-// One step of the dialogue that waits for the operator: its text, and whether
-// the text ends its line (the answer is then typed on the line below).
-struct Prompt {
-  std::string_view text;
-  bool ends_line;
-};
-
-// The seven prompts in the order they come, then the confirmation question.
-inline constexpr Prompt kPrompts[] = {
-    {"You want the option to say \"", false},
-    {"This Should Appear at X Coordinate : ", false},
-    {"This Should Appear at Y Coordinate : ", false},
-    {"When Active, This Option should have a color of (1234567890) : ", false},
-    {"When Inactive, This Option should have a color of (1234567890) : ", false},
-    {"The CMDKEY to Use if this option is selected : ", false},
-    {"The MString :", true},
-    {"Is This correct? [Y] :", true},
-};
-inline constexpr int kFieldCount = 7;
-inline constexpr int kQuestion = 7;
-
-// What the operator types at each prompt, in the prompts' order; each answer
-// is sent with Enter after it.
-struct TypedOption {
-  std::string text;
-  std::string x;
-  std::string y;
-  std::string active_color;
-  std::string inactive_color;
-  std::string cmd_key;
-  std::string m_string;
-
-  std::vector<std::string> Answers() const {
-    return {text, x, y, active_color, inactive_color, cmd_key, m_string};
-  }
-};
 
 // Record 0 holds longer strings than any typed option, so bytes of it left
 // behind in the new record would show in the file.
@@ -78,15 +42,6 @@ const FixtureRecord kThird = {.x = -3,
                               .cmd_key = "G",
                               .m_string = "bye"};
 const std::vector<FixtureRecord> kThreeRecords = {kFirst, kSecond, kThird};
-
-const TypedOption kTypical = {"Read the messages", "12", "7", "14", "7", "M1", "extra"};
-const FixtureRecord kTypicalRecord = {.x = 12,
-                                      .y = 7,
-                                      .option_text = "Read the messages",
-                                      .active_color = 14,
-                                      .inactive_color = 7,
-                                      .cmd_key = "M1",
-                                      .m_string = "extra"};
 
 // Waits for prompt `index` of kPrompts, written whole on a row of its own,
 // with the cursor where the answer goes: right behind it (the blank that

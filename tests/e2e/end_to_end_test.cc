@@ -43,18 +43,6 @@ std::string RegexEscaped(const std::string& text) {
   return escaped;
 }
 
-std::string ClosingLine(std::string_view file_name) {
-  return "File Closed.   Saved under \"" + std::string(file_name) + "\".";
-}
-
-std::string DefaultRecordBytes() { return EncodeRecord(RecordSaying(kDefaultOptionText)); }
-
-FixtureRecord RecordSaying(std::string_view text) {
-  FixtureRecord record;
-  record.option_text = text;
-  return record;
-}
-
 std::string FindProgram(std::string_view name) {
   const char* path = std::getenv("PATH");
   std::istringstream directories(path != nullptr ? path : "");

@@ -12,24 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "support/editor_texts.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
 #include "support/scoped_tmpfs.h"
-
-// What the editor writes, as the operator reads it.
-inline constexpr std::string_view kTitleLine =
-    "Glintrow Menu Selection Program (we suggest running from your GFiles directory)";
-inline constexpr std::string_view kPrompt = "Filename to load [8 characters max] : ";
-inline constexpr std::string_view kNotFoundLine = "File Not Found.  Opening New Glintrow Menu File.";
-inline constexpr std::string_view kFoundLine = "File Found! Opening...";
-inline constexpr std::string_view kDefaultOptionText = "Delete Me After Inserting another command!!";
-inline const std::vector<std::string> kMenuLines = {
-    "(I)nsert an option",
-    "(D)elete CURRENT Item",
-    "(]) Go FORWARD one item number",
-    "([) Go BACKWARD one item number",
-    "(Q)uit",
-};
+#include "support/terminal_colors.h"
 
 // The command screen of an option whose lines each fit in one row: the rows
 // that show the option (in light cyan), the first of the five menu lines (in
@@ -46,15 +33,6 @@ inline constexpr std::string_view kF10 = "\x1b[21~";  // 0, then 'D'.
 inline constexpr std::string_view kCtrlBackslash = "\x1c";
 inline constexpr std::string_view kCtrlC = "\x03";
 
-// PC palette numbers.
-inline constexpr int kBlue = 1;
-inline constexpr int kCyan = 3;
-inline constexpr int kRed = 4;
-inline constexpr int kLightBlue = 9;
-inline constexpr int kLightCyan = 11;
-inline constexpr int kYellow = 14;
-inline constexpr int kWhite = 15;
-
 // The rows of a golden screen written as one raw string, one row a line.
 std::vector<std::string> Lines(std::string_view text);
 
@@ -65,16 +43,6 @@ std::vector<FixtureRecord> DistinctRecords(int count);
 // `text` with its full stops escaped, to stand in a regular expression for a
 // file name.
 std::string RegexEscaped(const std::string& text);
-
-// The line that closes a run after "Q".
-std::string ClosingLine(std::string_view file_name);
-
-// The one record of a new menu file: the default option text, every other
-// byte zero.
-std::string DefaultRecordBytes();
-
-// A record with the option text `text`, every other field zero or empty.
-FixtureRecord RecordSaying(std::string_view text);
 
 // The full path of the executable `name` in a directory of PATH, or empty.
 std::string FindProgram(std::string_view name);

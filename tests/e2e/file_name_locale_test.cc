@@ -1,8 +1,6 @@
-// The menu file's name in the operator's locale: in UTF-8 the typed code page
-// 437 characters reach the file system as UTF-8, the 12-character rule counts
-// characters and the closing line shows them; in an 8-bit locale the name
-// goes as typed.
-#include <ostream>
+// The menu file's name in the operator's locale: in UTF-8 an existing file
+// is found by its UTF-8 name; in an 8-bit locale the name goes as typed. The
+// name rules in UTF-8 are with the other name rules, in the start-up tests.
 #include <string>
 #include <vector>
 
@@ -11,44 +9,6 @@
 #include "pty_session.h"
 
 namespace {
-
-// `text` `count` times.
-std::string Repeated(std::string_view text, int count) {
-  std::string repeated;
-  for (int n = 0; n < count; ++n) repeated += text;
-  return repeated;
-}
-
-struct Utf8Name {
-  const char* name;
-  std::string typed;      // UTF-8, as the terminal sends it.
-  std::string file_name;  // UTF-8, as the directory holds it.
-};
-
-void PrintTo(const Utf8Name& test, std::ostream* out) { *out << test.name; }
-
-class Utf8FileName : public EndToEndTest, public ::testing::WithParamInterface<Utf8Name> {};
-
-TEST_P(Utf8FileName, IsMadeInUtf8AndShownInTheClosingLine) {
-  auto session = OpenEditor(GetParam().typed);
-  session->Send("Q");
-  EXPECT_TRUE(session->WaitForText(ClosingLine(GetParam().file_name)));
-  EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{GetParam().file_name});
-  EXPECT_EQ(ReadFileBytes(PathOf(GetParam().file_name)), DefaultRecordBytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    TypedNames, Utf8FileName,
-    ::testing::Values(
-        Utf8Name{"AccentedLetter", "caf\xC3\xA9", "caf\xC3\xA9.SWL"},
-        // Nine characters keep ".SW", however many bytes each takes.
-        Utf8Name{"NineTwoByteCharacters", Repeated("\xC3\xA9", 9),
-                 Repeated("\xC3\xA9", 9) + ".SW"},
-        // U+2588, code page 437 byte 0xDB: 36 bytes of name.
-        Utf8Name{"TwelveThreeByteCharacters", Repeated("\xE2\x96\x88", 14),
-                 Repeated("\xE2\x96\x88", 12)}),
-    ::testing::PrintToStringParamName());
 
 using FileNameInLocale = EndToEndTest;
 

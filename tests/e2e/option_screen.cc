@@ -2,35 +2,6 @@
 
 #include "end_to_end_test.h"
 
-namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-}  // namespace
-
-std::vector<std::string> OptionRows(int number, const FixtureRecord& option) {
-  return {
-      "Command #" + std::to_string(number),
-      "",
-      "X - " + std::to_string(option.x),
-      "Y - " + std::to_string(option.y),
-      "",
-      "Active   Color : " + std::to_string(option.active_color),
-      "INActive Color : " + std::to_string(option.inactive_color),
-      "",
-      "CMDKEY to Execute if Selected : " + Quoted(option.cmd_key),
-      "MString (optional)            : " + Quoted(option.m_string),
-      "Option says...                : " + Quoted(option.option_text),
-      "",
-  };
-}
-
-std::vector<std::string> CommandScreenRows(int number, const FixtureRecord& option) {
-  std::vector<std::string> rows = OptionRows(number, option);
-  rows.insert(rows.end(), kMenuLines.begin(), kMenuLines.end());
-  return rows;
-}
-
 ::testing::AssertionResult WaitForOption(PtySession& session, int number,
                                          const FixtureRecord& option) {
   const std::string command = "Command #" + std::to_string(number);

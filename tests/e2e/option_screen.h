@@ -1,5 +1,5 @@
-// The option display as the operator reads it, and waits for whole screens:
-// what the stepping and appending tests compare each screen against.
+// Waits for the option display and for whole screens: what the stepping and
+// appending tests compare each screen against.
 #ifndef SWLEDIT_TESTS_E2E_OPTION_SCREEN_H_
 #define SWLEDIT_TESTS_E2E_OPTION_SCREEN_H_
 
@@ -8,15 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/editor_texts.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
-
-// The twelve rows that show `option` under "Command #" `number`, for options
-// whose lines each fit in one row of 80 columns.
-std::vector<std::string> OptionRows(int number, const FixtureRecord& option);
-
-// The command screen: the option's rows, then the five menu lines.
-std::vector<std::string> CommandScreenRows(int number, const FixtureRecord& option);
 
 // Waits for "Command #`number`" at the top and `option`'s text in quotes on
 // some row: enough to tell the options of a fixture apart.

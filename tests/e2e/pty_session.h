@@ -135,8 +135,6 @@ class PtySession {
   int Rows() const { return screen_.Rows(); }
   int Columns() const { return screen_.Columns(); }
 
-  // The process started (the wrapper, where there is one).
-  pid_t Pid() const { return pid_; }
   // Its peak resident memory so far (VmHWM), in KiB; -1 once it has ended.
   long PeakResidentKib() const;
 

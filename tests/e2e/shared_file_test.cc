@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/append_dialogue.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
@@ -33,14 +34,7 @@ std::string ClaimedPattern(std::string_view file_name) {
 }
 
 // One option typed ahead, confirmed with "Y".
-constexpr std::string_view kTypedOption = "Added\r1\r2\r3\r4\rAK\rstring\rY";
-const FixtureRecord kAdded = {.x = 1,
-                              .y = 2,
-                              .option_text = "Added",
-                              .active_color = 3,
-                              .inactive_color = 4,
-                              .cmd_key = "AK",
-                              .m_string = "string"};
+const std::string kTypedOption = kTypical.Keys() + "Y";
 
 std::vector<FixtureRecord> Without(std::vector<FixtureRecord> records, int index) {
   records.erase(records.begin() + index);
@@ -104,7 +98,7 @@ TEST_F(SharedFileTest, ASecondEditorIsRefusedAndTheFirstGoesOn) {
   ASSERT_TRUE(WaitForOption(*first, 0, records[0]));
   first->Send("Q");
   EXPECT_EQ(first->WaitForExit(), Exited(0));
-  records.push_back(kAdded);
+  records.push_back(kTypicalRecord);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
   EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"LINK.SWL", "NAME.SWL"}));
 }

@@ -7,6 +7,7 @@
 
 #include "end_to_end_test.h"
 #include "option_screen.h"
+#include "support/text_helpers.h"
 
 namespace {
 
@@ -71,37 +72,42 @@ TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
 }
 
 struct NameRule {
-  std::string typed;
-  std::string file_name;
+  const char* name;
+  std::string typed;      // As the terminal sends it (UTF-8).
+  std::string file_name;  // As the directory holds it (UTF-8).
 };
 
-void PrintTo(const NameRule& rule, std::ostream* out) {
-  *out << "\"" << rule.typed << "\" opens " << rule.file_name;
-}
+void PrintTo(const NameRule& rule, std::ostream* out) { *out << rule.name; }
 
 class FileNameRule : public EndToEndTest, public ::testing::WithParamInterface<NameRule> {};
 
+// The closing line shows the name as the directory holds it: in UTF-8 the
+// 12-character rule counts characters, however many bytes each takes.
 TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
   auto session = OpenEditor(GetParam().typed);
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine(GetParam().file_name)));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{GetParam().file_name});
-  EXPECT_EQ(ReadFileBytes(PathOf(GetParam().file_name)).size(), kRecordSize);
+  EXPECT_EQ(ReadFileBytes(PathOf(GetParam().file_name)), DefaultRecordBytes());
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedNames, FileNameRule,
-                         ::testing::Values(NameRule{"menu", "menu.SWL"},
-                                           NameRule{"ABCDEFGH", "ABCDEFGH.SWL"},
-                                           NameRule{"ABCDEFGHI", "ABCDEFGHI.SW"},
-                                           NameRule{"ABCDEFGHIJ", "ABCDEFGHIJ.S"},
-                                           NameRule{"ABCDEFGHIJK", "ABCDEFGHIJK."},
-                                           NameRule{"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
-                                           NameRule{"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL"},
-                                           NameRule{"", ".SWL"}),
-                         [](const ::testing::TestParamInfo<NameRule>& param_info) {
-                           return "Typed" + std::to_string(param_info.param.typed.size()) +
-                                  "Characters";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    TypedNames, FileNameRule,
+    ::testing::Values(
+        NameRule{"Typed4Characters", "menu", "menu.SWL"},
+        NameRule{"Typed8Characters", "ABCDEFGH", "ABCDEFGH.SWL"},
+        NameRule{"Typed9Characters", "ABCDEFGHI", "ABCDEFGHI.SW"},
+        NameRule{"Typed10Characters", "ABCDEFGHIJ", "ABCDEFGHIJ.S"},
+        NameRule{"Typed11Characters", "ABCDEFGHIJK", "ABCDEFGHIJK."},
+        NameRule{"Typed12Characters", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+        NameRule{"Typed17Characters", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL"},
+        NameRule{"Typed0Characters", "", ".SWL"},
+        NameRule{"AccentedLetter", "caf\xC3\xA9", "caf\xC3\xA9.SWL"},
+        NameRule{"NineTwoByteCharacters", Repeated("\xC3\xA9", 9), Repeated("\xC3\xA9", 9) + ".SW"},
+        // U+2588, code page 437 byte 0xDB: 36 bytes of name.
+        NameRule{"TwelveThreeByteCharacters", Repeated("\xE2\x96\x88", 14),
+                 Repeated("\xE2\x96\x88", 12)}),
+    ::testing::PrintToStringParamName());
 
 }  // namespace

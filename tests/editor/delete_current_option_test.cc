@@ -58,26 +58,12 @@ MenuOption DecodeFirstRecord(const Bytes& bytes) {
 
 class DeleteCurrentOptionTest : public EditorTest {
  protected:
-  // Writes `bytes` as the menu file `name` and opens it as the editor does,
-  // with record `position` as the current option.
-  void OpenMenuBytes(const Bytes& bytes, int position, const std::string& name = "NAME.SWL") {
-    WriteBytes(name, bytes);
-    FileName.Assign(name);
-    AssignFileName(MenuFile, name);
-    OpenRecordFile(MenuFile, kMenuOptionSize);
-    SeekRecord(MenuFile, position);
-    ReadMenuOption(MenuFile, CurrentOption);
-    SeekRecord(MenuFile, position);
-    ASSERT_EQ(PendingIoError(), 0);
-    OpenTestConsole(80, 25, "");
-  }
-
   // The state every deletion leaves: the file holds `expected`, MenuFile is
   // open at 0 with record 0 current, and nothing is left beside it.
   void ExpectDeleted(const Bytes& expected, const std::string& name = "NAME.SWL",
                      const std::vector<std::string>& others = {}) {
     EXPECT_EQ(PendingIoError(), 0);
-    EXPECT_EQ(FileBytes(name), expected);
+    EXPECT_EQ(ReadBytes(name), expected);
     EXPECT_GE(MenuFile.descriptor, 0);
     EXPECT_EQ(RecordPosition(MenuFile), 0);
     EXPECT_EQ(CurrentOption, DecodeFirstRecord(expected));
@@ -175,12 +161,12 @@ TEST_F(DeleteCurrentOptionTest, AFileNamedTempIsNeverTouched) {
     OpenMenuBytes(before, 2);
     DeleteCurrentOption();
     ExpectDeleted(WithoutRecord(before, 2), "NAME.SWL", {"other", "temp."});
-    EXPECT_EQ(FileBytes("other"), other);
+    EXPECT_EQ(ReadBytes("other"), other);
     struct stat status;
     ASSERT_EQ(lstat("temp.", &status), 0);
     EXPECT_EQ(S_ISLNK(status.st_mode), link_to_other);
     if (!link_to_other) {
-      EXPECT_EQ(FileBytes("temp."), old_temp);
+      EXPECT_EQ(ReadBytes("temp."), old_temp);
     }
   }
 }
@@ -214,7 +200,7 @@ TEST_F(DeleteCurrentOptionTest, AnyNameOfTheMenuTakesTheNewSet) {
     OpenMenuBytes(before, 1, name);
     DeleteCurrentOption();
     EXPECT_EQ(PendingIoError(), 0);
-    EXPECT_EQ(FileBytes(name), WithoutRecord(before, 1));
+    EXPECT_EQ(ReadBytes(name), WithoutRecord(before, 1));
     std::vector<std::string> expected = {std::filesystem::path(name).filename().string(), "sub"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(DirectoryNames("."), expected);
@@ -272,12 +258,12 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
     EXPECT_EQ(ConsoleScreen().RowText(0), "Last Option! Go Delete The File!!");
     EXPECT_EQ(ConsoleScreen().At(0, 0).Foreground(), 5);
     EXPECT_EQ(ConsoleScreen().CursorRow(), 1);
-    EXPECT_EQ(FileBytes("NAME.SWL"), before);
+    EXPECT_EQ(ReadBytes("NAME.SWL"), before);
     EXPECT_EQ(CurrentOption, current);
     EXPECT_EQ(RecordPosition(MenuFile), 0);
     EXPECT_EQ(Exists("temp."), test.temp_file_before);
     if (test.temp_file_before) {
-      EXPECT_EQ(FileBytes("temp."), old_temp);
+      EXPECT_EQ(ReadBytes("temp."), old_temp);
     }
     CloseRecordFile(MenuFile);
     unlink("temp.");
@@ -295,7 +281,7 @@ TEST_F(DeleteCurrentOptionTest, ATrailingFragmentStopsBeforeAnythingIsWritten) {
     before.resize(before.size() + 100, 0x42);
     OpenMenuBytes(before, current);
     EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoShortRead), "");
-    EXPECT_EQ(FileBytes("NAME.SWL"), before);
+    EXPECT_EQ(ReadBytes("NAME.SWL"), before);
     EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"NAME.SWL"});
     CloseRecordFile(MenuFile);
   }
@@ -310,7 +296,7 @@ TEST_F(DeleteCurrentOptionTest, AMenuWithOtherNamesIsRefusedUnchanged) {
   ASSERT_EQ(link("NAME.SWL", "OTHER.SWL"), 0);
   EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoAccessDenied),
               "swledit: NAME.SWL: has other names \\(hard links\\)");
-  EXPECT_EQ(FileBytes("NAME.SWL"), before);
+  EXPECT_EQ(ReadBytes("NAME.SWL"), before);
   struct stat status;
   ASSERT_EQ(stat("OTHER.SWL", &status), 0);
   EXPECT_EQ(status.st_nlink, 2u);
@@ -329,7 +315,7 @@ TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
     DeleteCurrentOption();
   };
   EXPECT_EXIT(fill_a_small_disk(), testing::ExitedWithCode(kIoShortWrite), "");
-  EXPECT_EQ(FileBytes("NAME.SWL"), before);
+  EXPECT_EQ(ReadBytes("NAME.SWL"), before);
   EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"NAME.SWL"});
 }
 
@@ -352,7 +338,7 @@ TEST_F(DeleteCurrentOptionTest, ADirectoryThatCannotBeReadStillTakesTheNewMenu) 
   };
   EXPECT_EXIT(delete_as_nobody(), testing::ExitedWithCode(0), "");
   ASSERT_EQ(chmod(".", 0700), 0);
-  EXPECT_EQ(FileBytes("NAME.SWL"), WithoutRecord(before, 1));
+  EXPECT_EQ(ReadBytes("NAME.SWL"), WithoutRecord(before, 1));
 }
 
 // Unmounts the file system made for one test when the test ends.

@@ -1,19 +1,65 @@
 #include "editor_fixture.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <regex>
 
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
-#include "support/console_testing.h"
 #include "services/io_error.h"
 #include "services/record_file.h"
+#include "services/run_time_error_stop.h"
+#include "support/console_testing.h"
+#include "support/file_helpers.h"
+#include "support/menu_fixture.h"
+
+namespace {
+
+inline constexpr const char* kScreenFile = "screen.txt";
+inline constexpr const char* kStdoutFile = "stdout.txt";
+// The status of a child that wrote down its screen where the keys ran out.
+inline constexpr int kScreenWritten = 77;
+
+// Called by the test console's abort where the keyboard script runs out:
+// writes the screen down in kScreenFile as ScreenAtTheKeyWait tells, and
+// leaves.
+void WriteScreenAndLeave(int) {
+  const ScreenModel& screen = ConsoleScreen();
+  std::string text;
+  for (int row = 0; row <= screen.CursorRow(); ++row) {
+    const std::string row_text = screen.RowText(row);
+    if (row_text.empty()) {
+      text += "-\n";
+      continue;
+    }
+    int color = screen.At(0, row).Foreground();
+    text += std::to_string(color) + " ";
+    for (size_t column = 0; column < row_text.size(); ++column) {
+      const Cell& cell = screen.At(static_cast<int>(column), row);
+      if (cell.character != ' ' && cell.Foreground() != color) {
+        color = cell.Foreground();
+        text += "{" + std::to_string(color) + "}";
+      }
+      text += row_text[column];
+    }
+    text += "\n";
+  }
+  text += "cursor " + std::to_string(screen.CursorColumn()) + "," +
+          std::to_string(screen.CursorRow()) + "\n";
+  const int descriptor = open(kScreenFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (write(descriptor, text.data(), text.size()) < 0) _exit(1);
+  close(descriptor);
+  _exit(kScreenWritten);
+}
+
+}  // namespace
 
 void EditorTest::SetUp() {
   char buffer[PATH_MAX];
@@ -37,15 +83,20 @@ void EditorTest::TearDown() {
 
 void EditorTest::OpenMenu(const std::vector<MenuOption>& options, int position,
                           const std::string& keyboard) {
-  std::ofstream out("NAME.SWL", std::ios::binary);
+  std::vector<uint8_t> bytes;
   for (const MenuOption& option : options) {
-    std::array<uint8_t, kMenuOptionSize> bytes;
-    EncodeMenuOption(option, bytes);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::array<uint8_t, kMenuOptionSize> record;
+    EncodeMenuOption(option, record);
+    bytes.insert(bytes.end(), record.begin(), record.end());
   }
-  out.close();
-  FileName.Assign("NAME.SWL");
-  AssignFileName(MenuFile, "NAME.SWL");
+  OpenMenuBytes(bytes, position, "NAME.SWL", keyboard);
+}
+
+void EditorTest::OpenMenuBytes(const std::vector<uint8_t>& bytes, int position,
+                               const std::string& name, const std::string& keyboard) {
+  WriteBytes(name, bytes);
+  FileName.Assign(name);
+  AssignFileName(MenuFile, name);
   OpenRecordFile(MenuFile, kMenuOptionSize);
   SeekRecord(MenuFile, position);
   ReadMenuOption(MenuFile, CurrentOption);
@@ -54,14 +105,44 @@ void EditorTest::OpenMenu(const std::vector<MenuOption>& options, int position,
   OpenTestConsole(80, 25, keyboard);
 }
 
-std::vector<uint8_t> EditorTest::FileBytes(const std::string& name) const {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 MenuOption EditorTest::Option(int x, const std::string& text) {
   MenuOption option;
   option.X = static_cast<int16_t>(x);
   option.OptionText.Assign(text);
   return option;
+}
+
+std::string EditorTest::ScreenAtTheKeyWait(const std::function<void()>& run) {
+  // The child writes into this test's directory: a fork of this process,
+  // not a fresh run of the test.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGABRT, WriteScreenAndLeave);
+        run();
+      },
+      testing::ExitedWithCode(kScreenWritten), "ran out at a key wait");
+  return ReadFileBytes(kScreenFile);
+}
+
+std::string EditorTest::StopPlace(const std::function<void()>& run, int code,
+                                  std::string_view source_file, const std::string& reason) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        dup2(open(kStdoutFile, O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        run();
+      },
+      testing::ExitedWithCode(code), testing::Eq(reason));
+  char expected_start[32];
+  std::snprintf(expected_start, sizeof expected_start, "Runtime error %03d at %04X:", code,
+                SourceFileSegment(source_file));
+  const std::string line = ReadFileBytes(kStdoutFile);
+  std::smatch match;
+  if (!std::regex_match(line, match,
+                        std::regex(std::string(expected_start) + "([0-9A-F]{4})\\.\r\n"))) {
+    ADD_FAILURE() << "expected \"" << expected_start << "XXXX.\", the stop wrote \"" << line << "\"";
+    return "";
+  }
+  return match[1].str();
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "menu_data/menu_option.h"
@@ -16,13 +18,29 @@ class EditorTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes `options` as NAME.SWL, opens it as MenuFile at `position` with
-  // CurrentOption holding that record, and opens the test console.
+  // Writes `options` as NAME.SWL and opens it as OpenMenuBytes does.
   void OpenMenu(const std::vector<MenuOption>& options, int position = 0,
                 const std::string& keyboard = "");
+  // Writes `bytes` as the menu file `name`, opens it as the editor does, as
+  // MenuFile at `position` with CurrentOption holding that record, and opens
+  // the test console with `keyboard` typed.
+  void OpenMenuBytes(const std::vector<uint8_t>& bytes, int position,
+                     const std::string& name = "NAME.SWL", const std::string& keyboard = "");
 
-  std::vector<uint8_t> FileBytes(const std::string& name) const;
   static MenuOption Option(int x, const std::string& text);
+
+  // Runs `run` in a child of this process, which stops at the key wait where
+  // the keyboard script runs out, and returns the screen there: each row in
+  // use after the colour of its first cell ("-" for an empty row), a colour
+  // that changes within the row as "{N}" before its cell, then the cursor.
+  static std::string ScreenAtTheKeyWait(const std::function<void()>& run);
+
+  // Runs `run` in a child of this process, which has to end through the
+  // run-time error stop with `code` at a check in `source_file`, writing
+  // exactly `reason` on standard error; returns the second half of the place
+  // its line names, empty where the line is wrong.
+  static std::string StopPlace(const std::function<void()>& run, int code,
+                               std::string_view source_file, const std::string& reason = "");
 
  private:
   std::string directory_;

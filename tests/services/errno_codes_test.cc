@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kRecordSize = 326;
 constexpr uid_t kNobody = 65534;
 // Exit status of a child that could not give up root or set a filter.
 constexpr int kCannotPrepare = 251;

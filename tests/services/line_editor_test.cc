@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/console_testing.h"
+#include "support/text_helpers.h"
+
 namespace {
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
-
-std::string AsString(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
 // Each byte of `typed` as the key with that character.
 std::vector<Key> Typed(std::string_view typed) {
@@ -21,13 +22,6 @@ std::vector<Key> Typed(std::string_view typed) {
     keys.push_back({static_cast<uint8_t>(character), 0});
   }
   return keys;
-}
-
-// Writes `text` on the screen as the console would before a line is read.
-void Show(ScreenModel& screen, std::string_view text) {
-  for (char character : text) {
-    screen.Write(static_cast<uint8_t>(character));
-  }
 }
 
 // Feeds every key; true when exactly the last one ended the line.
@@ -74,7 +68,7 @@ TEST(LineEditor, EditingKeys) {
     ScreenModel screen(40, 5);
     LineEditor editor(screen, Bytes(test.previous_line));
     EXPECT_TRUE(FeedAll(editor, test.keys));
-    EXPECT_EQ(AsString(editor.Text()), test.text);
+    EXPECT_EQ(AsText(editor.Text()), test.text);
     // What is left on the screen is the line: erased echoes are blank again.
     EXPECT_EQ(screen.ToString(), test.text);
     EXPECT_EQ(screen.CursorColumn(), 0);
@@ -90,7 +84,7 @@ TEST(LineEditor, StoresAndEchoesAtMost126Characters) {
   ScreenModel screen(80, 25);
   LineEditor editor(screen, {});
   EXPECT_TRUE(FeedAll(editor, Typed(typed + "\r")));
-  EXPECT_EQ(AsString(editor.Text()), typed.substr(0, 126));
+  EXPECT_EQ(AsText(editor.Text()), typed.substr(0, 126));
   EXPECT_EQ(screen.RowText(0), typed.substr(0, 80));
   EXPECT_EQ(screen.RowText(1), typed.substr(80, 46));
   EXPECT_EQ(screen.CursorRow(), 2);
@@ -101,7 +95,7 @@ TEST(LineEditor, RecallStopsAt126Characters) {
   ScreenModel screen(80, 25);
   LineEditor editor(screen, Bytes(previous));
   EXPECT_TRUE(FeedAll(editor, Typed("ab\x06\x04\r")));
-  EXPECT_EQ(AsString(editor.Text()), "ab" + previous.substr(2));
+  EXPECT_EQ(AsText(editor.Text()), "ab" + previous.substr(2));
 }
 
 TEST(LineEditor, KeysAfterEnterAreIgnored) {
@@ -110,14 +104,14 @@ TEST(LineEditor, KeysAfterEnterAreIgnored) {
   EXPECT_TRUE(FeedAll(editor, Typed("ok\r")));
   EXPECT_TRUE(editor.Feed({'x', 0}));
   EXPECT_TRUE(editor.Feed({8, 0}));
-  EXPECT_EQ(AsString(editor.Text()), "ok");
+  EXPECT_EQ(AsText(editor.Text()), "ok");
   EXPECT_EQ(screen.ToString(), "ok");
 }
 
 TEST(LineEditor, EchoesAfterThePromptInTheCurrentColors) {
   ScreenModel screen(20, 5);
   screen.SetForeground(4);
-  Show(screen, "Name : ");
+  WriteString(screen, "Name : ");
   screen.SetForeground(11);
   LineEditor editor(screen, {});
   EXPECT_TRUE(FeedAll(editor, Typed("ab\x08\r")));
@@ -129,7 +123,7 @@ TEST(LineEditor, EchoesAfterThePromptInTheCurrentColors) {
 
 TEST(LineEditor, ErasesBackAcrossAWrap) {
   ScreenModel screen(10, 5);
-  Show(screen, "Prompt");
+  WriteString(screen, "Prompt");
   LineEditor editor(screen, {});
   EXPECT_FALSE(FeedAll(editor, Typed("abcdefgh")));
   EXPECT_EQ(screen.ToString(), "Promptabcd\nefgh");
@@ -138,16 +132,16 @@ TEST(LineEditor, ErasesBackAcrossAWrap) {
   EXPECT_EQ(screen.CursorColumn(), 9);
   EXPECT_EQ(screen.CursorRow(), 0);
   EXPECT_TRUE(FeedAll(editor, Typed("XY\r")));
-  EXPECT_EQ(AsString(editor.Text()), "abcXY");
+  EXPECT_EQ(AsText(editor.Text()), "abcXY");
   EXPECT_EQ(screen.ToString(), "PromptabcX\nY");
   EXPECT_EQ(screen.CursorRow(), 2);
 }
 
 TEST(LineEditor, ErasesTheRightCellsAfterTheScreenScrolled) {
   ScreenModel screen(10, 3);
-  Show(screen, "old");
+  WriteString(screen, "old");
   screen.EndLine();
-  Show(screen, "above");
+  WriteString(screen, "above");
   screen.EndLine();
   LineEditor editor(screen, {});
   // The tenth character fills the bottom row: the screen scrolls up once.
@@ -175,7 +169,7 @@ TEST(LineEditor, ErasingACharacterScrolledOffTheTopStopsOnTheTopRow) {
   EXPECT_EQ(screen.ToString(), "");
   EXPECT_EQ(screen.CursorRow(), 0);
   EXPECT_TRUE(FeedAll(editor, Typed("z\r")));
-  EXPECT_EQ(AsString(editor.Text()), "z");
+  EXPECT_EQ(AsText(editor.Text()), "z");
 }
 
 }  // namespace

@@ -23,12 +23,6 @@ std::atomic<int> signals_seen{0};
 
 void NoteSignal(int) { signals_seen.fetch_add(1); }
 
-Bytes Pattern(size_t count) {
-  Bytes bytes(count);
-  for (size_t index = 0; index < count; ++index) bytes[index] = static_cast<uint8_t>(index * 13 + 1);
-  return bytes;
-}
-
 class PosixCallsTest : public TemporaryDirectoryTest {};
 
 // A signal that stops a write to a full pipe part-way: the rest follows, and

@@ -17,16 +17,6 @@
 
 namespace {
 
-constexpr int kRecordSize = 326;
-
-Bytes Pattern(size_t count, uint8_t seed) {
-  Bytes bytes(count);
-  for (size_t index = 0; index < count; ++index) {
-    bytes[index] = static_cast<uint8_t>(seed + index * 5 + index / kRecordSize);
-  }
-  return bytes;
-}
-
 // A directory of its own for each test, holding "menu.swl" of three records,
 // open and claimed as `original_`.
 class RecordCopyTest : public TemporaryDirectoryTest {

@@ -16,6 +16,20 @@
 #include <string>
 
 #include "services/io_error.h"
+#include "support/file_helpers.h"
+
+// The record size of the tests' files: a menu option's.
+inline constexpr int kRecordSize = 326;
+
+// `count` bytes that differ from byte to byte and from record to record, so
+// a byte in the wrong place shows; each `seed` gives other bytes.
+inline Bytes Pattern(size_t count, uint8_t seed = 1) {
+  Bytes bytes(count);
+  for (size_t index = 0; index < count; ++index) {
+    bytes[index] = static_cast<uint8_t>(seed + index * 5 + index / kRecordSize);
+  }
+  return bytes;
+}
 
 class TemporaryDirectoryTest : public testing::Test {
  protected:

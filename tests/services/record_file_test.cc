@@ -22,18 +22,6 @@
 
 namespace {
 
-constexpr int kRecordSize = 326;
-
-// `count` bytes that differ from record to record, so a byte in the wrong
-// place shows.
-Bytes Pattern(size_t count, uint8_t seed) {
-  Bytes bytes(count);
-  for (size_t index = 0; index < count; ++index) {
-    bytes[index] = static_cast<uint8_t>(seed + index * 7);
-  }
-  return bytes;
-}
-
 // `file_` is bound in the test's own directory and let go after the test.
 class RecordFileTest : public TemporaryDirectoryTest {
  protected:
@@ -262,10 +250,12 @@ TEST_F(RecordFileTest, AClaimEndsWithAKilledProcess) {
     OpenRecordFile(held, kRecordSize);
     ClaimRecordFile(held);
     const char byte = TakeIoError() == 0 ? 'y' : 'n';
-    [[maybe_unused]] const ssize_t written = write(ready[1], &byte, 1);
+    // A child that cannot tell the parent ends, and the parent's read fails.
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
     pause();
     _exit(0);
   }
+  close(ready[1]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
@@ -278,7 +268,6 @@ TEST_F(RecordFileTest, AClaimEndsWithAKilledProcess) {
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   close(ready[0]);
-  close(ready[1]);
   ClaimRecordFile(file_);
   EXPECT_EQ(TakeIoError(), 0);
 }

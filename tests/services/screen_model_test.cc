@@ -6,13 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+#include "support/console_testing.h"
 
-void WriteString(ScreenModel& screen, std::string_view text) {
-  for (char character : text) {
-    screen.Write(static_cast<uint8_t>(character));
-  }
-}
+namespace {
 
 TEST(ScreenModel, StartsBlankInLightGreyWithTheCursorTopLeft) {
   const ScreenModel screen(4, 2);

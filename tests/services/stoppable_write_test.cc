@@ -27,7 +27,6 @@ class Pipe {
   Pipe(const Pipe&) = delete;
   Pipe& operator=(const Pipe&) = delete;
 
-  int ReadEnd() const { return ends_[0]; }
   int WriteEnd() const { return ends_[1]; }
   void CloseReadEnd() {
     close(ends_[0]);

@@ -137,3 +137,7 @@ const ScreenModel& ConsoleScreen() {
   }
   return *screen;
 }
+
+void WriteString(ScreenModel& screen, std::string_view text) {
+  for (const char character : text) screen.Write(static_cast<uint8_t>(character));
+}

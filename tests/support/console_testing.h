@@ -35,4 +35,8 @@ std::string TakeTestTerminalOutput();
 // the program has written it so far (not only as far as it was presented).
 const ScreenModel& ConsoleScreen();
 
+// Writes each byte of `text` into `screen` at its cursor, with no console
+// in between.
+void WriteString(ScreenModel& screen, std::string_view text);
+
 #endif  // SWLEDIT_TESTS_SUPPORT_CONSOLE_TESTING_H_

@@ -31,6 +31,14 @@ void PutString(std::string& bytes, size_t offset, size_t capacity, const std::st
 
 }  // namespace
 
+FixtureRecord RecordSaying(std::string_view text) {
+  FixtureRecord record;
+  record.option_text = text;
+  return record;
+}
+
+std::string DefaultRecordBytes() { return EncodeRecord(RecordSaying(kDefaultOptionText)); }
+
 std::string EncodeRecord(const FixtureRecord& record) {
   std::string bytes(kRecordSize, '\0');
   PutInt16(bytes, kXOffset, record.x);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/file_helpers.h"
@@ -23,6 +24,15 @@ struct FixtureRecord {
   std::string cmd_key;   // Capacity 2.
   std::string m_string;  // Capacity 60.
 };
+
+inline constexpr std::string_view kDefaultOptionText = "Delete Me After Inserting another command!!";
+
+// A record with the option text `text`, every other field zero or empty.
+FixtureRecord RecordSaying(std::string_view text);
+
+// The one record of a new menu file: the default option text, every other
+// byte zero.
+std::string DefaultRecordBytes();
 
 // The record's 326 bytes; bytes after each string's used length are zero.
 std::string EncodeRecord(const FixtureRecord& record);

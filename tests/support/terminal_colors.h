@@ -7,6 +7,15 @@
 
 #include <array>
 
+// PC palette numbers.
+inline constexpr int kBlue = 1;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+
 inline constexpr std::array<int, 16> kTerminalColorOfPc = {0, 4, 2, 6, 1, 5, 3, 7,
                                                            8, 12, 10, 14, 9, 13, 11, 15};
 

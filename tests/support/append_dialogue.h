@@ -1,0 +1,65 @@
+// The append dialogue as the operator meets it: its prompts in order, and an
+// option typed at them with the record it is saved as.
+#ifndef SWLEDIT_TESTS_SUPPORT_APPEND_DIALOGUE_H_
+#define SWLEDIT_TESTS_SUPPORT_APPEND_DIALOGUE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/menu_fixture.h"
+
+// One step of the dialogue that waits for the operator: its text, and whether
+// the text ends its line (the answer is then typed on the line below).
+struct Prompt {
+  std::string_view text;
+  bool ends_line;
+};
+
+// The seven prompts in the order they come, then the confirmation question.
+inline constexpr Prompt kPrompts[] = {
+    {"You want the option to say \"", false},
+    {"This Should Appear at X Coordinate : ", false},
+    {"This Should Appear at Y Coordinate : ", false},
+    {"When Active, This Option should have a color of (1234567890) : ", false},
+    {"When Inactive, This Option should have a color of (1234567890) : ", false},
+    {"The CMDKEY to Use if this option is selected : ", false},
+    {"The MString :", true},
+    {"Is This correct? [Y] :", true},
+};
+inline constexpr int kFieldCount = 7;
+inline constexpr int kQuestion = 7;
+
+// What the operator types at each of the seven prompts, in their order.
+struct TypedOption {
+  std::string text;
+  std::string x;
+  std::string y;
+  std::string active_color;
+  std::string inactive_color;
+  std::string cmd_key;
+  std::string m_string;
+
+  std::vector<std::string> Answers() const {
+    return {text, x, y, active_color, inactive_color, cmd_key, m_string};
+  }
+
+  // The first `count` answers as keys, each ended with Enter.
+  std::string Keys(int count = kFieldCount) const {
+    const std::vector<std::string> answers = Answers();
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += answers[i] + "\r";
+    return keys;
+  }
+};
+
+inline const TypedOption kTypical = {"Read the messages", "12", "7", "14", "7", "M1", "extra"};
+inline const FixtureRecord kTypicalRecord = {.x = 12,
+                                             .y = 7,
+                                             .option_text = "Read the messages",
+                                             .active_color = 14,
+                                             .inactive_color = 7,
+                                             .cmd_key = "M1",
+                                             .m_string = "extra"};
+
+#endif  // SWLEDIT_TESTS_SUPPORT_APPEND_DIALOGUE_H_
