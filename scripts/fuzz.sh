@@ -5,20 +5,27 @@
 # the build with coverage alone, several times faster; then every input of
 # the grown corpus is replayed on the build with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Targets run side by side as far as the cores
-# allow, each on one core: SECONDS bounds each target, whatever the machine.
+# allow, each on one core: SECONDS bounds each target, whatever the machine,
+# but for the record display, which plans and checks a whole screen for every
+# input and so gets three times as long.
 #
 # Prints each target's executions, its coverage, and what the replay ran;
 # fails when a target finds a crash, a broken invariant or a hang, or the
 # replay a sanitizer report, a leak or a hang. The input is kept in
 # build-fuzz/findings/NAME/.
 #
-# Usage: scripts/fuzz.sh [seconds per target, default 60]
+# Usage: scripts/fuzz.sh [seconds per target (three times that for the record
+# display), default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 build="build-fuzz"
 targets="record_display number_reader key_decoder line_editor"
+# The seconds `target` fuzzes for.
+seconds_for() {
+  if [ "$1" = record_display ]; then echo $((3 * seconds)); else echo "$seconds"; fi
+}
 # An input that runs this long is a hang.
 timeout=10
 
@@ -56,12 +63,13 @@ fuzz_target() {
   local log="$build/fuzz-$target.log"
   local replay_log="$build/fuzz-$target-replay.log"
   local report="$build/fuzz-$target.report"
-  local corpus status=0 replay_status=0
+  local corpus status=0 replay_status=0 target_seconds
+  target_seconds=$(seconds_for "$target")
   corpus=$(mktemp -d)
   cp tests/fuzz/corpus/"$target"/* "$corpus"/
   mkdir -p "$findings"
 
-  "$binary" -max_total_time="$seconds" -print_final_stats=1 -timeout="$timeout" \
+  "$binary" -max_total_time="$target_seconds" -print_final_stats=1 -timeout="$timeout" \
     -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 || status=$?
   "${binary}_sanitized" -runs=0 -print_final_stats=1 -timeout="$timeout" \
     -artifact_prefix="$findings/" "$corpus" >"$replay_log" 2>&1 || replay_status=$?
@@ -73,7 +81,7 @@ fuzz_target() {
   replayed=$(final_stat number_of_executed_units "$replay_log")
   replay_coverage=$(final_coverage "$replay_log")
   {
-    echo "fuzz: $target: ${executions:-?} executions in $seconds s" \
+    echo "fuzz: $target: ${executions:-?} executions in $target_seconds s" \
       "($(final_stat average_exec_per_sec "$log") a second)${coverage:+, $coverage}"
     echo "fuzz: $target: ${replayed:-?} inputs replayed under the sanitizers${replay_coverage:+, $replay_coverage}"
     if [ "$status" -ne 0 ]; then
