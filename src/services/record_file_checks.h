@@ -1,6 +1,6 @@
 // The checks that the record-file services share among their own files: that
 // a file is open, the size of an open one, and the refusal of a file with a
-// reason the operator reads. Not for the editor.
+// reason the operator reads. For these services alone.
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 
@@ -9,7 +9,7 @@
 
 #include "services/record_file.h"
 
-// Fails with code 103 unless the file is open.
+// True where the file is open; otherwise false, with code 103 stored.
 bool RequireOpen(const RecordFile& file);
 
 // The size in bytes of the open file, or -1 with the failure's code stored.
