@@ -53,8 +53,9 @@ void AskForFileName() {
 }
 
 // The new-file path: the file is made with the default option as its only
-// record. The create makes a new file only: where the name is taken (a file
-// that could not be opened), it fails and the stop leaves that file as it was.
+// record. The create makes a new file only: where the name is taken (by a
+// file that could not be opened), it fails, and the stop leaves that file as
+// it was.
 void CreateMenuFile() {
   EndLine();
   CheckIoError();

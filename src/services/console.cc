@@ -90,8 +90,7 @@ void ActOnStop() {
   Console& console = State();
   if (console.device == nullptr) return;
   ConsoleStop stop = console.device->PendingStop();
-  // A hangup outranks a typed Ctrl-\: the terminal is gone, so the program
-  // ends without "^C".
+  // A hangup outranks a typed Ctrl-\: a terminal that is gone takes no "^C".
   if (console.break_typed && stop != ConsoleStop::kHangup) stop = ConsoleStop::kBreak;
   if (stop == ConsoleStop::kNone) return;
   if (stop == ConsoleStop::kBreak) {
@@ -105,10 +104,10 @@ void ActOnStop() {
   EndProgram(ExitStatusOf(stop));
 }
 
-// Takes in at once what was typed since the last look, then acts on a stop: at
-// every screen write and every key wait that need not wait, so that a Ctrl-\
-// typed while the program is busy or pausing ends it there; other keys stay
-// queued, in order, for the key waits.
+// Takes in at once what was typed since the last look, then acts on a stop:
+// at every screen write and every key wait that need not wait, so that a
+// Ctrl-\ typed while the program is busy or pausing ends it there; other keys
+// stay queued, in order, for the key waits.
 void LookForBreak() {
   Console& console = State();
   if (console.device == nullptr) return;
