@@ -29,8 +29,8 @@
 void OpenConsole();
 
 // Brings the terminal up to date, resets its attributes and restores its
-// settings; a second call does nothing. While the console is open, this is
-// the terminal's hand-back that every way out of the program runs first
+// settings; on a closed console it returns at once. While the console is open,
+// this is the terminal's hand-back that every way out of the program runs first
 // (services/program_end.h).
 void CloseConsole();
 

@@ -49,8 +49,8 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 // call fails with code 5 and a reason, and changes nothing. Codes 4, 5, 101, 102, 103; 150 and up.
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
 
-// As CreateReplacementRecordFile, for a file that does not exist yet under
-// the bound name of `target` (open or not): `replacement` is made, empty and
+// As CreateReplacementRecordFile, for a file still to be made under the
+// bound name of `target` (open or not): `replacement` is made, empty and
 // without a name, in the directory that name leads to, with `record_size`.
 // A name that is taken (a link to nothing, say) is refused with code 5 and a
 // reason. Codes 2, 3, 4, 5, 101, 102; 150 and up.

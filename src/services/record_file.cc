@@ -192,7 +192,7 @@ void ClaimRecordFile(RecordFile& file) {
     if (fstat(file.descriptor, &open_file) == 0 && SameFile(held, open_file)) return;
   }
   // Another editor's delete puts a new file under the name: the file opened
-  // may no longer be the one the name leads to. So the claim is taken, then
+  // may differ from the one the name now leads to. So the claim is taken, then
   // the name looked at, and the claim taken anew on the file it now names.
   for (int attempt = 1;; ++attempt) {
     int claim = fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
