@@ -21,8 +21,8 @@ void DeleteCurrentOption() {
   // Positions are 32-bit: the deleted record is exact in files of any size.
   const int32_t deleted = RecordPosition(MenuFile);
   CheckIoError();
-  // No check of its own: a failed reopen leaves the file closed, and the
-  // count below then stops with "not open".
+  // The count below checks the reopen too: a failed reopen leaves the file
+  // closed, and the count then stops with "not open".
   OpenRecordFile(MenuFile, kMenuOptionSize);
   const int32_t count = RecordCount(MenuFile);
   CheckIoError();
@@ -32,26 +32,26 @@ void DeleteCurrentOption() {
     return;
   }
 
-  // A trailing fragment is found before anything is written: nothing of
-  // the delete is begun on a file another program left unfinished.
+  // A trailing fragment is found before anything is written: the delete
+  // begins only on a file of whole records.
   RequireWholeRecords(MenuFile);
   CheckIoError();
 
   // The new set is made in a file of the delete's own beside the menu file,
-  // which no other program can meet before it is complete.
+  // which other programs meet only once it is complete, under the menu's name.
   RecordFile replacement;
   CreateReplacementRecordFile(replacement, MenuFile);
   CheckIoError();
-  // The records move as raw bytes, so a record written by another program
-  // keeps even the bytes this editor gives no meaning.
+  // The records move as raw bytes, so each one kept stays byte for byte as
+  // it was, the bytes this editor gives no meaning included.
   CopyRecordRange(MenuFile, replacement, 0, deleted);
   CheckIoError();
   CopyRecordsToEnd(MenuFile, replacement, deleted + 1);
   CheckIoError();
   CloseRecordFile(MenuFile);
   CheckIoError();
-  // The menu file is never erased: the new set replaces the old in one step,
-  // and the claim on the menu goes with it.
+  // The new set replaces the old in one step, so the menu file always holds
+  // one whole set; the claim on the menu goes with it.
   ReplaceRecordFile(replacement, MenuFile);
   CheckIoError();
 

@@ -53,9 +53,9 @@ void AskForFileName() {
 }
 
 // The new-file path: the file is made with the default option as its only
-// record. The create never empties an existing file: where a file of that
-// name exists but could not be opened, it fails and the stop leaves the file
-// as it was.
+// record. The create makes a new file only: where the name is taken (by a
+// file that could not be opened), it fails, and the stop leaves that file as
+// it was.
 void CreateMenuFile() {
   EndLine();
   CheckIoError();
@@ -101,8 +101,8 @@ void StartUp() {
   FileSystemNameBuffer name_buffer;
   AssignFileName(MenuFile, FileSystemName(FileName, ConsoleIsUtf8(), name_buffer));
   OpenRecordFile(MenuFile, kMenuOptionSize);
-  // The one open whose failure is not a stop: whatever its cause, it only
-  // chooses between opening and creating.
+  // The one open whose failure is taken here: whatever its cause, it chooses
+  // creating over opening.
   if (TakeIoError() != 0) {
     CreateMenuFile();
   } else {
@@ -144,8 +144,8 @@ void CommandLoop() {
   }
 }
 
-// The closing line stands under "(Q)uit": the screen is not cleared, and the
-// command list's colour is still in force.
+// The closing line stands under "(Q)uit" on the screen as it is, in the
+// command list's colour.
 void CloseDown() {
   CloseRecordFile(MenuFile);
   CheckIoError();

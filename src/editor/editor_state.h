@@ -15,7 +15,7 @@
 // The menu file; open from the end of start-up to the end of the run.
 extern RecordFile MenuFile;
 // The in-memory copy of the record at MenuFile's position; commands read
-// records into it and write records from it. The only record held in memory.
+// records into it and write records from it: the one record held in memory.
 extern MenuOption CurrentOption;
 // The typed name with ".SWL" appended, cut to 12 characters: code page 437
 // bytes as typed, shown as they are. MenuFile is bound to its file-system

@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
   // Returns only where there are no arguments: --help, --version and
-  // anything refused end here, without a terminal.
+  // anything refused end the process here, before any terminal is opened.
   ActOnArguments(argc, argv);
   EditorMain();
 }

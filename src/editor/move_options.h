@@ -1,6 +1,6 @@
 // Stepping through the menu file one option at a time, wrapping at both ends.
-// Neither command writes to the screen or the file: each moves MenuFile's
-// position and reads the record found there into CurrentOption.
+// Each command only moves MenuFile's position and reads the record found
+// there into CurrentOption.
 #ifndef SWLEDIT_EDITOR_MOVE_OPTIONS_H_
 #define SWLEDIT_EDITOR_MOVE_OPTIONS_H_
 

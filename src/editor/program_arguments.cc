@@ -7,7 +7,7 @@
 
 namespace {
 
-// The usual status of a command line that a program does not accept.
+// The usual status of a command line a program refuses.
 constexpr int kRefusedArgumentsStatus = 2;
 
 constexpr std::string_view kHelp = "--help";

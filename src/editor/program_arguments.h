@@ -1,7 +1,7 @@
 // What the program does with its command-line arguments. With none it runs
 // the editor's dialogue; "--help" and "--version" answer on standard output
 // with status 0; anything else is refused with one line on standard error
-// and status 2. None of the answers needs a terminal, and none makes a file.
+// and status 2. Each answer uses the standard streams alone.
 #ifndef SWLEDIT_EDITOR_PROGRAM_ARGUMENTS_H_
 #define SWLEDIT_EDITOR_PROGRAM_ARGUMENTS_H_
 
@@ -9,9 +9,9 @@
 #include <string>
 
 struct ArgumentsAnswer {
-  bool run_editor = false;  // No arguments: the editor runs, nothing below applies.
+  bool run_editor = false;  // No arguments: the editor runs; the rest is unused.
   int exit_status = 0;      // The status the program ends with at once.
-  std::string standard_output;  // Written there whole; empty for nothing.
+  std::string standard_output;  // Written there whole; may be empty.
   std::string standard_error;
 };
 

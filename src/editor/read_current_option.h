@@ -8,8 +8,8 @@
 
 // Seeks MenuFile to `position`, reads the record there into CurrentOption
 // and seeks back, so the file's position is on the record CurrentOption
-// holds. The record is read from the file even when the position did not
-// change. Its checks report the place of the caller, so each command that
+// holds. The record is read from the file every time, the same position
+// included. Its checks report the place of the caller, so each command that
 // moves has check sites of its own.
 void ReadCurrentOption(int32_t position, CheckPlace place = CheckHere());
 

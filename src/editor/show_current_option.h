@@ -3,8 +3,8 @@
 #define SWLEDIT_EDITOR_SHOW_CURRENT_OPTION_H_
 
 // Writes CurrentOption at the cursor, headed by "Command #" and MenuFile's
-// record position. Does not clear the screen, leaves colour 11 in force, and
-// changes neither CurrentOption nor the file's position.
+// record position. Writes on the screen as it is, leaves colour 11 in force,
+// and leaves CurrentOption and the file's position as they were.
 void ShowCurrentOption();
 
 #endif  // SWLEDIT_EDITOR_SHOW_CURRENT_OPTION_H_

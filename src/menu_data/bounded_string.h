@@ -15,7 +15,7 @@ struct BoundedString {
   static constexpr int kCapacity = Capacity;
 
   // As stored. A record written by another program may hold a length above
-  // the capacity; Value() never reaches past the capacity.
+  // the capacity; Value() stops at the capacity.
   uint8_t length = 0;
   std::array<uint8_t, Capacity> characters{};
 

@@ -13,22 +13,22 @@
 
 struct OptionDisplayLine {
   enum class Kind {
-    kEmpty,   // Nothing at all.
+    kEmpty,   // An empty line.
     kNumber,  // The label, then the number in decimal.
     kQuoted,  // The label, then the text between double-quote characters.
   };
   Kind kind = Kind::kEmpty;
   std::string_view label;
   int32_t number = 0;
-  // The used characters of the field, exactly: no cutting or escaping.
+  // The used characters of the field, exactly as stored.
   std::span<const uint8_t> text;
 };
 
 inline constexpr int kOptionDisplayLineCount = 12;
 
 // The twelve lines that show `option` as record `number`: "Command #", X and
-// Y, the two colours, then CMDKEY, MString and the option's text (not the
-// record's order), and an empty line to end. The texts point into `option`.
+// Y, the two colours, then CMDKEY, MString and the option's text (an order
+// of the display's own), and an empty line to end. The texts point into `option`.
 std::array<OptionDisplayLine, kOptionDisplayLineCount> OptionDisplayLines(const MenuOption& option,
                                                                           int32_t number);
 

@@ -44,7 +44,7 @@ ConsoleDevice& Device() {
   ConsoleDevice* device = State().device.get();
   if (device == nullptr) {
     // A key wait or pause with no terminal to wait on is a fault of the
-    // program, not of the operator.
+    // program itself, so it aborts.
     std::fputs("swledit: console used while closed\n", stderr);
     std::abort();
   }
@@ -60,8 +60,8 @@ void CatchUpWithTerminal(Console& console) {
 }
 
 // Brings the terminal up to date; only while the console is open. A
-// terminal that fails to take it ends the program here, at a check of the
-// console's own, and not at whatever the program checks next.
+// terminal that fails to take it ends the program here, at a check site of
+// the console's own.
 void Present() {
   Console& console = State();
   CatchUpWithTerminal(console);
@@ -84,13 +84,13 @@ void TakeTypedBytes(Console& console, std::span<const uint8_t> bytes) {
 }
 
 // Acts on a stop that a signal or Ctrl-\ asked for: called at every key wait
-// and screen write. Does not return when there is one. Writes made while the
+// and screen write. Returns only where there is none. Writes made while the
 // console is closed only change the screen model.
 void ActOnStop() {
   Console& console = State();
   if (console.device == nullptr) return;
   ConsoleStop stop = console.device->PendingStop();
-  // A terminal that is gone takes nothing more, not even "^C".
+  // A hangup outranks a typed Ctrl-\: a terminal that is gone takes no "^C".
   if (console.break_typed && stop != ConsoleStop::kHangup) stop = ConsoleStop::kBreak;
   if (stop == ConsoleStop::kNone) return;
   if (stop == ConsoleStop::kBreak) {
@@ -104,10 +104,10 @@ void ActOnStop() {
   EndProgram(ExitStatusOf(stop));
 }
 
-// Takes in what was typed since the last look, without waiting, then acts on
-// a stop: at every screen write and every key wait that need not wait, so
-// that a Ctrl-\ typed while the program is busy or pausing ends it there;
-// other keys stay queued, in order, for the key waits.
+// Takes in at once what was typed since the last look, then acts on a stop:
+// at every screen write and every key wait that need not wait, so that a
+// Ctrl-\ typed while the program is busy or pausing ends it there; other keys
+// stay queued, in order, for the key waits.
 void LookForBreak() {
   Console& console = State();
   if (console.device == nullptr) return;
@@ -126,8 +126,8 @@ void LookForBreak() {
 Key NextKey() {
   Console& console = State();
   ConsoleDevice& device = Device();
-  // A key typed ahead is taken without a wait, but a Ctrl-\ typed after it
-  // still comes first.
+  // A key typed ahead is taken at once, but a Ctrl-\ typed after it still comes
+  // first.
   if (console.decoder.HasKey()) {
     LookForBreak();
   } else {
@@ -236,7 +236,7 @@ int32_t ReadLineNumber() {
     const NumberScan scan = ScanNumberLine(std::span<const uint8_t>(line.data(), length));
     switch (scan.status) {
       case NumberScanStatus::kNoWord:
-        break;  // Blank or empty: wait for the next line, no new prompt.
+        break;  // Blank or empty: read the next line under the same prompt.
       case NumberScanStatus::kNumber:
         return scan.value;
       case NumberScanStatus::kInvalid:
@@ -249,8 +249,8 @@ int32_t ReadLineNumber() {
 uint8_t ReadKeystroke() {
   Console& console = State();
   if (console.pending_scan_code) {
-    // Still a key wait, though it does not wait: a Ctrl-Break empties the
-    // queue, this scan code with it.
+    // A key wait that returns at once: a Ctrl-Break still empties the queue,
+    // this scan code with it.
     LookForBreak();
     const uint8_t scan_code = *console.pending_scan_code;
     console.pending_scan_code.reset();

@@ -1,6 +1,6 @@
 // Console services: the editor's only channel to the operator, the whole text
-// screen and the keyboard of the controlling terminal (/dev/tty), used
-// directly and not through the standard streams.
+// screen and the keyboard of the controlling terminal, opened as /dev/tty
+// whatever the standard streams are.
 //
 // Writes go to the screen model, of the terminal's size up to kMaxColumns x
 // kMaxRows (the rest of a larger terminal stays blank); the terminal is
@@ -29,8 +29,8 @@
 void OpenConsole();
 
 // Brings the terminal up to date, resets its attributes and restores its
-// settings; a second call does nothing. While the console is open, this is
-// the terminal's hand-back that every way out of the program runs first
+// settings; on a closed console it returns at once. While the console is open,
+// this is the terminal's hand-back that every way out of the program runs first
 // (services/program_end.h).
 void CloseConsole();
 
@@ -38,12 +38,12 @@ void CloseConsole();
 void ClearScreen();
 // Foreground 0-15 of the PC palette for later output; background kept.
 void SetTextColor(int color);
-// At the cursor, current colours, no blanks added. Bytes are shown as their
-// code page 437 glyphs; none is ever sent to the terminal as a control.
+// At the cursor, current colours, exactly the bytes given. Every byte, a
+// control byte included, is shown as its code page 437 glyph.
 void WriteText(std::string_view text);
 void WriteText(std::span<const uint8_t> text);
 void WriteChar(uint8_t character);
-// Decimal, "-" before a negative value, no leading blanks or zeros.
+// Decimal, "-" before a negative value, as few digits as the value needs.
 void WriteNumber(int32_t value);
 // Carriage return and line feed.
 void EndLine();
@@ -55,8 +55,8 @@ int ReadLineText(std::span<uint8_t> out);
 // services/number_reader.h). A word that is not a number stores code 106 and
 // yields 0.
 int32_t ReadLineNumber();
-// Waits for one key; no echo, no Enter. A key without a character gives 0,
-// and the next call returns its PC scan code at once.
+// Waits for one key and returns at its press, unechoed. A key without a
+// character gives 0, and the next call returns its PC scan code at once.
 uint8_t ReadKeystroke();
 // "a" to "z" become "A" to "Z"; other codes stay.
 uint8_t ToUpper(uint8_t character);

@@ -29,11 +29,11 @@ class ConsoleDevice {
   // How the keyboard's bytes are to be decoded.
   virtual KeyDecoder::Options KeyOptions() const = 0;
 
-  // Makes the terminal show `screen`, in one write. False when the terminal
-  // failed to take it; a stop that came meanwhile (a terminal that hung up
-  // among them) is no failure: the console acts on the stop.
+  // Makes the terminal show `screen`, in one write. True when the terminal took
+  // it, or when a stop came meanwhile (a terminal that hung up among them),
+  // which the console acts on; false when the terminal failed to take it.
   virtual bool Present(const ScreenModel& screen) = 0;
-  // Waits up to `timeout_milliseconds` (-1: without limit, 0: not at all)
+  // Waits up to `timeout_milliseconds` (-1: without limit, 0: returns at once)
   // for keyboard bytes; returns how many it stored in `buffer`, 0 when the
   // time ran out, -1 when a signal came first (the caller presents and waits
   // again).
@@ -42,17 +42,17 @@ class ConsoleDevice {
   // Costs no system call, so the console asks at every screen write; a
   // true answer may still find nothing to read.
   virtual bool TakeInputNote() = 0;
-  // Waits without reading the keyboard; returns the milliseconds left when a
-  // signal cut the wait short, else 0.
+  // Waits, leaving the keyboard's bytes for ReadInput; returns the milliseconds
+  // left when a signal cut the wait short, else 0.
   virtual int Sleep(int milliseconds) = 0;
   // Drops every byte typed and not yet read.
   virtual void FlushInput() = 0;
 
   virtual ConsoleStop PendingStop() const = 0;
 
-  // Shows `screen` a last time (unless the terminal is gone), resets the
-  // attributes, shows the cursor and restores the terminal's settings. A
-  // failed write is not reported: the terminal is being left.
+  // Shows `screen` a last time (where the terminal is still there), resets
+  // the attributes, shows the cursor and restores the terminal's settings. A
+  // failed write is let go: the terminal is being left.
   virtual void Close(const ScreenModel& screen) = 0;
 };
 

@@ -21,15 +21,15 @@ volatile sig_atomic_t continue_came = 0;
 volatile sig_atomic_t input_came = 0;
 
 // The signal the kernel sends when input comes on the watched terminal.
-// SIGURG rather than SIGIO: the kernel first makes the whole foreground
-// process group the owner of the terminal's input signal, and a caller that
-// shares the group (a script) ignores SIGURG unless it asks for it, where
-// SIGIO would end it.
+// SIGURG: the kernel first makes the whole foreground process group the
+// owner of the terminal's input signal, and a caller that shares the group
+// (a script) ignores SIGURG by default, where the default action of SIGIO
+// would end it.
 constexpr int kInputSignal = SIGURG;
 
 // The self-pipe: every noted signal also writes a byte here, so a wait that
-// polls its read end ends even when the signal came just before the wait
-// began (after the last look at the notes), not only when it interrupts it.
+// polls its read end ends whether the signal interrupts it or came just
+// before it began (after the last look at the notes).
 int wake_pipe[2] = {-1, -1};
 // The same for the stop signals alone, never drained: once readable it stays
 // so, as the stop stays noted.
@@ -59,22 +59,22 @@ alignas(16) char alternate_stack[64 * 1024];
 void RestoreTerminalAndDie(int signal_number) {
   const int descriptor = crash_descriptor;
   if (descriptor >= 0) {
-    // A terminal that takes no more output must not keep the process from
-    // dying, and in the background the restore must not stop it.
+    // O_NONBLOCK lets the process die whether the terminal takes more output
+    // or not, and with SIGTTOU ignored the restore runs in the background too.
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
     signal(SIGTTOU, SIG_IGN);
     WriteAll(descriptor, crash_reset, crash_reset_length);
     tcsetattr(descriptor, TCSANOW, &crash_settings);
   }
-  // SA_RESETHAND put the default action back on entry: raised again, the
-  // signal ends the process as soon as this handler returns, with the same
-  // status (and core dump) as without the handler. A fault would come back
-  // at the faulting instruction anyway.
+  // SA_RESETHAND put the default action back on entry: raised again, the signal
+  // ends the process as soon as this handler returns, with the same status (and
+  // core dump) as its default action gives. A fault would come back at the
+  // faulting instruction anyway.
   raise(signal_number);
 }
 
 // Writes one byte to the pipe `ends`, keeping errno. A full pipe already
-// wakes its poll: the byte is not needed then.
+// wakes its poll, so a write that fails on it loses nothing.
 void Wake(const int (&ends)[2]) {
   const int saved_errno = errno;
   const char byte = 0;
@@ -109,7 +109,7 @@ void NoteSignal(int signal_number) {
       continue_came = 1;
       break;
     case kInputSignal:
-      // Waits for input poll the terminal itself: no wake needed.
+      // Waits for input poll the terminal itself, which wakes them.
       input_came = 1;
       return;
     default:
@@ -123,12 +123,12 @@ void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;  // Without SA_RESTART waits end with EINTR.
+  action.sa_flags = flags;  // With flags 0, an interrupted wait ends with EINTR.
   sigaction(signal_number, &action, nullptr);
 }
 
-// Makes `signal_number` hand the terminal back before it ends the process,
-// unless it is ignored: then it ends nothing.
+// Makes `signal_number` hand the terminal back before it ends the process;
+// an ignored one stays ignored, as it ends nothing.
 void ArmOneCrashRestore(int signal_number) {
   struct sigaction current = {};
   if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
@@ -158,9 +158,9 @@ void InstallConsoleSignalHandlers() {
   for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT}) {
     SetAction(signal_number, NoteSignal);
   }
-  // Input is only noted: nothing needs to be cut short for it.
+  // Input is only noted, so the calls it interrupts carry on.
   SetAction(kInputSignal, NoteSignal, SA_RESTART);
-  // A closed pipe on standard output is a failed write, not a killed process.
+  // A closed pipe on standard output fails the write; the process runs on.
   SetAction(SIGPIPE, SIG_IGN);
 }
 

@@ -1,9 +1,9 @@
 // The signals the console answers. Each handler only notes that its signal
 // came; the terminal device and the console act on the notes at their own
-// points (key waits, screen writes, presents, pauses). No handler but that
-// of terminal input restarts an interrupted call, so a wait ends when a
-// signal comes. The one exception is a signal that ends the process at once
-// (a crash, or any other whose default is to end it): its handler hands the
+// points (key waits, screen writes, presents, pauses). Only the handler of
+// terminal input restarts an interrupted call, so a wait ends when any other
+// signal comes. The one exception is a signal that ends the process at once (a
+// crash, or any other whose default is to end it): its handler hands the
 // terminal back itself, since nothing else will run.
 #ifndef SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
 #define SWLEDIT_SERVICES_CONSOLE_SIGNALS_H_
@@ -18,15 +18,15 @@
 // SIGPIPE.
 void InstallConsoleSignalHandlers();
 
-// From here on the kernel tells this process, and no other, of each arrival
-// of input on the terminal `descriptor`: the note that TakeInputSignal
-// takes. It costs no system call to look at, so a screen write can look.
+// From here on the kernel tells this process alone of each arrival of input on
+// the terminal `descriptor`: the note that TakeInputSignal takes. It costs no
+// system call to look at, so a screen write can look.
 void WatchTerminalInput(int descriptor);
 
-// Readable once a signal has been noted since the last DrainSignalWake: a
-// wait polls it beside its own descriptor, so no signal slips in between
-// the last look at the notes and the start of the wait. -1 when it could not
-// be made (the waits then rely on being interrupted).
+// Readable once a signal has been noted since the last DrainSignalWake: a wait
+// polls it beside its own descriptor, so a signal that comes between the last
+// look at the notes and the start of the wait still ends the wait. -1 when it
+// could not be made (the waits then rely on being interrupted).
 int SignalWakeDescriptor();
 void DrainSignalWake();
 
@@ -49,8 +49,8 @@ int ExitStatusOf(ConsoleStop stop);
 ConsoleStop SignalledStop();
 bool HangupSignalCame();
 
-// Readable from the first stop signal on, for good: a write that must not
-// outlast a stop polls it beside its own descriptor. -1 when it could not be
+// Readable from the first stop signal on, for good: a write that is to end
+// at a stop polls it beside its own descriptor. -1 when it could not be
 // made.
 int StopSignalDescriptor();
 
@@ -70,16 +70,16 @@ bool TakeInputSignal();     // Input came on the watched terminal.
 // SIGBUS and SIGABRT, and the others: SIGUSR1, SIGALRM, SIGPWR, SIGSTKFLT,
 // SIGRTMIN to SIGRTMAX and the like) first writes `reset` to the terminal
 // `descriptor` and gives it back `settings`; then the process dies by that
-// signal as it would have without the handler. One that is ignored stays
-// ignored. A `reset` longer than kMaxCrashResetLength bytes is not sent; the
-// settings are restored anyway.
+// signal by its default action. One that is ignored stays ignored. Only a
+// `reset` of up to kMaxCrashResetLength bytes is sent; the settings are
+// restored either way.
 inline constexpr size_t kMaxCrashResetLength = 64;
 void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset);
 // The terminal is handed back by other means from here on: a fatal signal
 // then only ends the process.
 void DisarmCrashRestore();
 
-// Stops the process as SIGTSTP would have without our handler; returns once
+// Stops the process as SIGTSTP's default action does; returns once
 // it is continued, with the handler back in place.
 void SuspendProcess();
 

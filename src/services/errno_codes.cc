@@ -24,7 +24,7 @@ constexpr ErrnoCode kErrnoCodes[] = {
     // EEXIST, as the file system chooses; both are the same refusal.
     {ENOTEMPTY, kIoAccessDenied},
     // A scratch file's name that became a symbolic link after it was
-    // readied: refused, as the link is not followed.
+    // readied: refused, as its open takes the name itself (O_NOFOLLOW).
     {ELOOP, kIoAccessDenied},
     {EXDEV, kIoNotSameDevice},
     {ENOSPC, kIoShortWrite},

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// The code for `error_number`; an errno the table does not name is a general
+// The code for `error_number`; any errno outside the table is a general
 // failure (162).
 uint16_t IoCodeOfErrno(int error_number);
 

@@ -9,8 +9,8 @@ size_t pending_reason_length = 0;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Keeps `reason` with every byte outside printable ASCII as \xNN, so that no
-// byte of a typed name reaches a terminal as a control.
+// Keeps `reason` with every byte outside printable ASCII as \xNN, so that
+// every byte of a typed name reaches a terminal as printable text.
 void KeepReason(std::string_view reason) {
   size_t length = 0;
   for (const char character : reason) {

@@ -1,10 +1,10 @@
 // The program-wide pending failure code and its check.
 //
-// Every operation that can fail stores a code here instead of throwing; the
-// caller runs CheckIoError() on the next line, which hands a pending code to
-// the run-time error stop (services/run_time_error_stop.h) with the place of
-// the check. A failing operation replaces a code still pending; a succeeding
-// one leaves it alone.
+// Every operation that can fail stores a code here; the caller runs
+// CheckIoError() on the next line, which hands a pending code to the run-time
+// error stop (services/run_time_error_stop.h) with the place of the check. A
+// failing operation replaces a code still pending; a succeeding one leaves it
+// alone.
 #ifndef SWLEDIT_SERVICES_IO_ERROR_H_
 #define SWLEDIT_SERVICES_IO_ERROR_H_
 
@@ -29,8 +29,8 @@ inline constexpr uint16_t kIoWriteProtected = 150;
 inline constexpr uint16_t kIoDriveNotReady = 152;
 inline constexpr uint16_t kIoGeneralFailure = 162;
 
-// Stores `code` as the pending failure, replacing any still pending, with no
-// reason of its own.
+// Stores `code` as the pending failure, replacing any still pending, with an
+// empty reason.
 void SetIoError(uint16_t code);
 
 // As SetIoError, with a reason the operator is told on standard error if the
@@ -41,14 +41,14 @@ void SetIoError(uint16_t code);
 void SetIoError(uint16_t code, std::string_view reason);
 inline constexpr size_t kMaxIoReasonLength = kMaxStopReasonLength;
 
-// The pending code, 0 for none, without clearing it.
+// The pending code, 0 for none; it stays pending.
 uint16_t PendingIoError();
 
 // The pending failure's reason; empty for none.
 std::string_view PendingIoReason();
 
 // Returns the pending code and clears it with its reason. Used only where a
-// failure chooses a path instead of ending the program.
+// failure chooses the program's next step.
 uint16_t TakeIoError();
 
 // Ends the program through the run-time error stop when a code is pending.

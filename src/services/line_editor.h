@@ -1,6 +1,6 @@
 // Typing a line: the console's line input, pure over the screen model.
 //
-// Codes 32 to 255 are stored and echoed, at most 126 to a line, more ignored.
+// Codes 32 to 255 are stored and echoed, the first 126 of a line.
 // Backspace (8) or Ctrl-S erases the last character, Esc or Ctrl-A the whole
 // line; Ctrl-D and Ctrl-F recall one or all remaining characters of the
 // previous line. Enter (13) ends the line with the cursor at column 1 of the

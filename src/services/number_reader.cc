@@ -28,8 +28,8 @@ int DigitValue(uint8_t character, int base) {
   return -1;
 }
 
-// Reads the digits of a whole word in `base`; false when the word is empty,
-// holds anything but digits, or goes above `limit`.
+// Reads the digits of a whole word in `base`; true where the word is digits
+// alone, at least one, with a value of at most `limit`.
 bool ReadDigits(std::span<const uint8_t> word, int base, uint64_t limit, uint64_t& value) {
   if (word.empty()) {
     return false;
@@ -41,7 +41,7 @@ bool ReadDigits(std::span<const uint8_t> word, int base, uint64_t limit, uint64_
       return false;
     }
     value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-    // Checked at every digit, so the value never grows past 64 bits.
+    // Checked at every digit, so the value stays within 64 bits.
     if (value > limit) {
       return false;
     }

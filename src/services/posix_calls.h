@@ -2,9 +2,9 @@
 // until every byte has moved, and the small look-ups at names and open files
 // that the services make again and again.
 //
-// They fail the system's own way (-1 or false, errno set) and store no
-// pending error code, so that any service, a signal handler included, can
-// use them and turn errno into its own codes.
+// They fail the system's own way (-1 or false, errno set) and leave the pending
+// error code as it is, so that any service, a signal handler included, can use
+// them and turn errno into its own codes.
 #ifndef SWLEDIT_SERVICES_POSIX_CALLS_H_
 #define SWLEDIT_SERVICES_POSIX_CALLS_H_
 
@@ -19,9 +19,9 @@
 // set on failure.
 int OpenRetried(const char* name, int flags, mode_t mode = 0);
 
-// Closes `descriptor` and sets it to -1. Linux releases the descriptor even
-// when close reports EINTR, so that is no failure and is never retried;
-// false with errno set on any other.
+// Closes `descriptor` and sets it to -1, in one call. Linux releases the
+// descriptor even when close reports EINTR, so EINTR counts as closed; false
+// with errno set on any other failure.
 bool CloseDescriptor(int& descriptor);
 
 // As write(2), pwrite(2) and pread(2), but retried until all `length` bytes

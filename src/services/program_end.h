@@ -12,9 +12,9 @@
 // nullptr once it has closed.
 void SetTerminalHandBack(void (*hand_back)());
 
-// Hands the terminal back where one is held; else does nothing. For a way
-// out that still writes after the terminal (the run-time error line), so
-// that its lines land after the last screen.
+// Hands the terminal back where one is held. For a way out that still writes
+// after the terminal (the run-time error line), so that its lines land after
+// the last screen.
 void HandBackTerminal();
 
 // Hands the terminal back, then ends the process with `status` through

@@ -38,8 +38,8 @@ constexpr int kScratchNameAttempts = 100;
 alignas(4096) uint8_t copy_buffer[1 << 20];
 
 // True where copy_file_range cannot serve this pair of files (another file
-// system, an old kernel, a file system without it), so the bytes go through
-// the buffer instead.
+// system, an old kernel, a file system without it); the bytes then go
+// through the buffer.
 bool KernelCopyUnsupported(int error_number) {
   return error_number == EXDEV || error_number == ENOSYS || error_number == EINVAL ||
          error_number == EOPNOTSUPP;
@@ -104,7 +104,7 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
 }
 
 // The code of a failure to make a file in a directory or to find that
-// directory: nothing but the directory can be missing there.
+// directory: there ENOENT means the directory is missing.
 void FailInDirectory(int error_number) {
   if (error_number == ENOENT) {
     SetIoError(kIoPathNotFound);
@@ -192,7 +192,7 @@ bool FlushDirectoryOf(const char* path) {
   // has taken effect all the same, and the system flushes it in its time.
   if (descriptor < 0) return errno == EACCES || errno == EPERM || FailWithErrno(errno);
   // A file system that cannot flush a directory on its own (EINVAL) keeps
-  // its entries by other means; there is nothing more to do for it.
+  // its entries by other means, so its flush counts as done.
   const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
   const int flush_error = errno;
   CloseDescriptor(descriptor);
@@ -224,7 +224,7 @@ void OpenBesideTarget(RecordFile& replacement, int record_size) {
   char directory[PATH_MAX];
   SplitPath(target_path, directory);
   ForgetScratchName();
-  // Readable by no one else until it takes its rights.
+  // Readable by this user alone until it takes its rights.
   int descriptor = OpenRetried(directory, O_TMPFILE | O_RDWR, 0600);
   if (descriptor < 0 && UnnamedFilesUnsupported(errno)) {
     MakeScratchName(target_path, [&](const char* name) {
@@ -265,8 +265,8 @@ void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, i
     SetIoError(kIoNeverBound);
     return;
   }
-  // A name that is there but does not open (a link to nothing) is never
-  // taken over.
+  // A name that is taken, a link to nothing included, is refused and left
+  // as it is.
   struct stat existing;
   if (lstat(target.name, &existing) == 0) {
     RefuseTakenName(target.name);
@@ -303,8 +303,8 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     FailWithErrno(errno);
     return;
   }
-  // link(2) refuses a name that is taken, so a file that appeared meanwhile
-  // is never replaced.
+  // link(2) takes only a free name, so a file that appeared meanwhile stays
+  // as it is.
   const bool linked = scratch_named ? link(scratch_path, target_path) == 0
                                     : LinkUnnamed(replacement.descriptor, target_path);
   if (!linked) {
@@ -340,8 +340,8 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     return;
   }
   if (!KeepOwnerAndMode(replacement.descriptor, replaced)) return;
-  // On the disk before it takes the name, so a power cut after the rename
-  // cannot leave the name on a file still being written.
+  // On the disk before it takes the name, so after a power cut the name
+  // leads to a complete file.
   if (fsync(replacement.descriptor) != 0) {
     FailWithErrno(errno);
     return;
@@ -358,8 +358,8 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     }
     NoteScratchName();
   }
-  // rename(2) replaces the file in one step, so the name never goes missing
-  // between its old and its new content.
+  // rename(2) replaces the file in one step: at every instant the name
+  // leads to its old content or its new.
   if (rename(scratch_path, target_path) != 0) {
     FailWithErrno(errno);
     unlink(scratch_path);

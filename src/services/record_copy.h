@@ -1,7 +1,7 @@
 // Record-file services for rewriting a file through a copy: a replacement
 // made beside the file, runs of records moved into it as raw bytes, and the
-// replacement put under the file's name in one step. Other programs never
-// meet the replacement half-made: it has no name until it is complete.
+// replacement put under the file's name in one step. The replacement takes a
+// name only once it is complete, so other programs meet it whole.
 //
 // As in services/record_file.h, every operation that can fail stores its code
 // in the pending error code and leaves the caller to run CheckIoError(); the
@@ -17,8 +17,8 @@
 // of `original` (open), for the new content of the file that `original`'s
 // name leads to (through any symbolic links), in that file's own directory.
 // It has no name (where the file system cannot make such a file, a name of
-// its own beside the file, which a stop removes), so a kill leaves nothing
-// and no file of any name is ever opened, emptied or followed by it. A file
+// its own beside the file, which a stop removes), so a kill leaves the
+// directory as it was, and the only file it opens is the one it makes. A file
 // of several names (hard links) is refused with code 5 and a reason: a new
 // file could take only one of them. Codes 2, 3, 4, 5, 101, 103; 150 and up.
 void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original);
@@ -43,14 +43,14 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 // rights, goes to the disk, and then takes the name in one step, so at every
 // instant the name holds either the old file, complete, or the new one; the
 // directory's entry goes to the disk after. A claim on `original` moves to
-// the new file before it has the name, so no other process can claim it in
-// between. `replacement` ends closed. Where the name no longer leads to the
-// file the copy was made from (another program replaced it), nothing is
-// changed: code 5 with a reason. Codes 4, 5, 101, 102, 103; 150 and up.
+// the new file before it has the name, so this process holds the claim
+// throughout. `replacement` ends closed. Where the name leads to a file other
+// than the one the copy was made from (another program replaced it), the
+// call fails with code 5 and a reason, and changes nothing. Codes 4, 5, 101, 102, 103; 150 and up.
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
 
-// As CreateReplacementRecordFile, for a file that does not exist yet under
-// the bound name of `target` (open or not): `replacement` is made, empty and
+// As CreateReplacementRecordFile, for a file still to be made under the
+// bound name of `target` (open or not): `replacement` is made, empty and
 // without a name, in the directory that name leads to, with `record_size`.
 // A name that is taken (a link to nothing, say) is refused with code 5 and a
 // reason. Codes 2, 3, 4, 5, 101, 102; 150 and up.
@@ -58,9 +58,9 @@ void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, i
 
 // Gives `replacement` (made by CreateNewRecordFileFor for `target`) the bound
 // name of `target` in one step, complete: it takes the access rights a new
-// file gets, goes to the disk, is claimed for `target` (so no other process
-// can claim it between), and only then takes the name, which must still be
-// free: a file that has appeared under it meanwhile is kept and the call
+// file gets, goes to the disk, is claimed for `target` (so it is claimed
+// from its first instant under the name), and only then takes the name,
+// which must still be free: a file that has appeared under it meanwhile is kept and the call
 // fails with code 5 and a reason. `replacement` ends closed; `target` stays
 // closed, its claim held. Codes 4, 5, 101, 102, 103; 150 and up.
 void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target);

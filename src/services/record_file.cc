@@ -62,22 +62,22 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
     return;
   }
   if (file.descriptor >= 0) CloseOpenFile(file);
-  // Only a regular file is a record file; anything else is not even opened,
-  // where the name shows it beforehand.
+  // Only a regular file is a record file; a name that shows another kind
+  // beforehand is refused before the open.
   struct stat status;
   if (stat(file.name, &status) == 0 && !S_ISREG(status.st_mode)) {
     RefuseNotRegular(file.name);
     return;
   }
-  // A file-size limit must show as a short write, not kill the process. Every
+  // A file-size limit shows as a short write, and the process runs on. Every
   // write goes through a file opened here, so this is the place.
   signal(SIGXFSZ, SIG_IGN);
   // O_NONBLOCK: should the name become a FIFO or a device in the meantime,
-  // the open returns at once instead of waiting on it (a regular file reads
-  // and writes the same either way); and no terminal ever becomes ours.
+  // the open returns at once (a regular file reads and writes the same
+  // either way); O_NOCTTY keeps the controlling terminal as it is.
   int descriptor = OpenRetried(file.name, flags | O_NONBLOCK | O_NOCTTY, 0666);
   if (descriptor < 0) {
-    // When creating, only a missing directory can be missing.
+    // When creating, ENOENT means a missing directory.
     const bool creating = (flags & O_CREAT) != 0;
     if (creating && errno == EEXIST) {
       RefuseTakenName(file.name);
@@ -166,7 +166,7 @@ void RefuseClaimed(const RecordFile& file, const struct stat& status) {
 }  // namespace
 
 void AssignFileName(RecordFile& file, std::string_view name) {
-  // Binding cannot fail: a file still open is let go without a report, its
+  // Binding always succeeds: a file still open is closed silently, its
   // records having gone to the file by their own writes.
   if (file.descriptor >= 0) CloseDescriptor(file.descriptor);
   ReleaseClaim(file);
@@ -179,8 +179,8 @@ void OpenRecordFile(RecordFile& file, int record_size) {
 }
 
 void CreateNewRecordFile(RecordFile& file, int record_size) {
-  // O_EXCL makes the system refuse an existing name (or a link to one) in the
-  // same step that creates the file, so nothing is ever emptied.
+  // O_EXCL makes the system refuse a taken name (a link included) in the
+  // same step that creates the file, so an existing file stays as it was.
   OpenBoundName(file, record_size, O_RDWR | O_CREAT | O_EXCL);
 }
 
@@ -192,7 +192,7 @@ void ClaimRecordFile(RecordFile& file) {
     if (fstat(file.descriptor, &open_file) == 0 && SameFile(held, open_file)) return;
   }
   // Another editor's delete puts a new file under the name: the file opened
-  // may no longer be the one the name leads to. So the claim is taken, then
+  // may differ from the one the name now leads to. So the claim is taken, then
   // the name looked at, and the claim taken anew on the file it now names.
   for (int attempt = 1;; ++attempt) {
     int claim = fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
@@ -275,8 +275,8 @@ void WriteRecord(RecordFile& file, std::span<const uint8_t> record) {
   if (written || file.position == start) return;
   // Stopped part-way. Where the file now ends with these bytes, they were
   // added at its end (or over its trailing fragment, which ended within
-  // them): cut off again, they leave no fragment. A write inside the file
-  // leaves it longer than that, and is kept as it went.
+  // them): cut off again, the file ends where the write began. A write
+  // inside the file ends before the file does, and is kept as it went.
   const int64_t size = OpenFileSize(file.descriptor);
   if (size == file.position && ftruncate(file.descriptor, start) == 0) file.position = start;
 }

@@ -1,6 +1,6 @@
 // Record file services: named files of fixed-size records with a current
 // position, moved as the caller's raw bytes by one unbuffered read or write at
-// the byte position, so a stop loses nothing written.
+// the byte position, so each write is in the file when it returns.
 //
 // Every operation that can fail stores its code in the pending error code
 // (services/io_error.h) and leaves the caller to run CheckIoError(). The
@@ -29,13 +29,13 @@ struct RecordFile {
 };
 
 // Binds `name` (cut to 79 characters); the file is closed and a claim on it
-// given up. Cannot fail.
+// given up. Always succeeds.
 void AssignFileName(RecordFile& file, std::string_view name);
 
 // Closes the file if open, then opens the existing file for reading and
 // writing at position 0. Only a regular file (or a link to one) is a record
-// file: a device, a FIFO, a socket or a directory is refused with code 5,
-// and never waited on. On failure it stays closed. `record_size` > 0.
+// file: a device, a FIFO, a socket or a directory is refused at once with
+// code 5. On failure it stays closed. `record_size` > 0.
 // Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
 void OpenRecordFile(RecordFile& file, int record_size);
 
@@ -46,7 +46,7 @@ void CreateNewRecordFile(RecordFile& file, int record_size);
 
 // Claims the open file for this process until it ends or the name is bound
 // anew: a kernel lock that the system drops however the process ends, so
-// nothing stale is left behind. It holds under every name of the file and
+// the claim ends with the process. It holds under every name of the file and
 // across CloseRecordFile and OpenRecordFile. Where another process holds the
 // claim, the call fails with code 5 and a reason that names the file and,
 // where the system tells it, that process's id. Codes 5, 103; 150 and up.
@@ -61,8 +61,7 @@ void SeekRecord(RecordFile& file, int32_t number);
 // Byte position div record size. Code 103, then yields 0.
 int32_t RecordPosition(RecordFile& file);
 
-// File size div record size; a partial last record does not count. Position
-// unchanged. Code 103, then yields 0.
+// File size div record size: the whole records. Position unchanged. Code 103, then yields 0.
 int32_t RecordCount(RecordFile& file);
 
 // Fails with code 100 where the file ends in a fragment shorter than a
@@ -79,7 +78,7 @@ void ReadRecord(RecordFile& file, std::span<uint8_t> record);
 // the records written. A write that stops part-way (disk full,
 // file-size limit) moves the position by the bytes written; but where it was
 // adding at the end (at or past the file's last whole record), the file is
-// cut back to where the write began, so that no part of it stays, and the
+// cut back to where the write began, dropping every byte of it, and the
 // position stands there.
 // Codes 101, 103; 150 and up.
 void WriteRecord(RecordFile& file, std::span<const uint8_t> record);

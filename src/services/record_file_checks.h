@@ -1,14 +1,15 @@
 // The checks that the record-file services share among their own files: that
 // a file is open, the size of an open one, and the refusal of a file with a
 // reason the operator reads. They take a record file's descriptor or bound
-// name (RecordFile::descriptor, RecordFile::name). Not for the editor.
+// name (RecordFile::descriptor, RecordFile::name). For these services alone.
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 
 #include <cstdint>
 #include <string_view>
 
-// Fails with code 103 unless `descriptor` is open (not -1).
+// True where `descriptor` is open (not -1); otherwise false, with code 103
+// stored.
 bool RequireOpen(int descriptor);
 
 // The size in bytes of the open file, or -1 with the failure's code stored.

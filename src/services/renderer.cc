@@ -19,8 +19,8 @@ constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 1
 // times as long.
 constexpr size_t kHideCursorShare = 10;
 
-// The front buffer's attribute for a cell in the terminal's own colours,
-// which the model never uses (its background is always black).
+// The front buffer's attribute for a cell in the terminal's own colours, a
+// value of the front buffer alone (the model's background is always black).
 constexpr uint8_t kTerminalOwnColors = 0xFF;
 
 // The background every cell shows on: black, colour 0 on PC and terminal.
@@ -44,8 +44,8 @@ std::optional<std::string> Joined(const std::optional<std::string>& first,
   return *first + *second;
 }
 
-// `step` `count` times, absent where the terminal lacks it or where that is
-// no shorter than `best`.
+// `step` `count` times, present where the terminal has it and that is
+// shorter than `best`.
 std::optional<std::string> Repeated(const std::string& step, int count,
                                     const std::optional<std::string>& best) {
   if (step.empty() || (best && step.size() * static_cast<size_t>(count) >= best->size())) {
@@ -77,7 +77,7 @@ void AppendAttributes(std::string& out, size_t since, std::string_view sequence)
     out += sequence;
     return;
   }
-  // No numbers at all means 0 (reset); joined, it is spelled out.
+  // An empty list of numbers means 0 (reset); joined, it is spelled out.
   const std::string_view earlier = std::string_view(out).substr(last + 2, out.size() - last - 3);
   const std::string_view later = sequence.substr(2, sequence.size() - 3);
   std::string joined = "\033[";
@@ -170,7 +170,7 @@ Renderer::Start Renderer::BestStart(const ScreenModel& screen, bool priced) cons
   if (!priced && !may_scroll) {
     // Each stretch of changed cells reached by an address, the changed cells
     // cost at most so much; where a clear costs that at least, the terminal
-    // as it stands needs no pricing.
+    // as it stands is left unpriced.
     const size_t most = MostBytes(as_shown);
     if (clear_bytes.size() >= most ||
         ChangedCellsReach(cleared_target, most - clear_bytes.size())) {
@@ -190,7 +190,7 @@ Renderer::Start Renderer::BestStart(const ScreenModel& screen, bool priced) cons
     if (bytes < best.fewest_bytes) best = Start{Start::kScrolled, shift, bytes};
   }
   // After a clear every changed cell costs a byte at least (none of them is
-  // a blank an erase could give), so most updates need not price it.
+  // a blank an erase could give), so most updates skip pricing it.
   if (clear_bytes.size() < best.fewest_bytes &&
       !ChangedCellsReach(cleared_target, best.fewest_bytes - clear_bytes.size())) {
     const Start clear = from_clear();
@@ -326,7 +326,7 @@ size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) co
       continue;
     }
     const int tail = ErasableTail(target, row);
-    // The row's changes from the tail on could instead go by one el.
+    // The row's changes from the tail on may go by one el.
     bool erasable_tail = false;
     size_t bytes_at_tail = 0;
     size_t erase_line = 0;
@@ -522,7 +522,7 @@ std::optional<std::string> Renderer::VerticalMove(int from_row, int row) const {
   if (from_row < 0) {
     return best;
   }
-  // A line feed never goes past the bottom row here, so it never scrolls.
+  // A line feed here ends on the bottom row at most, so the screen stays put.
   const int down = row - from_row;
   if (down > 0) {
     KeepCheaper(best, Repeated(capabilities_.cursor_down, down, best));

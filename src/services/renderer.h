@@ -1,9 +1,9 @@
 // Brings a terminal up to date with the screen model: it remembers what the
 // terminal shows and sends only the cells that changed, as one string for one
-// write(), nothing when nothing changed. It looks only at the rows in use on
+// write(), an empty one when nothing changed. It looks only at the rows in use on
 // either side. On a terminal with colours every cell it writes or clears
 // shows on black, as on the PC screen, whatever the terminal's own
-// background; without colours it sets none.
+// background; without colours it leaves the terminal's own.
 //
 // Bytes count on slow lines, so each update is planned by a cost model over
 // the terminal's capabilities: the changed cells are painted in reading
@@ -49,7 +49,7 @@ class Renderer {
   // model allows for the changed glyphs, the moves between them, the erases
   // and the colour changes, each move priced at its cheapest from wherever
   // some plan may have left the cursor, cells on the way written again
-  // whatever the pen; no cursor hiding. Render sends at least this, plus
+  // whatever the pen; cursor hiding apart. Render sends at least this, plus
   // what hiding and showing the cursor costs.
   size_t FewestBytes(const ScreenModel& screen) const;
 
@@ -117,7 +117,7 @@ class Renderer {
   // where that is the terminal's.
   bool CanScroll(const ScreenModel& screen) const;
   // The rows of `target` from which on both sides are blank and look the
-  // same: no later row need be looked at.
+  // same: the rows from there on are skipped.
   int RowsToPaint(const Target& target) const;
   // Whether row `row` of `target` shows exactly what the model has: a quick
   // test that leaves most rows of an update out of the cell by cell
@@ -131,7 +131,7 @@ class Renderer {
   void ScrollBytes(const ScreenModel& screen, int count, TerminalState& state,
                    std::string& out) const;
 
-  // Sends the cells of `screen` that the terminal does not show yet.
+  // Sends the cells of `screen` that differ from what the terminal shows.
   void PaintChanges(const ScreenModel& screen, std::string& out);
   // Paints the changed cells of `row` from `column` on; `may_erase_line`
   // lets blanks to the line's end go by el.

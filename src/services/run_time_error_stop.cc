@@ -76,7 +76,7 @@ void RemoveAtStop(const char* path) {
 
 void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
   // The terminal goes first, so it is restored and the lines land after the
-  // last screen, not inside it.
+  // last screen.
   HandBackTerminal();
   RemoveFileNamedForStop();
   if (!reason.empty()) {

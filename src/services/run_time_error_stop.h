@@ -1,6 +1,6 @@
 // The run-time error stop: the one way the program ends on a failure, and
-// the check sites that its line names. It knows nothing of where the failure
-// was kept: the pending error code's check (services/io_error.h) calls it.
+// the check sites that its line names. It takes the failure as its
+// arguments: the pending error code's check (services/io_error.h) calls it.
 #ifndef SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_
 #define SWLEDIT_SERVICES_RUN_TIME_ERROR_STOP_H_
 
@@ -30,20 +30,20 @@ constexpr CheckPlace CheckHere(const char* file = __builtin_FILE(),
 CheckSite CheckSiteOf(CheckPlace place);
 
 // The segment of every check in the source file `path`: a 16-bit hash of the
-// base name only, so it does not depend on where the tree was built.
+// base name only, so it is the same wherever the tree was built.
 uint16_t SourceFileSegment(std::string_view path);
 
 // The longest reason the stop writes; a longer one is cut.
 inline constexpr size_t kMaxStopReasonLength = 200;
 
 // Hands the terminal back (the console's pending output is written first
-// and the terminal's settings are restored); then, where the failure has a
-// reason, writes "swledit: " and the reason as one line on standard error;
-// then writes "Runtime error NNN at XXXX:XXXX." and CR LF to standard
-// output, not through the console, removes the file RemoveAtStop names, and
-// ends the process with `code` as its exit status. Where standard output takes nothing and SIGTERM,
-// SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and the
-// process ends with that signal's status instead (143, 129, 255). Runs none
+// and the terminal's settings are restored) and removes the file RemoveAtStop
+// names; then, where the failure has a reason, writes "swledit: " and the
+// reason as one line on standard error; then writes "Runtime error NNN at
+// XXXX:XXXX." and CR LF straight to standard output, and ends the process
+// with `code` as its exit status. Where standard output takes nothing and
+// SIGTERM, SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and
+// the process ends with that signal's status (143, 129, 255). Runs none
 // of the editor's code; ends through EndProgram (services/program_end.h).
 [[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason = {});
 
@@ -52,14 +52,14 @@ inline constexpr size_t kMaxStopReasonLength = 200;
 void RemoveFileNamedForStop();
 
 // Names a file of the program's own that a stop removes (a scratch copy that
-// must not outlive a failure); nullptr for none. The name is copied; one
-// longer than PATH_MAX names none.
+// must not outlive a failure). The name is copied; nullptr, or a name too
+// long for PATH_MAX, clears it.
 void RemoveAtStop(const char* path);
 
 // The length of that line: "Runtime error NNN at XXXX:XXXX." and CR LF.
 inline constexpr int kRunTimeErrorLineLength = 33;
 
-// The line RunTimeErrorStop writes, CR LF included and no terminating NUL;
+// The line RunTimeErrorStop writes, CR LF included, unterminated;
 // kept apart for tests. `buffer` must hold kRunTimeErrorLineLength bytes;
 // returns the length. Every code of this program has three digits at most.
 int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer);

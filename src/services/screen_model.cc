@@ -5,8 +5,8 @@
 
 namespace {
 
-// A screen is never smaller than one cell, so the cursor always has a place,
-// nor larger than its bound, so a terminal's claim costs no more than that.
+// A screen has from one cell up to its bound: the cursor always has a place,
+// and a terminal's claim costs at most the bound.
 int Bounded(int value, int most) { return std::clamp(value, 1, most); }
 
 // Sets every cell to `cell`. Copying what is done already, in doubling
@@ -94,8 +94,8 @@ void ScreenModel::EndLine() {
 
 void ScreenModel::Put(int column, int row, uint8_t character) {
   const int kept_row = row + view_top_;
-  // A position from before a resize or a scroll may lie outside: nothing to
-  // set there.
+  // A position from before a resize or a scroll may lie outside what is
+  // kept; it is skipped.
   if (column < 0 || column >= kept_columns_ || kept_row < 0 || kept_row >= kept_rows_) {
     return;
   }

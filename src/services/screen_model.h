@@ -73,7 +73,7 @@ class ScreenModel {
   void Clear();
   // Writes one byte as a glyph at the cursor and advances it; after the last
   // column the cursor goes to the start of the next line, scrolling on the
-  // bottom line. Control bytes are glyphs too: they are never interpreted.
+  // bottom line. Control bytes are glyphs too, written like any other.
   void Write(uint8_t character);
   // Cursor to column 0 of its row.
   void CarriageReturn();
@@ -103,9 +103,9 @@ class ScreenModel {
   int KeptColumns() const { return kept_columns_; }
   int KeptRows() const { return kept_rows_; }
 
-  // The rows from this one down are blank: nothing has been put there since
-  // the last clear. A clear and a render need not look at them, so a large
-  // screen costs little more than the rows in use.
+  // The rows from this one down are blank, untouched since the last clear.
+  // A clear and a render skip them, so a large screen costs little more than
+  // the rows in use.
   int UsedRows() const;
 
   // Row `row` as bytes, trailing blanks dropped (for tests and golden screens).

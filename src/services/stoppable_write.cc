@@ -15,8 +15,8 @@
 namespace {
 
 // When a write first saw a stop noted, in milliseconds of the monotonic
-// clock; -1 before. One for the whole program: the grace is for the way out,
-// not for each write on it.
+// clock; -1 before. One for the whole program: the grace is for the whole
+// way out, every write on it together.
 long stop_seen_at = -1;
 
 long MonotonicMilliseconds() {
@@ -37,9 +37,9 @@ int GraceLeft(int grace) {
 bool WriteUnlessStopped(int descriptor, std::string_view bytes, int grace_milliseconds) {
   const int flags = fcntl(descriptor, F_GETFL);
   // A write to a blocking descriptor is begun only once poll has found room,
-  // and with no more than PIPE_BUF bytes, which a pipe then takes without
-  // blocking: a stop that comes meanwhile is not missed inside a write. A
-  // non-blocking one is tried first and takes what fits.
+  // and with at most PIPE_BUF bytes, which a pipe then takes at once: every
+  // wait is in poll, which a stop that comes meanwhile ends. A non-blocking
+  // one is tried first and takes what fits.
   const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
   const size_t most = blocking ? PIPE_BUF : bytes.size();
   bool wait_first = blocking;

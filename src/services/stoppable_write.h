@@ -1,7 +1,7 @@
-// Writing to a descriptor that may not be read (a stalled terminal, a full
-// pipe on a standard stream) without outlasting a stop: once SIGTERM, SIGHUP,
-// SIGINT or SIGQUIT has been noted, the write waits no longer than a short
-// grace, so the program still ends when it is told to.
+// Writing to a descriptor that may go unread (a stalled terminal, a full
+// pipe on a standard stream) so that a stop still ends the program: once
+// SIGTERM, SIGHUP, SIGINT or SIGQUIT has been noted, the write waits at most a
+// short grace.
 #ifndef SWLEDIT_SERVICES_STOPPABLE_WRITE_H_
 #define SWLEDIT_SERVICES_STOPPABLE_WRITE_H_
 

@@ -34,8 +34,8 @@ constexpr int kStopWriteGraceMilliseconds = 250;
   EndProgram(1);
 }
 
-// SIGTTOU ignored while it lives: the terminal is restored even when the
-// program was put in the background, instead of stopping there.
+// SIGTTOU ignored while it lives: a program put in the background restores
+// the terminal too, and carries on.
 class TerminalOutputSignalIgnored {
  public:
   TerminalOutputSignalIgnored() {
@@ -117,7 +117,7 @@ class TtyDevice final : public ConsoleDevice {
       DrainSignalWake();
       return -1;
     }
-    // What is read now needs no look at a screen write.
+    // This read takes what the note tells of, so the note goes with it.
     TakeInputSignal();
     const ssize_t count = read(descriptor_, buffer, capacity);
     if (count > 0) return static_cast<int>(count);
@@ -146,7 +146,7 @@ class TtyDevice final : public ConsoleDevice {
   void FlushInput() override { tcflush(descriptor_, TCIFLUSH); }
 
   ConsoleStop PendingStop() const override {
-    // A terminal that is gone takes nothing more, not even "^C".
+    // A hangup outranks every stop: a terminal that is gone takes no "^C".
     return gone_ ? ConsoleStop::kHangup : SignalledStop();
   }
 
@@ -160,9 +160,9 @@ class TtyDevice final : public ConsoleDevice {
   void EnterRawMode() {
     termios raw = saved_;
     // No signal keys (ISIG off): Ctrl-\ comes as a byte that the console
-    // makes Ctrl-Break, so it ends the editor alone, not every process of
-    // the foreground group (a calling script), and the kernel flushes
-    // nothing for it. Ctrl-C and Ctrl-Z are characters.
+    // makes Ctrl-Break, so it ends the editor alone, while the rest of the
+    // foreground group (a calling script) runs on, and the kernel keeps the
+    // queued input. Ctrl-C and Ctrl-Z are characters.
     cfmakeraw(&raw);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
@@ -190,9 +190,9 @@ class TtyDevice final : public ConsoleDevice {
   }
 
   // Gives the terminal back as it was before us, in the background too:
-  // `last_screen` and the reset in one write (unless the terminal is gone),
-  // then its settings. The cursor stands where the screen model has it
-  // already. A failed write is not reported: the terminal is being left.
+  // `last_screen` and the reset in one write (where the terminal is still
+  // there), then its settings. The cursor stands where the screen model has
+  // it already. A failed write is let go: the terminal is being left.
   void HandBack(std::string_view last_screen) {
     const TerminalOutputSignalIgnored background_safe;
     if (!TerminalGone()) WriteAll(std::string(last_screen) + reset_);
@@ -227,8 +227,8 @@ class TtyDevice final : public ConsoleDevice {
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
-  // Non-blocking, so that no write waits where a stop cannot end the wait:
-  // an open of our own, whose flags no other process shares.
+  // Non-blocking, so that every write waits in a poll that a stop can end:
+  // an open of our own, whose flags this process alone holds.
   const int descriptor = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) NoTerminal("/dev/tty", errno);
   termios saved;

@@ -14,7 +14,7 @@ struct CodeMeaning {
   std::string_view meaning;
 };
 
-// What a record-file code means, for a failure that has no reason of its own.
+// What a record-file code means, for a failure stored with an empty reason.
 constexpr CodeMeaning kCodeMeanings[] = {
     {kIoFileNotFound, "no such file"},
     {kIoPathNotFound, "no such directory on the way to it"},
@@ -43,7 +43,7 @@ void CheckFailure(std::string_view name) {
     // Kept as the failure's reason, so its bytes are made printable alike.
     SetIoError(code, std::string(name) + ": " + std::string(MeaningOf(code)));
   }
-  // A scratch copy of a replacement in the making must not outlive it.
+  // A scratch copy of a replacement in the making ends with the failure.
   RemoveFileNamedForStop();
   const std::string line = "swlmenu: " + std::string(PendingIoReason()) + "\n";
   std::fflush(stdout);

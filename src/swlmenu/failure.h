@@ -9,11 +9,11 @@
 
 
 // Statuses of swlmenu's own. A failed file operation ends with its
-// record-file code instead (2 file not found, 5 access denied, 101 disk full,
+// record-file code as the status (2 file not found, 5 access denied, 101 disk full,
 // ...), the same codes as the editor's run-time errors.
-inline constexpr uint16_t kExitFindings = 1;   // check: what the editor never writes.
-inline constexpr uint16_t kExitUsage = 64;     // A command line swlmenu does not take.
-inline constexpr uint16_t kExitNotAMenu = 65;  // A text to import that is not a menu.
+inline constexpr uint16_t kExitFindings = 1;   // check found what only another program writes.
+inline constexpr uint16_t kExitUsage = 64;     // A command line outside swlmenu's usage.
+inline constexpr uint16_t kExitNotAMenu = 65;  // A text to import that fails to read as a menu.
 
 // Ends swlmenu when a failure is pending: writes "swlmenu: " and the
 // failure's reason as one line on standard error (for a failure without one,

@@ -35,14 +35,14 @@ void ImportMenu(std::string_view text_name, std::string_view menu_name) {
 
   const std::vector<uint8_t> records = EncodeRecords(options);
   // The new records go to a file of their own beside the menu file, which
-  // no other program meets before it is complete, and which then takes the
+  // other programs meet only once it is complete, and which then takes the
   // menu file's name in one step, claimed before it has the name. Every
   // record in one write: a menu of any size goes in as fast as the disk
   // takes it.
   RecordFile replacement;
   OpenRecordFile(menu, kMenuOptionSize);
-  // A missing file is the one failure that is not a stop: it is made, and
-  // no moment sees it there but complete.
+  // A missing file is the one failure taken here: it is made, and from its
+  // first moment under the name it is complete.
   if (PendingIoError() == kIoFileNotFound) {
     TakeIoError();
     CreateNewRecordFileFor(replacement, menu, kMenuOptionSize);

@@ -9,7 +9,7 @@
 std::string_view InputName(std::string_view name);
 
 // The whole of the file `name` (a plain file, a pipe, a device), or of
-// standard input for "-". A failure leaves its code pending, without a
+// standard input for "-". A failure leaves its code pending with an empty
 // reason: the caller names the input.
 std::string ReadInputText(std::string_view name);
 

@@ -19,15 +19,15 @@ void ExportMenu(std::string_view menu_name);
 // the editor claims it (a file that an editor has open is refused), and its
 // records are replaced as the editor's delete replaces them: a new file
 // beside it, flushed, renamed over it in one step, with its owner, group and
-// mode, through any symbolic links. A file that does not exist is first made
-// empty under its name, only where no file of that name exists, claimed at
-// once, and then replaced alike; a failure after that removes it again.
+// mode, through any symbolic links. A file that does not exist is made the
+// same way: the new file, complete, flushed and claimed, takes the name in
+// one step, only while the name is still free.
 void ImportMenu(std::string_view text_name, std::string_view menu_name);
 
 // `check`: a line on standard output for each thing in the menu file that
-// the editor never writes (a length above its field's capacity, bytes after
-// a string that are not zero, a fragment after the last whole record, a file
-// without a record). Where there is any, ends swlmenu with kExitFindings.
+// only another program writes (a length above its field's capacity, nonzero
+// bytes after a string, a fragment after the last whole record, a file of
+// no whole record). Where there is any, ends swlmenu with kExitFindings.
 void CheckMenu(std::string_view menu_name);
 
 #endif  // SWLEDIT_SWLMENU_MENU_COMMANDS_H_

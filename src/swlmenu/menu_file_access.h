@@ -13,11 +13,11 @@
 #include "swlmenu/failure.h"
 
 // Binds `file` to `name`. A name longer than the record-file services keep
-// is refused (kExitUsage) rather than cut to another file's name.
+// is refused (kExitUsage), so a command works on the file named or none.
 void BindMenuFile(RecordFile& file, std::string_view name);
 
-// Binds `file` to `name` and opens it at record 0 to read it. It is not
-// claimed: a file that an editor has open reads as well.
+// Binds `file` to `name` and opens it at record 0 to read it. It is left
+// unclaimed, so a file that an editor has open reads as well.
 void OpenMenuToRead(RecordFile& file, std::string_view name);
 
 // Calls `visit(number, option)` for each whole record of the open `file`

@@ -163,7 +163,7 @@ class MenuTextReader {
   }
 
   std::string OptionPrefix() const { return "option " + std::to_string(options_.size()); }
-  // "option N: " inside an option's object, nothing in the document's.
+  // "option N: " inside an option's object, empty in the document's.
   std::string ObjectPrefix() const { return place_ == Place::kOption ? OptionPrefix() + ": " : ""; }
   // "option N, FIELD: " for the field whose value is being read.
   std::string FieldPrefix() const {

@@ -8,7 +8,7 @@
 #include "menu_data/menu_option.h"
 
 // The options of the menu text `text`, read strictly: every field of every
-// option given once, no field of any other name, each number in its field's
+// option given once, fields of those names alone, each number in its field's
 // range, each string within its field's capacity and made of code page 437
 // text characters, at least one option. Bytes after each string's length are
 // zeros. Anything else leaves kExitNotAMenu pending, with a reason that

@@ -1,5 +1,5 @@
 // Writing menu text (swlmenu/menu_text.h), what `swlmenu export` prints, a
-// piece at a time: a menu of any size goes out without being held whole.
+// piece at a time: memory holds one piece, whatever the menu's size.
 //
 // The layout is JSON indented by two blanks a level, each field of each
 // option on a line of its own, so that a change of one field is a change of
@@ -16,9 +16,8 @@
 // the opening of the list.
 void AppendMenuTextStart(std::string& out);
 
-// Appends `option` as the list's option `number` (counted from 0). Its
-// strings' used characters only: bytes after a string's length, and a length
-// above its field's capacity, are not kept.
+// Appends `option` as the list's option `number` (counted from 0), each
+// string as its used characters, cut to its field's capacity.
 void AppendMenuTextOption(const MenuOption& option, int32_t number, std::string& out);
 
 // Appends what closes the list of `count` options and the menu text.
