@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -71,6 +72,12 @@ class PtyProgram {
     size.ws_col = 80;
     size.ws_row = 25;
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+    // Output passes as it is sent (no line feed made CR LF), as in the
+    // editor's raw mode, so that echo of the editor's bytes sends the same.
+    termios settings;
+    if (tcgetattr(slave_, &settings) != 0) return;
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (tcsetattr(slave_, TCSANOW, &settings) != 0) return;
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
     int report[2];
