@@ -140,15 +140,6 @@ void Renderer::Invalidate() {
   state_.row = -1;
 }
 
-std::string Renderer::Reset(const ScreenModel& screen) const {
-  std::string out;
-  TerminalState reset = state_;
-  ResetPen(reset, out, out.size());
-  out += capabilities_.cursor_normal;
-  out += ExpandCapability(capabilities_.cursor_address, screen.CursorRow(), screen.CursorColumn());
-  return out;
-}
-
 Renderer::Start Renderer::BestStart(const ScreenModel& screen, bool priced) const {
   const int rows = screen.Rows();
   const Target cleared_target{screen, kClearedShift, true};

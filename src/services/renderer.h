@@ -57,12 +57,6 @@ class Renderer {
   // Render repaints everything.
   void Invalidate();
 
-  // The bytes that leave the terminal in its own state at exit: attributes
-  // reset, cursor visible, at the model's cursor. What the renderer takes
-  // the terminal to show stays as it was, so these bytes may be made before
-  // or after those of a last Render and still go after them.
-  std::string Reset(const ScreenModel& screen) const;
-
   // How many rows the terminal has, where it may have more than the model
   // (the model's size is bounded): scrolling by ind then cannot move the
   // model's rows. Until told, the renderer takes it to be the model's.

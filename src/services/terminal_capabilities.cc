@@ -190,3 +190,7 @@ std::string ExpandCapability(const std::string& capability, int first, int secon
   const char* expanded = tiparm(capability.c_str(), first, second);
   return expanded == nullptr ? "" : expanded;
 }
+
+std::string ResetBytes(const TerminalCapabilities& capabilities) {
+  return capabilities.reset_attributes + capabilities.cursor_normal;
+}

@@ -66,4 +66,9 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8);
 // the moves and erases. Empty stays empty.
 std::string ExpandCapability(const std::string& capability, int first, int second = 0);
 
+// The bytes that give the terminal its own attributes back and show the
+// cursor where it stands: the last bytes of every way out, the crash
+// handler's too.
+std::string ResetBytes(const TerminalCapabilities& capabilities);
+
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

@@ -59,7 +59,7 @@ class TtyDevice final : public ConsoleDevice {
   TtyDevice(int descriptor, const termios& saved, TerminalCapabilities capabilities)
       : descriptor_(descriptor),
         saved_(saved),
-        reset_(capabilities.reset_attributes + capabilities.cursor_normal),
+        reset_(ResetBytes(capabilities)),
         renderer_(std::move(capabilities)) {
     ArmCrashRestore(descriptor_, saved_, reset_);
     ReadSize();

@@ -760,7 +760,7 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     // again cannot hide it either.
     const bool can_show_cursor = !terminal_kind.capabilities.cursor_normal.empty();
     if (can_show_cursor) terminal.Feed("\033[?25l");
-    terminal.Feed(renderer.Reset(screen));
+    terminal.Feed(ResetBytes(terminal_kind.capabilities));
     EXPECT_TRUE(terminal.CursorVisible());
     EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
     EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
@@ -772,33 +772,26 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
   }
 }
 
-// A last update and the reset go out together, in one write; whichever of
-// the two is made first, the reset's bytes go second and the terminal shows
-// the last screen.
-TEST(Renderer, ResetMadeBeforeTheLastRenderStillFollowsIt) {
+// A last update and the reset go out together, in one write: the terminal
+// shows the last screen, its cursor at the model's and visible.
+TEST(Renderer, TheResetAfterTheLastRenderLeavesItsScreen) {
   for (const Terminal& terminal_kind : Terminals()) {
-    for (bool reset_first : {false, true}) {
-      SCOPED_TRACE(std::string(terminal_kind.name) + (reset_first ? ", reset first" : ""));
-      ScreenModel screen(kColumns, kRows);
-      WriteEditorScreen(screen, 0);
-      Renderer renderer(terminal_kind.capabilities);
-      TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
-      terminal.Feed(renderer.Render(screen));
-      screen.SetForeground(1);
-      WriteLine(screen, "File Closed.   Saved under \"MENU.SWL\".");
-      std::string reset;
-      if (reset_first) reset = renderer.Reset(screen);
-      const std::string update = renderer.Render(screen);
-      if (!reset_first) reset = renderer.Reset(screen);
-      terminal.Feed(update + reset);
-      for (int column = 0; column < kColumns; ++column) {
-        EXPECT_TRUE(Shows(terminal.Character(column, 18), screen.At(column, 18).character, true))
-            << "column " << column;
-      }
-      EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
-      EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
-      EXPECT_TRUE(terminal.CursorVisible());
+    SCOPED_TRACE(terminal_kind.name);
+    ScreenModel screen(kColumns, kRows);
+    WriteEditorScreen(screen, 0);
+    Renderer renderer(terminal_kind.capabilities);
+    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    terminal.Feed(renderer.Render(screen));
+    screen.SetForeground(1);
+    WriteLine(screen, "File Closed.   Saved under \"MENU.SWL\".");
+    terminal.Feed(renderer.Render(screen) + ResetBytes(terminal_kind.capabilities));
+    for (int column = 0; column < kColumns; ++column) {
+      EXPECT_TRUE(Shows(terminal.Character(column, 18), screen.At(column, 18).character, true))
+          << "column " << column;
     }
+    EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
+    EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
+    EXPECT_TRUE(terminal.CursorVisible());
   }
 }
 
