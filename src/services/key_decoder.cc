@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "services/cp437.h"
 #include "services/pc_keys.h"
@@ -143,6 +144,8 @@ struct StandardForm {
 };
 using StandardForms = std::map<std::string, StandardForm, std::less<>>;
 
+// The standard forms of every key from its ESC, unmodified: one table for
+// every decoder.
 StandardForms BuildStandardForms() {
   StandardForms forms;
   const auto add = [&forms](std::string_view introducer, auto rest, StandardForm form) {
@@ -162,29 +165,51 @@ StandardForms BuildStandardForms() {
   // The bracketed paste markers give no key: the pasted text comes as typed.
   add(kControlSequence, "200~", {});
   add(kControlSequence, "201~", {});
-  constexpr std::string_view kAlt = "\x1b";
-  for (const AltRow& row : kAltRows) {
-    for (size_t index = 0; index < row.characters.size(); ++index) {
-      const StandardForm alt{{0, static_cast<uint8_t>(row.first_scan_code + index)}, std::nullopt};
-      const char character = row.characters[index];
-      add(kAlt, character, alt);
-      if (character >= 'a' && character <= 'z') {
-        add(kAlt, static_cast<char>(character - 'a' + 'A'), alt);
-      }
-    }
-  }
-  for (const AltControlKey& control : kAltControlKeys) {
-    add(kAlt, control.character, {{0, control.scan_code}, std::nullopt});
-  }
   return forms;
 }
 
-// The standard forms of every key from its ESC, unmodified, and Alt with
-// each character: one table for every decoder.
-const StandardForm* FindStandardForm(std::string_view bytes) {
+// The key of a whole sequence (Alt's ESC included) in the standard forms,
+// modifiers applied.
+std::optional<Key> StandardKey(std::string_view sequence, std::string_view introducer, bool alt) {
   static const StandardForms forms = BuildStandardForms();
-  const auto found = forms.find(bytes);
-  return found == forms.end() ? nullptr : &found->second;
+  const char final_byte = sequence.back();
+  sequence.remove_prefix(introducer.size() + (alt ? 1 : 0));
+  sequence.remove_suffix(1);
+  const std::optional<Parameters> parameters = ParseParameters(sequence);
+  if (!parameters) return std::nullopt;
+  // The unmodified form: the number stays before ~, the modifier goes.
+  std::string form(introducer);
+  int modifier = parameters->second;
+  if (introducer == kSingleShift) {
+    // Some terminals put the modifier straight after ESC O (ESC O 5 A),
+    // others after "1;": the last number is the modifier.
+    modifier = parameters->count == 2 ? parameters->second : parameters->first;
+  } else if (final_byte == '~') {
+    form += std::to_string(parameters->first);
+  } else if (parameters->first != 1) {
+    // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
+    // cursor is, not F3.
+    return std::nullopt;
+  }
+  form.push_back(final_byte);
+  const auto found = forms.find(form);
+  if (found == forms.end()) return std::nullopt;
+  const StandardForm& standard = found->second;
+  return standard.named ? NamedKeyWith(*standard.named, modifier, alt) : standard.key;
+}
+
+// The scan code of Alt with `character`, 0 where the PC keyboard has none.
+// Shift makes no difference.
+uint8_t AltScanCode(uint8_t character) {
+  for (const AltControlKey& control : kAltControlKeys) {
+    if (control.character == character) return control.scan_code;
+  }
+  const char lower = character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
+  for (const AltRow& row : kAltRows) {
+    const size_t index = row.characters.find(lower);
+    if (index != std::string_view::npos) return static_cast<uint8_t>(row.first_scan_code + index);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -265,12 +290,8 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
   } else if (byte >= 0x80) {
     // Alt with a non-ASCII character has no PC code: the whole character,
     // followers included, is swallowed.
-    Reset();
-    if (utf8_ && Utf8Length(byte) != 0) {
-      alt_ = true;
-      sequence_.assign(1, static_cast<char>(byte));
-      state_ = State::kUtf8;
-    }
+    Restart(byte);
+    alt_ = state_ == State::kUtf8;
     return;
   } else {
     EmitAlt(byte);
@@ -287,8 +308,9 @@ void KeyDecoder::FeedIntroducer(uint8_t byte) {
       state_ = State::kString;
       return;
     }
-    EmitAlt(static_cast<uint8_t>(introducer_.back()));
-    return Restart(byte);
+    // Alt with the letter, and the byte decoded afresh.
+    Timeout();
+    return Feed(byte);
   }
   state_ = State::kSequence;
   if (introducer_ == kControlSequence && byte == '[') {
@@ -318,53 +340,19 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
     return Restart(byte);
   }
   sequence_.push_back(static_cast<char>(byte));
-  FinishSequence(byte);
+  FinishSequence();
 }
 
-void KeyDecoder::FinishSequence(uint8_t final_byte) {
-  const bool no_parameters = sequence_.size() == introducer_.size() + (alt_ ? 2 : 1);
-  if (introducer_ == kControlSequence && final_byte == 'M' && no_parameters) {
-    // ESC [ M: the values of a mouse report follow, unless the terminal
-    // names these bytes as one of its keys.
-    if (EmitTerminalKey()) {
-      Reset();
-      return;
-    }
+void KeyDecoder::FinishSequence() {
+  if (const std::optional<Key> key = StandardKey(sequence_, introducer_, alt_)) {
+    if (*key != Key{}) keys_.push_back(*key);
+  } else if (!EmitTerminalKey() && sequence_.ends_with("\x1b[M")) {
+    // ESC [ M with nothing between: the values of a mouse report follow.
     state_ = State::kReport;
     mouse_values_left_ = kMouseReportValues;
     return;
   }
-  if (const std::optional<Key> key = StandardKey(final_byte)) {
-    if (*key != Key{}) keys_.push_back(*key);
-  } else {
-    EmitTerminalKey();
-  }
   Reset();
-}
-
-std::optional<Key> KeyDecoder::StandardKey(uint8_t final_byte) const {
-  const size_t begin = introducer_.size() + (alt_ ? 1 : 0);
-  const std::optional<Parameters> parameters = ParseParameters(
-      std::string_view(sequence_).substr(begin, sequence_.size() - begin - 1));
-  if (!parameters) return std::nullopt;
-  // The unmodified form: the number stays before ~, the modifier goes.
-  std::string form(introducer_);
-  int modifier = parameters->second;
-  if (introducer_ == kSingleShift) {
-    // Some terminals put the modifier straight after ESC O (ESC O 5 A),
-    // others after "1;": the last number is the modifier.
-    modifier = parameters->count == 2 ? parameters->second : parameters->first;
-  } else if (final_byte == '~') {
-    form += std::to_string(parameters->first);
-  } else if (parameters->first != 1) {
-    // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
-    // cursor is, not F3.
-    return std::nullopt;
-  }
-  form.push_back(static_cast<char>(final_byte));
-  const StandardForm* standard = FindStandardForm(form);
-  if (standard == nullptr) return std::nullopt;
-  return standard->named ? NamedKeyWith(*standard->named, modifier, alt_) : standard->key;
 }
 
 // The values of an X10 mouse report, each a number plus 32, come as raw
@@ -377,16 +365,12 @@ void KeyDecoder::FeedReport(uint8_t byte) {
     const bool two_byte_value = IsUtf8Follower(byte);
     EndMouseValue();
     if (two_byte_value) return;
-    if (state_ == State::kGround) {
-      Feed(byte);
-      return;
-    }
+    // The lead byte was a value by itself: this byte is the next one, or
+    // after the report the start of a key.
+    if (state_ == State::kGround) return Feed(byte);
   }
-  if (utf8_ && Utf8Length(byte) == 2) {
-    mouse_lead_ = true;
-    return;
-  }
-  EndMouseValue();
+  mouse_lead_ = utf8_ && Utf8Length(byte) == 2;
+  if (!mouse_lead_) EndMouseValue();
 }
 
 void KeyDecoder::EndMouseValue() {
@@ -432,9 +416,7 @@ bool KeyDecoder::EmitTerminalKey() {
 }
 
 void KeyDecoder::EmitAlt(uint8_t character) {
-  const char alt[] = {static_cast<char>(kEscape), static_cast<char>(character)};
-  const StandardForm* standard = FindStandardForm(std::string_view(alt, 2));
-  if (standard != nullptr) keys_.push_back(standard->key);
+  if (const uint8_t scan_code = AltScanCode(character)) keys_.push_back({0, scan_code});
 }
 
 void KeyDecoder::Restart(uint8_t byte) {
