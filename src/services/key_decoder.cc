@@ -61,6 +61,8 @@ static_assert(kKeypadLetters.size() == kKeypadCharacters.size());
 
 // Alt with a character (ESC character): PC scan codes run along the rows of
 // the keyboard, so each row is its characters and the code of the first.
+// The keys that send control bytes are rows of one: Backspace and Enter
+// either byte, and Tab.
 struct AltRow {
   std::string_view characters;
   uint8_t first_scan_code;
@@ -70,14 +72,7 @@ constexpr AltRow kAltRows[] = {
     {"qwertyuiop[]", 0x10},
     {"asdfghjkl;'`", 0x1E},
     {"\\zxcvbnm,./", 0x2B},
-};
-// Alt with the keys that send control bytes: Backspace and Enter either byte.
-struct AltControlKey {
-  char character;
-  uint8_t scan_code;
-};
-constexpr AltControlKey kAltControlKeys[] = {
-    {0x7F, 0x0E}, {0x08, 0x0E}, {0x09, 0xA5}, {0x0D, 0x1C}, {0x0A, 0x1C},
+    {"\x7f", 0x0E}, {"\b", 0x0E}, {"\r", 0x1C}, {"\n", 0x1C}, {"\t", 0xA5},
 };
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -110,30 +105,26 @@ Key NamedKeyWith(PcKey key, int modifier_parameter, bool alt) {
 // one 1. Nothing when the string holds anything else (private markers,
 // intermediate bytes, sub-parameters), which no key of ours sends.
 struct Parameters {
-  int first = 1;
-  int second = 1;
+  int values[2] = {1, 1};
   int count = 0;
 };
 std::optional<Parameters> ParseParameters(std::string_view text) {
-  Parameters parameters;
-  if (text.empty()) return parameters;
-  int* const values[] = {&parameters.first, &parameters.second};
-  for (;;) {
-    if (parameters.count == 2) return std::nullopt;
-    const size_t end = std::min(text.find(';'), text.size());
-    if (end > 0) {
-      int value = 0;
-      for (const char digit : text.substr(0, end)) {
-        if (digit < '0' || digit > '9') return std::nullopt;
-        // Capped: no key has a number this large, and it cannot overflow.
-        value = std::min(value * 10 + (digit - '0'), 10000);
-      }
-      *values[parameters.count] = value;
+  Parameters parameters{.count = text.empty() ? 0 : 1};
+  bool has_digit = false;  // The number being read has a digit already.
+  for (const char byte : text) {
+    if (byte == ';' && parameters.count == 1) {
+      parameters.count = 2;
+      has_digit = false;
+    } else if (byte >= '0' && byte <= '9') {
+      int& value = parameters.values[parameters.count - 1];
+      // Capped: no key has a number this large, and it cannot overflow.
+      value = std::min((has_digit ? value * 10 : 0) + (byte - '0'), 10000);
+      has_digit = true;
+    } else {
+      return std::nullopt;
     }
-    ++parameters.count;
-    if (end == text.size()) return parameters;
-    text.remove_prefix(end + 1);
   }
+  return parameters;
 }
 
 // What a standard form stands for: a key, or one whose code follows the
@@ -179,14 +170,15 @@ std::optional<Key> StandardKey(std::string_view sequence, std::string_view intro
   if (!parameters) return std::nullopt;
   // The unmodified form: the number stays before ~, the modifier goes.
   std::string form(introducer);
-  int modifier = parameters->second;
+  const auto& [values, count] = *parameters;
+  int modifier = values[1];
   if (introducer == kSingleShift) {
     // Some terminals put the modifier straight after ESC O (ESC O 5 A),
     // others after "1;": the last number is the modifier.
-    modifier = parameters->count == 2 ? parameters->second : parameters->first;
+    modifier = values[count == 2 ? 1 : 0];
   } else if (final_byte == '~') {
-    form += std::to_string(parameters->first);
-  } else if (parameters->first != 1) {
+    form += std::to_string(values[0]);
+  } else if (values[0] != 1) {
     // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
     // cursor is, not F3.
     return std::nullopt;
@@ -201,9 +193,6 @@ std::optional<Key> StandardKey(std::string_view sequence, std::string_view intro
 // The scan code of Alt with `character`, 0 where the PC keyboard has none.
 // Shift makes no difference.
 uint8_t AltScanCode(uint8_t character) {
-  for (const AltControlKey& control : kAltControlKeys) {
-    if (control.character == character) return control.scan_code;
-  }
   const char lower = character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
   for (const AltRow& row : kAltRows) {
     const size_t index = row.characters.find(lower);
