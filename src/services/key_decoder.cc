@@ -1,7 +1,7 @@
 #include "services/key_decoder.h"
 
 #include <algorithm>
-#include <map>
+#include <iterator>
 #include <optional>
 
 #include "services/cp437.h"
@@ -127,67 +127,40 @@ std::optional<Parameters> ParseParameters(std::string_view text) {
   return parameters;
 }
 
-// What a standard form stands for: a key, or one whose code follows the
-// modifiers.
-struct StandardForm {
-  Key key;
-  std::optional<PcKey> named;
-};
-using StandardForms = std::map<std::string, StandardForm, std::less<>>;
-
-// The standard forms of every key from its ESC, unmodified: one table for
-// every decoder.
-StandardForms BuildStandardForms() {
-  StandardForms forms;
-  const auto add = [&forms](std::string_view introducer, auto rest, StandardForm form) {
-    forms.emplace(std::string(introducer) + rest, form);
-  };
-  for (const KeyForms& key : kKeyForms) {
-    const StandardForm named{{}, key.key};
-    if (key.tilde_number != 0) add(kControlSequence, std::to_string(key.tilde_number) + '~', named);
-    if (key.control_letter != 0) add(kControlSequence, key.control_letter, named);
-    if (key.single_shift_letter != 0) add(kSingleShift, key.single_shift_letter, named);
-    if (key.linux_letter != 0) add(kLinuxFunction, key.linux_letter, named);
-  }
-  for (size_t index = 0; index < kKeypadLetters.size(); ++index) {
-    const Key key{static_cast<uint8_t>(kKeypadCharacters[index]), 0};
-    add(kSingleShift, kKeypadLetters[index], {key, std::nullopt});
-  }
-  // The bracketed paste markers give no key: the pasted text comes as typed.
-  add(kControlSequence, "200~", {});
-  add(kControlSequence, "201~", {});
-  return forms;
-}
-
 // The key of a whole sequence (Alt's ESC included) in the standard forms,
 // modifiers applied.
 std::optional<Key> StandardKey(std::string_view sequence, std::string_view introducer, bool alt) {
-  static const StandardForms forms = BuildStandardForms();
   const char final_byte = sequence.back();
   sequence.remove_prefix(introducer.size() + (alt ? 1 : 0));
   sequence.remove_suffix(1);
   const std::optional<Parameters> parameters = ParseParameters(sequence);
   if (!parameters) return std::nullopt;
-  // The unmodified form: the number stays before ~, the modifier goes.
-  std::string form(introducer);
-  const auto& [values, count] = *parameters;
-  int modifier = values[1];
+  const int first = parameters->values[0];
+  int modifier = parameters->values[1];
   if (introducer == kSingleShift) {
+    const size_t keypad = kKeypadLetters.find(final_byte);
+    if (keypad != std::string_view::npos) {
+      return Key{static_cast<uint8_t>(kKeypadCharacters[keypad]), 0};
+    }
     // Some terminals put the modifier straight after ESC O (ESC O 5 A),
     // others after "1;": the last number is the modifier.
-    modifier = values[count == 2 ? 1 : 0];
-  } else if (final_byte == '~') {
-    form += std::to_string(values[0]);
-  } else if (values[0] != 1) {
+    modifier = parameters->values[parameters->count == 2 ? 1 : 0];
+  } else if (introducer == kControlSequence && final_byte == '~' &&
+             (first == 200 || first == 201)) {
+    // The bracketed paste markers give no key: the pasted text comes as typed.
+    return Key{};
+  }
+  const auto is_form = [&](const KeyForms& forms) {
+    if (introducer == kSingleShift) return forms.single_shift_letter == final_byte;
+    if (introducer == kLinuxFunction) return forms.linux_letter == final_byte;
+    if (final_byte == '~') return forms.tilde_number != 0 && forms.tilde_number == first;
     // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
     // cursor is, not F3.
-    return std::nullopt;
-  }
-  form.push_back(final_byte);
-  const auto found = forms.find(form);
-  if (found == forms.end()) return std::nullopt;
-  const StandardForm& standard = found->second;
-  return standard.named ? NamedKeyWith(*standard.named, modifier, alt) : standard.key;
+    return forms.control_letter == final_byte && first == 1;
+  };
+  const KeyForms* const forms = std::find_if(std::begin(kKeyForms), std::end(kKeyForms), is_form);
+  if (forms == std::end(kKeyForms)) return std::nullopt;
+  return NamedKeyWith(forms->key, modifier, alt);
 }
 
 // The scan code of Alt with `character`, 0 where the PC keyboard has none.
