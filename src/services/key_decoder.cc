@@ -324,12 +324,11 @@ void KeyDecoder::FinishSequence() {
 void KeyDecoder::FeedReport(uint8_t byte) {
   if (mouse_lead_) {
     mouse_lead_ = false;
-    const bool two_byte_value = IsUtf8Follower(byte);
     EndMouseValue();
-    if (two_byte_value) return;
-    // The lead byte was a value by itself: this byte is the next one, or
-    // after the report the start of a key.
-    if (state_ == State::kGround) return Feed(byte);
+    // Without a follower the lead byte was a value by itself: this byte is
+    // the next one, or after the report the start of a key.
+    if (!IsUtf8Follower(byte)) Feed(byte);
+    return;
   }
   mouse_lead_ = utf8_ && Utf8Length(byte) == 2;
   if (!mouse_lead_) EndMouseValue();
