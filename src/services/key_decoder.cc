@@ -322,20 +322,13 @@ void KeyDecoder::FinishSequence() {
 // character: a lead byte with a follower after it is one value, a lead byte
 // without one was a raw value by itself.
 void KeyDecoder::FeedReport(uint8_t byte) {
-  if (mouse_lead_) {
-    mouse_lead_ = false;
-    EndMouseValue();
-    // Without a follower the lead byte was a value by itself: this byte is
-    // the next one, or after the report the start of a key.
-    if (!IsUtf8Follower(byte)) Feed(byte);
-    return;
-  }
-  mouse_lead_ = utf8_ && Utf8Length(byte) == 2;
-  if (!mouse_lead_) EndMouseValue();
-}
-
-void KeyDecoder::EndMouseValue() {
+  const bool after_lead = mouse_lead_;
+  mouse_lead_ = !after_lead && utf8_ && Utf8Length(byte) == 2;
+  if (mouse_lead_) return;
   if (--mouse_values_left_ == 0) Reset();
+  // Without a follower the lead byte was a value by itself: this byte is
+  // the next one, or after the report the start of a key.
+  if (after_lead && !IsUtf8Follower(byte)) Feed(byte);
 }
 
 // The body is not kept: a reply of any length is dropped up to its end, ST

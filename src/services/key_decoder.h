@@ -80,7 +80,6 @@ class KeyDecoder {
   // queued.
   bool EmitTerminalKey();
   void EmitAlt(uint8_t character);
-  void EndMouseValue();
   // Drops what was begun and decodes `byte` afresh.
   void Restart(uint8_t byte);
   void Reset();
