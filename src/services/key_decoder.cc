@@ -326,8 +326,7 @@ void KeyDecoder::FeedReport(uint8_t byte) {
   mouse_lead_ = !after_lead && utf8_ && Utf8Length(byte) == 2;
   if (mouse_lead_) return;
   if (--mouse_values_left_ == 0) Reset();
-  // Without a follower the lead byte was a value by itself: this byte is
-  // the next one, or after the report the start of a key.
+  // A lead byte alone: this byte is the next value, or the start of a key.
   if (after_lead && !IsUtf8Follower(byte)) Feed(byte);
 }
 
