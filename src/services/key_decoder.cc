@@ -1,7 +1,8 @@
 #include "services/key_decoder.h"
 
 #include <algorithm>
-#include <map>
+#include <iterator>
+#include <optional>
 
 #include "services/cp437.h"
 #include "services/pc_keys.h"
@@ -60,6 +61,8 @@ static_assert(kKeypadLetters.size() == kKeypadCharacters.size());
 
 // Alt with a character (ESC character): PC scan codes run along the rows of
 // the keyboard, so each row is its characters and the code of the first.
+// The keys that send control bytes are rows of one: Backspace and Enter
+// either byte, and Tab.
 struct AltRow {
   std::string_view characters;
   uint8_t first_scan_code;
@@ -69,14 +72,7 @@ constexpr AltRow kAltRows[] = {
     {"qwertyuiop[]", 0x10},
     {"asdfghjkl;'`", 0x1E},
     {"\\zxcvbnm,./", 0x2B},
-};
-// Alt with the keys that send control bytes: Backspace and Enter either byte.
-struct AltControlKey {
-  char character;
-  uint8_t scan_code;
-};
-constexpr AltControlKey kAltControlKeys[] = {
-    {0x7F, 0x0E}, {0x08, 0x0E}, {0x09, 0xA5}, {0x0D, 0x1C}, {0x0A, 0x1C},
+    {"\x7f", 0x0E}, {"\b", 0x0E}, {"\r", 0x1C}, {"\n", 0x1C}, {"\t", 0xA5},
 };
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -109,82 +105,73 @@ Key NamedKeyWith(PcKey key, int modifier_parameter, bool alt) {
 // one 1. Nothing when the string holds anything else (private markers,
 // intermediate bytes, sub-parameters), which no key of ours sends.
 struct Parameters {
-  int first = 1;
-  int second = 1;
+  int values[2] = {1, 1};
   int count = 0;
 };
 std::optional<Parameters> ParseParameters(std::string_view text) {
-  Parameters parameters;
-  if (text.empty()) return parameters;
-  int* const values[] = {&parameters.first, &parameters.second};
-  for (;;) {
-    if (parameters.count == 2) return std::nullopt;
-    const size_t end = std::min(text.find(';'), text.size());
-    if (end > 0) {
-      int value = 0;
-      for (const char digit : text.substr(0, end)) {
-        if (digit < '0' || digit > '9') return std::nullopt;
-        // Capped: no key has a number this large, and it cannot overflow.
-        value = std::min(value * 10 + (digit - '0'), 10000);
-      }
-      *values[parameters.count] = value;
+  Parameters parameters{.count = text.empty() ? 0 : 1};
+  bool has_digit = false;  // The number being read has a digit already.
+  for (const char byte : text) {
+    if (byte == ';' && parameters.count == 1) {
+      parameters.count = 2;
+      has_digit = false;
+    } else if (byte >= '0' && byte <= '9') {
+      int& value = parameters.values[parameters.count - 1];
+      // Capped: no key has a number this large, and it cannot overflow.
+      value = std::min((has_digit ? value * 10 : 0) + (byte - '0'), 10000);
+      has_digit = true;
+    } else {
+      return std::nullopt;
     }
-    ++parameters.count;
-    if (end == text.size()) return parameters;
-    text.remove_prefix(end + 1);
   }
+  return parameters;
 }
 
-// What a standard form stands for: a key, or one whose code follows the
-// modifiers.
-struct StandardForm {
-  Key key;
-  std::optional<PcKey> named;
-};
-using StandardForms = std::map<std::string, StandardForm, std::less<>>;
-
-StandardForms BuildStandardForms() {
-  StandardForms forms;
-  const auto add = [&forms](std::string_view introducer, auto rest, StandardForm form) {
-    forms.emplace(std::string(introducer) + rest, form);
+// The key of a whole sequence (Alt's ESC included) in the standard forms,
+// modifiers applied.
+std::optional<Key> StandardKey(std::string_view sequence, std::string_view introducer, bool alt) {
+  const char final_byte = sequence.back();
+  sequence.remove_prefix(introducer.size() + (alt ? 1 : 0));
+  sequence.remove_suffix(1);
+  const std::optional<Parameters> parameters = ParseParameters(sequence);
+  if (!parameters) return std::nullopt;
+  const int first = parameters->values[0];
+  int modifier = parameters->values[1];
+  if (introducer == kSingleShift) {
+    const size_t keypad = kKeypadLetters.find(final_byte);
+    if (keypad != std::string_view::npos) {
+      return Key{static_cast<uint8_t>(kKeypadCharacters[keypad]), 0};
+    }
+    // Some terminals put the modifier straight after ESC O (ESC O 5 A),
+    // others after "1;": the last number is the modifier.
+    modifier = parameters->values[parameters->count == 2 ? 1 : 0];
+  } else if (introducer == kControlSequence && final_byte == '~' &&
+             (first == 200 || first == 201)) {
+    // The bracketed paste markers give no key: the pasted text comes as typed.
+    return Key{};
+  }
+  const auto is_form = [&](const KeyForms& forms) {
+    if (introducer == kSingleShift) return forms.single_shift_letter == final_byte;
+    if (introducer == kLinuxFunction) return forms.linux_letter == final_byte;
+    if (final_byte == '~') return forms.tilde_number != 0 && forms.tilde_number == first;
+    // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
+    // cursor is, not F3.
+    return forms.control_letter == final_byte && first == 1;
   };
-  for (const KeyForms& key : kKeyForms) {
-    const StandardForm named{{}, key.key};
-    if (key.tilde_number != 0) add(kControlSequence, std::to_string(key.tilde_number) + '~', named);
-    if (key.control_letter != 0) add(kControlSequence, key.control_letter, named);
-    if (key.single_shift_letter != 0) add(kSingleShift, key.single_shift_letter, named);
-    if (key.linux_letter != 0) add(kLinuxFunction, key.linux_letter, named);
-  }
-  for (size_t index = 0; index < kKeypadLetters.size(); ++index) {
-    const Key key{static_cast<uint8_t>(kKeypadCharacters[index]), 0};
-    add(kSingleShift, kKeypadLetters[index], {key, std::nullopt});
-  }
-  // The bracketed paste markers give no key: the pasted text comes as typed.
-  add(kControlSequence, "200~", {});
-  add(kControlSequence, "201~", {});
-  constexpr std::string_view kAlt = "\x1b";
-  for (const AltRow& row : kAltRows) {
-    for (size_t index = 0; index < row.characters.size(); ++index) {
-      const StandardForm alt{{0, static_cast<uint8_t>(row.first_scan_code + index)}, std::nullopt};
-      const char character = row.characters[index];
-      add(kAlt, character, alt);
-      if (character >= 'a' && character <= 'z') {
-        add(kAlt, static_cast<char>(character - 'a' + 'A'), alt);
-      }
-    }
-  }
-  for (const AltControlKey& control : kAltControlKeys) {
-    add(kAlt, control.character, {{0, control.scan_code}, std::nullopt});
-  }
-  return forms;
+  const KeyForms* const forms = std::find_if(std::begin(kKeyForms), std::end(kKeyForms), is_form);
+  if (forms == std::end(kKeyForms)) return std::nullopt;
+  return NamedKeyWith(forms->key, modifier, alt);
 }
 
-// The standard forms of every key from its ESC, unmodified, and Alt with
-// each character: one table for every decoder.
-const StandardForm* FindStandardForm(std::string_view bytes) {
-  static const StandardForms forms = BuildStandardForms();
-  const auto found = forms.find(bytes);
-  return found == forms.end() ? nullptr : &found->second;
+// The scan code of Alt with `character`, 0 where the PC keyboard has none.
+// Shift makes no difference.
+uint8_t AltScanCode(uint8_t character) {
+  const char lower = character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
+  for (const AltRow& row : kAltRows) {
+    const size_t index = row.characters.find(lower);
+    if (index != std::string_view::npos) return static_cast<uint8_t>(row.first_scan_code + index);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -265,12 +252,8 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
   } else if (byte >= 0x80) {
     // Alt with a non-ASCII character has no PC code: the whole character,
     // followers included, is swallowed.
-    Reset();
-    if (utf8_ && Utf8Length(byte) != 0) {
-      alt_ = true;
-      sequence_.assign(1, static_cast<char>(byte));
-      state_ = State::kUtf8;
-    }
+    Restart(byte);
+    alt_ = state_ == State::kUtf8;
     return;
   } else {
     EmitAlt(byte);
@@ -287,8 +270,9 @@ void KeyDecoder::FeedIntroducer(uint8_t byte) {
       state_ = State::kString;
       return;
     }
-    EmitAlt(static_cast<uint8_t>(introducer_.back()));
-    return Restart(byte);
+    // Alt with the letter, and the byte decoded afresh.
+    Timeout();
+    return Feed(byte);
   }
   state_ = State::kSequence;
   if (introducer_ == kControlSequence && byte == '[') {
@@ -318,53 +302,19 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
     return Restart(byte);
   }
   sequence_.push_back(static_cast<char>(byte));
-  FinishSequence(byte);
+  FinishSequence();
 }
 
-void KeyDecoder::FinishSequence(uint8_t final_byte) {
-  const bool no_parameters = sequence_.size() == introducer_.size() + (alt_ ? 2 : 1);
-  if (introducer_ == kControlSequence && final_byte == 'M' && no_parameters) {
-    // ESC [ M: the values of a mouse report follow, unless the terminal
-    // names these bytes as one of its keys.
-    if (EmitTerminalKey()) {
-      Reset();
-      return;
-    }
+void KeyDecoder::FinishSequence() {
+  if (const std::optional<Key> key = StandardKey(sequence_, introducer_, alt_)) {
+    if (*key != Key{}) keys_.push_back(*key);
+  } else if (!EmitTerminalKey() && sequence_.ends_with("\x1b[M")) {
+    // ESC [ M with nothing between: the values of a mouse report follow.
     state_ = State::kReport;
     mouse_values_left_ = kMouseReportValues;
     return;
   }
-  if (const std::optional<Key> key = StandardKey(final_byte)) {
-    if (*key != Key{}) keys_.push_back(*key);
-  } else {
-    EmitTerminalKey();
-  }
   Reset();
-}
-
-std::optional<Key> KeyDecoder::StandardKey(uint8_t final_byte) const {
-  const size_t begin = introducer_.size() + (alt_ ? 1 : 0);
-  const std::optional<Parameters> parameters = ParseParameters(
-      std::string_view(sequence_).substr(begin, sequence_.size() - begin - 1));
-  if (!parameters) return std::nullopt;
-  // The unmodified form: the number stays before ~, the modifier goes.
-  std::string form(introducer_);
-  int modifier = parameters->second;
-  if (introducer_ == kSingleShift) {
-    // Some terminals put the modifier straight after ESC O (ESC O 5 A),
-    // others after "1;": the last number is the modifier.
-    modifier = parameters->count == 2 ? parameters->second : parameters->first;
-  } else if (final_byte == '~') {
-    form += std::to_string(parameters->first);
-  } else if (parameters->first != 1) {
-    // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
-    // cursor is, not F3.
-    return std::nullopt;
-  }
-  form.push_back(static_cast<char>(final_byte));
-  const StandardForm* standard = FindStandardForm(form);
-  if (standard == nullptr) return std::nullopt;
-  return standard->named ? NamedKeyWith(*standard->named, modifier, alt_) : standard->key;
 }
 
 // The values of an X10 mouse report, each a number plus 32, come as raw
@@ -372,25 +322,12 @@ std::optional<Key> KeyDecoder::StandardKey(uint8_t final_byte) const {
 // character: a lead byte with a follower after it is one value, a lead byte
 // without one was a raw value by itself.
 void KeyDecoder::FeedReport(uint8_t byte) {
-  if (mouse_lead_) {
-    mouse_lead_ = false;
-    const bool two_byte_value = IsUtf8Follower(byte);
-    EndMouseValue();
-    if (two_byte_value) return;
-    if (state_ == State::kGround) {
-      Feed(byte);
-      return;
-    }
-  }
-  if (utf8_ && Utf8Length(byte) == 2) {
-    mouse_lead_ = true;
-    return;
-  }
-  EndMouseValue();
-}
-
-void KeyDecoder::EndMouseValue() {
+  const bool after_lead = mouse_lead_;
+  mouse_lead_ = !after_lead && utf8_ && Utf8Length(byte) == 2;
+  if (mouse_lead_) return;
   if (--mouse_values_left_ == 0) Reset();
+  // A lead byte alone: this byte is the next value, or the start of a key.
+  if (after_lead && !IsUtf8Follower(byte)) Feed(byte);
 }
 
 // The body is not kept: a reply of any length is dropped up to its end, ST
@@ -432,9 +369,7 @@ bool KeyDecoder::EmitTerminalKey() {
 }
 
 void KeyDecoder::EmitAlt(uint8_t character) {
-  const char alt[] = {static_cast<char>(kEscape), static_cast<char>(character)};
-  const StandardForm* standard = FindStandardForm(std::string_view(alt, 2));
-  if (standard != nullptr) keys_.push_back(standard->key);
+  if (const uint8_t scan_code = AltScanCode(character)) keys_.push_back({0, scan_code});
 }
 
 void KeyDecoder::Restart(uint8_t byte) {

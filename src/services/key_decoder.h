@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,17 +73,13 @@ class KeyDecoder {
   void FeedReport(uint8_t byte);
   void FeedString(uint8_t byte);
   void FeedUtf8(uint8_t byte);
-  // The final byte is in sequence_: the standard forms decide, then the
+  // The final byte ends sequence_: the standard forms decide, then the
   // terminal's own strings; else the sequence is swallowed.
-  void FinishSequence(uint8_t final_byte);
-  // The key of sequence_ in the standard forms, modifiers applied.
-  std::optional<Key> StandardKey(uint8_t final_byte) const;
-  // Queues the key and returns true when sequence_ is one of the terminal's
-  // own key strings.
+  void FinishSequence();
+  // Whether sequence_ is one of the terminal's own key strings; its key is
+  // queued.
   bool EmitTerminalKey();
   void EmitAlt(uint8_t character);
-  // One value of a mouse report is complete.
-  void EndMouseValue();
   // Drops what was begun and decodes `byte` afresh.
   void Restart(uint8_t byte);
   void Reset();
