@@ -4,7 +4,7 @@ namespace {
 
 uint16_t pending_io_error = 0;  // 0 while no failure is pending.
 // The pending failure's reason, printable ASCII only; empty for none.
-char pending_reason[kMaxIoReasonLength + 1] = {};
+char pending_reason[kMaxStopReasonLength + 1] = {};
 size_t pending_reason_length = 0;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -17,7 +17,7 @@ void KeepReason(std::string_view reason) {
     const auto byte = static_cast<uint8_t>(character);
     const bool printable = byte >= 0x20 && byte < 0x7F && byte != '\\';
     const size_t size = printable ? 1 : 4;
-    if (length + size > kMaxIoReasonLength) break;
+    if (length + size > kMaxStopReasonLength) break;
     if (printable) {
       pending_reason[length++] = character;
     } else {

@@ -36,10 +36,9 @@ void SetIoError(uint16_t code);
 // As SetIoError, with a reason the operator is told on standard error if the
 // failure stops the program: what the file is and why it is refused, where a
 // code alone would leave it a puzzle (another editor holds the file, say).
-// Bytes outside printable ASCII are shown as \xNN; kept to kMaxIoReasonLength,
-// all of which the stop's reason line takes.
+// Bytes outside printable ASCII are shown as \xNN; kept to
+// kMaxStopReasonLength, all of which the stop's reason line takes.
 void SetIoError(uint16_t code, std::string_view reason);
-inline constexpr size_t kMaxIoReasonLength = kMaxStopReasonLength;
 
 // The pending code, 0 for none; it stays pending.
 uint16_t PendingIoError();

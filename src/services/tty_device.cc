@@ -97,7 +97,7 @@ class TtyDevice final : public ConsoleDevice {
   bool Present(const ScreenModel& screen) override {
     if (TerminalGone()) return true;
     const std::string bytes = renderer_.Render(screen);
-    return bytes.empty() || WriteAll(bytes);
+    return bytes.empty() || SendWhole(bytes);
   }
 
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
@@ -195,7 +195,7 @@ class TtyDevice final : public ConsoleDevice {
   // it already. A failed write is let go: the terminal is being left.
   void HandBack(std::string_view last_screen) {
     const TerminalOutputSignalIgnored background_safe;
-    if (!TerminalGone()) WriteAll(std::string(last_screen) + reset_);
+    if (!TerminalGone()) SendWhole(std::string(last_screen) + reset_);
     tcsetattr(descriptor_, TCSANOW, &saved_);
   }
 
@@ -208,7 +208,7 @@ class TtyDevice final : public ConsoleDevice {
   // Sends `bytes` whole, or within the stop's grace once one is noted. False
   // when they failed and no stop came (a terminal that hung up is a stop of
   // its own); after a failure the next present repaints everything.
-  bool WriteAll(std::string_view bytes) {
+  bool SendWhole(std::string_view bytes) {
     if (WriteUnlessStopped(descriptor_, bytes, kStopWriteGraceMilliseconds)) return true;
     renderer_.Invalidate();
     return PendingStop() != ConsoleStop::kNone;
