@@ -18,6 +18,9 @@
 // open(2) with O_CLOEXEC, retried when a signal cuts it short; -1 with errno
 // set on failure.
 int OpenRetried(const char* name, int flags, mode_t mode = 0);
+// As OpenRetried, for `name` relative to the directory `directory`
+// (openat(2)).
+int OpenAtRetried(int directory, const char* name, int flags, mode_t mode = 0);
 
 // Closes `descriptor` and sets it to -1, in one call. Linux releases the
 // descriptor even when close reports EINTR, so EINTR counts as closed; false

@@ -1,7 +1,6 @@
 #include "services/record_copy.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -113,22 +112,22 @@ void FailInDirectory(int error_number) {
   }
 }
 
-// Where the replacement in the making goes: the path of the file that the
-// original's name leads to, and the replacement's own name while it has one.
+// The replacement in the making: the place it goes to (the directory of the
+// file it replaces, or of the file still to be made), its own name there
+// while it has one, and the file it replaces as it was when the copy began.
 // One replacement at a time; static, as nothing is allocated.
-char target_path[PATH_MAX];
-char scratch_path[PATH_MAX];
+const FilePlace* target_place = nullptr;
+char scratch_name[NAME_MAX + 1];
 bool scratch_named = false;
-// The file the replacement is made for, as it was when the copy began.
 struct stat replaced_file;
 
-// Tries names ".NAME.swledit-XXXXXX" beside `target` in `scratch_path` until
-// `make(name)` succeeds; false with errno set when it fails otherwise than
-// for a name taken, or every attempt found its name taken.
+// Tries names ".NAME.swledit-XXXXXX" in the target's directory, NAME its
+// entry, in `scratch_name` until `make(name)` succeeds; false with errno
+// set when it fails otherwise than for a name taken, or every attempt found
+// its name taken.
 template <typename Make>
-bool MakeScratchName(const char* target, Make make) {
-  char directory[PATH_MAX];
-  const std::string_view name = SplitPath(target, directory);
+bool MakeScratchName(Make make) {
+  const std::string_view name = target_place->entry;
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
     unsigned char random[kScratchRandomCharacters];
@@ -141,15 +140,10 @@ bool MakeScratchName(const char* target, Make make) {
     }
     suffix[kScratchRandomCharacters] = '\0';
     const std::string_view kept = name.substr(0, kScratchKeptNameLength);
-    const int length = std::snprintf(
-        scratch_path, sizeof scratch_path, "%s%s.%.*s%.*s%s", directory,
-        directory[1] == '\0' ? "" : "/", static_cast<int>(kept.size()), kept.data(),
-        static_cast<int>(kScratchInfix.size()), kScratchInfix.data(), suffix);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof scratch_path) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    if (make(scratch_path)) return true;
+    std::snprintf(scratch_name, sizeof scratch_name, ".%.*s%.*s%s", static_cast<int>(kept.size()),
+                  kept.data(), static_cast<int>(kScratchInfix.size()), kScratchInfix.data(),
+                  suffix);
+    if (make(scratch_name)) return true;
     if (errno != EEXIST) return false;
   }
   errno = EEXIST;
@@ -162,41 +156,39 @@ bool UnnamedFilesUnsupported(int error_number) {
   return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
 }
 
-// Gives the unnamed file `descriptor` the name `name`, which must be free.
+// Gives the unnamed file `descriptor` the name `name` in the target's
+// directory; the name must be free.
 bool LinkUnnamed(int descriptor, const char* name) {
   char own_path[32];
   std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", descriptor);
-  if (linkat(AT_FDCWD, own_path, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return true;
+  if (linkat(AT_FDCWD, own_path, target_place->directory, name, AT_SYMLINK_FOLLOW) == 0) {
+    return true;
+  }
   // Without /proc, the system links a descriptor itself for those it lets.
-  return errno == ENOENT && linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0;
+  return errno == ENOENT &&
+         linkat(descriptor, "", target_place->directory, name, AT_EMPTY_PATH) == 0;
 }
 
 void ForgetScratchName() {
   scratch_named = false;
-  RemoveAtStop(nullptr);
+  RemoveAtStop(-1, nullptr);
 }
 
 // Notes the replacement's own name, for the rename and for a stop to remove.
 void NoteScratchName() {
   scratch_named = true;
-  RemoveAtStop(scratch_path);
+  RemoveAtStop(target_place->directory, scratch_name);
 }
 
-// Puts the entries of the directory of `path` on the disk, so that a rename
-// into it survives a power cut.
-bool FlushDirectoryOf(const char* path) {
-  char directory[PATH_MAX];
-  SplitPath(path, directory);
-  int descriptor = OpenRetried(directory, O_RDONLY | O_DIRECTORY);
-  // A directory this user may not read cannot be flushed by it; the rename
-  // has taken effect all the same, and the system flushes it in its time.
-  if (descriptor < 0) return errno == EACCES || errno == EPERM || FailWithErrno(errno);
-  // A file system that cannot flush a directory on its own (EINVAL) keeps
-  // its entries by other means, so its flush counts as done.
-  const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
-  const int flush_error = errno;
-  CloseDescriptor(descriptor);
-  return flushed || FailWithErrno(flush_error);
+// Removes the replacement's own name, if it has one.
+void RemoveScratchName() {
+  if (scratch_named) unlinkat(target_place->directory, scratch_name, 0);
+  ForgetScratchName();
+}
+
+// The change has taken its name; its directory entry goes to the disk.
+void FlushTargetDirectory() {
+  if (!FlushPlaceDirectory(*target_place)) FailWithErrno(errno);
 }
 
 // The replaced file's owner, group and access rights, so that the host that
@@ -210,25 +202,19 @@ bool KeepOwnerAndMode(int descriptor, const struct stat& replaced) {
   return fchmod(descriptor, replaced.st_mode & 07777) == 0 || FailWithErrno(errno);
 }
 
-// The name of the file to replace, through every symbolic link; false with
-// the code stored.
-bool ResolveTarget(const RecordFile& original) {
-  return realpath(original.name, target_path) != nullptr || FailWithErrno(errno);
-}
-
 // Opens `replacement` as an empty file without a name in the directory of
-// `target_path` (or, where the file system cannot, under a scratch name of
-// its own that a stop removes), with `record_size`.
-void OpenBesideTarget(RecordFile& replacement, int record_size) {
+// `place` (or, where the file system cannot, under a scratch name of its
+// own there that a stop removes), with `record_size`.
+void OpenBesideTarget(RecordFile& replacement, const FilePlace& place, int record_size) {
   if (replacement.descriptor >= 0) CloseRecordFile(replacement);
-  char directory[PATH_MAX];
-  SplitPath(target_path, directory);
+  target_place = &place;
   ForgetScratchName();
   // Readable by this user alone until it takes its rights.
-  int descriptor = OpenRetried(directory, O_TMPFILE | O_RDWR, 0600);
+  int descriptor = OpenAtRetried(place.directory, ".", O_TMPFILE | O_RDWR, 0600);
   if (descriptor < 0 && UnnamedFilesUnsupported(errno)) {
-    MakeScratchName(target_path, [&](const char* name) {
-      descriptor = OpenRetried(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    MakeScratchName([&](const char* name) {
+      descriptor =
+          OpenAtRetried(place.directory, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
       return descriptor >= 0;
     });
     if (descriptor >= 0) NoteScratchName();
@@ -255,38 +241,29 @@ void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& orig
     RefuseFile(original.name, "has other names (hard links), which a new file would part; left as it is");
     return;
   }
-  if (!ResolveTarget(original)) return;
   replaced_file = status;
-  OpenBesideTarget(replacement, original.record_size);
+  // The directory the open found, through every link of the name.
+  OpenBesideTarget(replacement, original.place, original.record_size);
 }
 
-void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, int record_size) {
+void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int record_size) {
   if (!target.bound) {
     SetIoError(kIoNeverBound);
     return;
   }
-  // A name that is taken, a link to nothing included, is refused and left
-  // as it is.
-  struct stat existing;
-  if (lstat(target.name, &existing) == 0) {
-    RefuseTakenName(target.name);
-    return;
-  }
-  // The directory through its links, and the name the new file takes in it.
-  char directory[PATH_MAX];
-  char target_directory[PATH_MAX];
-  const char* name = SplitPath(target.name, directory, /*relative_allowed=*/true);
-  if (realpath(directory, target_directory) == nullptr) {
+  // The place of the name itself: a link there, even one to nothing, makes
+  // the name taken, and is refused and left as it is.
+  if (target.descriptor >= 0) CloseRecordFile(target);
+  if (!OpenFilePlace(target.name, /*follow=*/false, target.place)) {
     FailInDirectory(errno);
     return;
   }
-  const int length = std::snprintf(target_path, sizeof target_path, "%s%s%s", target_directory,
-                                   target_directory[1] == '\0' ? "" : "/", name);
-  if (length < 0 || static_cast<size_t>(length) >= sizeof target_path) {
-    FailWithErrno(ENAMETOOLONG);
+  struct stat existing;
+  if (StatAtPlace(target.place, existing)) {
+    RefuseTakenName(target.name);
     return;
   }
-  OpenBesideTarget(replacement, record_size);
+  OpenBesideTarget(replacement, target.place, record_size);
 }
 
 void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
@@ -303,10 +280,17 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     FailWithErrno(errno);
     return;
   }
-  // link(2) takes only a free name, so a file that appeared meanwhile stays
-  // as it is.
-  const bool linked = scratch_named ? link(scratch_path, target_path) == 0
-                                    : LinkUnnamed(replacement.descriptor, target_path);
+  // The name must still lead to the directory the file was made in; a link
+  // takes only a free name, so a file that appeared meanwhile stays as it is.
+  const FilePlace& place = target.place;
+  if (!NameLeadsToPlace(target.name, /*follow=*/false, place)) {
+    RefuseReplacedName(target.name);
+    return;
+  }
+  const bool linked =
+      scratch_named
+          ? linkat(place.directory, scratch_name, place.directory, place.entry, 0) == 0
+          : LinkUnnamed(replacement.descriptor, place.entry);
   if (!linked) {
     if (errno == EEXIST) {
       RefuseFile(target.name, "was made by another program meanwhile; left as it is");
@@ -315,13 +299,12 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     }
     return;
   }
-  if (scratch_named) unlink(scratch_path);
-  ForgetScratchName();
+  RemoveScratchName();
   if (target.descriptor >= 0) CloseRecordFile(target);
   if (target.claim >= 0) CloseDescriptor(target.claim);
   target.claim = replacement.descriptor;
   replacement.descriptor = -1;
-  FlushDirectoryOf(target_path);
+  FlushTargetDirectory();
 }
 
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
@@ -331,12 +314,12 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     return;
   }
   // The name must still lead to the file the copy was made from, through the
-  // same links; its owner and rights are taken as they are now.
+  // same directory; its owner and rights are taken as they are now.
+  const FilePlace& place = original.place;
   struct stat replaced;
-  struct stat named;
-  if (stat(target_path, &replaced) != 0 || !SameFile(replaced, replaced_file) ||
-      stat(original.name, &named) != 0 || !SameFile(replaced, named)) {
-    RefuseFile(original.name, "was replaced by another program meanwhile; left as it is");
+  if (!StatAtPlace(place, replaced) || !SameFile(replaced, replaced_file) ||
+      !NameLeadsToFile(original.name, place, replaced)) {
+    RefuseReplacedName(original.name);
     return;
   }
   if (!KeepOwnerAndMode(replacement.descriptor, replaced)) return;
@@ -351,19 +334,19 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     return;
   }
   if (!scratch_named) {
-    if (!MakeScratchName(target_path,
-                         [&](const char* name) { return LinkUnnamed(replacement.descriptor, name); })) {
+    if (!MakeScratchName(
+            [&](const char* name) { return LinkUnnamed(replacement.descriptor, name); })) {
       FailWithErrno(errno);
       return;
     }
     NoteScratchName();
   }
-  // rename(2) replaces the file in one step: at every instant the name
-  // leads to its old content or its new.
-  if (rename(scratch_path, target_path) != 0) {
+  // A rename replaces the file in one step: at every instant the name leads
+  // to its old content or its new. Both names are entries of the directory
+  // held, whatever has become of the path to it.
+  if (renameat(place.directory, scratch_name, place.directory, place.entry) != 0) {
     FailWithErrno(errno);
-    unlink(scratch_path);
-    ForgetScratchName();
+    RemoveScratchName();
     return;
   }
   ForgetScratchName();
@@ -374,7 +357,7 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     CloseDescriptor(replacement.descriptor);
   }
   replacement.descriptor = -1;
-  FlushDirectoryOf(target_path);
+  FlushTargetDirectory();
 }
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {

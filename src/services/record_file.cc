@@ -23,21 +23,10 @@ namespace {
 // lead to before the name counts as changing under us.
 constexpr int kClaimAttempts = 8;
 
-// True when the directory part of `name` exists as a directory; a name
-// without one lies in the current directory.
-bool DirectoryOfNameExists(const char* name) {
-  char directory[PATH_MAX];
-  SplitPath(name, directory, /*relative_allowed=*/true);
-  struct stat status;
-  return stat(directory, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The code of a failed call on the existing file `name`. The system reports a
-// missing directory on the way like a missing file (ENOENT); telling them
-// apart needs a look at the directory.
-uint16_t CodeOfNameFailure(int error_number, const char* name) {
-  if (error_number == ENOENT && !DirectoryOfNameExists(name)) return kIoPathNotFound;
-  return IoCodeOfErrno(error_number);
+// The code of a failure to find a name's place: there ENOENT means a
+// missing directory on the way.
+uint16_t CodeOfPlaceFailure(int error_number) {
+  return error_number == ENOENT ? kIoPathNotFound : IoCodeOfErrno(error_number);
 }
 
 // Copies `name` as a NUL-terminated name of at most kMaxFileNameLength bytes.
@@ -55,17 +44,26 @@ void ReleaseClaim(RecordFile& file) {
   if (file.claim >= 0) CloseDescriptor(file.claim);
 }
 
-// Opens the bound name with `flags` (O_RDWR and more) at position 0.
+// Opens the bound name with `flags` (O_RDWR and more) at position 0, at the
+// name's place; a create finds the place anew without following a link at
+// the name, so that a link there, even one to nothing, counts as taken.
 void OpenBoundName(RecordFile& file, int record_size, int flags) {
   if (!file.bound) {
     SetIoError(kIoNeverBound);
     return;
   }
   if (file.descriptor >= 0) CloseOpenFile(file);
+  const bool creating = (flags & O_CREAT) != 0;
+  if ((creating || file.place.directory < 0) &&
+      !OpenFilePlace(file.name, /*follow=*/!creating, file.place)) {
+    SetIoError(CodeOfPlaceFailure(errno));
+    return;
+  }
   // Only a regular file is a record file; a name that shows another kind
   // beforehand is refused before the open.
   struct stat status;
-  if (stat(file.name, &status) == 0 && !S_ISREG(status.st_mode)) {
+  if (fstatat(file.place.directory, file.place.entry, &status, 0) == 0 &&
+      !S_ISREG(status.st_mode)) {
     RefuseNotRegular(file.name);
     return;
   }
@@ -75,16 +73,16 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   // O_NONBLOCK: should the name become a FIFO or a device in the meantime,
   // the open returns at once (a regular file reads and writes the same
   // either way); O_NOCTTY keeps the controlling terminal as it is.
-  int descriptor = OpenRetried(file.name, flags | O_NONBLOCK | O_NOCTTY, 0666);
+  int descriptor = OpenAtRetried(file.place.directory, file.place.entry,
+                                 flags | O_NONBLOCK | O_NOCTTY, 0666);
   if (descriptor < 0) {
-    // When creating, ENOENT means a missing directory.
-    const bool creating = (flags & O_CREAT) != 0;
     if (creating && errno == EEXIST) {
       RefuseTakenName(file.name);
       return;
     }
-    SetIoError(creating && errno == ENOENT ? kIoPathNotFound
-                                           : CodeOfNameFailure(errno, file.name));
+    // The directory is held: a missing file is the file, unless creating,
+    // where the directory itself has gone.
+    SetIoError(creating && errno == ENOENT ? kIoPathNotFound : IoCodeOfErrno(errno));
     return;
   }
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -170,6 +168,7 @@ void AssignFileName(RecordFile& file, std::string_view name) {
   // records having gone to the file by their own writes.
   if (file.descriptor >= 0) CloseDescriptor(file.descriptor);
   ReleaseClaim(file);
+  CloseFilePlace(file.place);
   CopyFileName(name, file.name);
   file.bound = true;
 }
@@ -215,8 +214,7 @@ void ClaimRecordFile(RecordFile& file) {
       }
       return;
     }
-    struct stat named;
-    if (stat(file.name, &named) == 0 && SameFile(held, named)) {
+    if (NameLeadsToFile(file.name, file.place, held)) {
       ReleaseClaim(file);
       file.claim = claim;
       return;
@@ -226,8 +224,24 @@ void ClaimRecordFile(RecordFile& file) {
       RefuseFile(file.name, "keeps being replaced by another program");
       return;
     }
+    // The name now leads elsewhere, perhaps through another directory: its
+    // place is found anew.
+    CloseFilePlace(file.place);
     OpenRecordFile(file, file.record_size);
     if (file.descriptor < 0) return;
+  }
+}
+
+void RequireFileUnderName(RecordFile& file) {
+  const int held = file.claim >= 0 ? file.claim : file.descriptor;
+  if (!RequireOpen(held)) return;
+  struct stat status;
+  if (fstat(held, &status) != 0) {
+    FailWithErrno(errno);
+    return;
+  }
+  if (file.place.directory < 0 || !NameLeadsToFile(file.name, file.place, status)) {
+    RefuseReplacedName(file.name);
   }
 }
 

@@ -42,3 +42,11 @@ void RefuseTakenName(const char* name) {
     RefuseFile(name, "exists, but could not be opened; left as it is");
   }
 }
+
+void RefuseReplacedName(const char* name) {
+  char reason[kMaxStopReasonLength + 1];
+  const int length = std::snprintf(reason, sizeof reason,
+                                   "%s was replaced by another program; nothing changed", name);
+  const size_t kept = length < 0 ? 0 : std::min<size_t>(static_cast<size_t>(length), kMaxStopReasonLength);
+  SetIoError(kIoAccessDenied, {reason, kept});
+}

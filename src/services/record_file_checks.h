@@ -25,4 +25,9 @@ void RefuseNotRegular(const char* name);
 // with a reason): not a plain file, or a file that could not be opened.
 void RefuseTakenName(const char* name);
 
+// Refuses a file whose name has come to lead to another file, or through
+// another directory (code 5): "NAME was replaced by another program;
+// nothing changed".
+void RefuseReplacedName(const char* name);
+
 #endif  // SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_

@@ -121,7 +121,7 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
   const std::filesystem::path trace = Directory().string() + ".strace";
   auto session = OpenEditor(
       "NAME", TracedBy(strace, {"-o", trace.string(), "-e",
-                                "trace=openat,copy_file_range,pwrite64,linkat,rename"}));
+                                "trace=openat,copy_file_range,pwrite64,linkat,rename,renameat"}));
   StepTo(*session, records, 1);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(100));
@@ -339,7 +339,7 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   std::vector<std::string> names;
   for (const Step& step : steps) names.push_back(step.name);
   for (const char* expected : {"openat", "copy_file_range", "fchmod", "fsync", "flock", "linkat",
-                               "rename", "write"}) {
+                               "renameat", "write"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
 
@@ -368,7 +368,7 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     for (const std::string& entry : left_beside()) {
       EXPECT_TRUE(entry.starts_with(".NAME.SWL.swledit-")) << entry;
       EXPECT_EQ(ReadFileBytes(folder / entry), new_menu) << entry;
-      EXPECT_EQ(step.name, "rename") << entry << " left by a kill at " << step.start;
+      EXPECT_EQ(step.name, "renameat") << entry << " left by a kill at " << step.start;
     }
   }
   // Old up to the replacing rename, new from it on: the kills came on both

@@ -130,22 +130,24 @@ const FaultCase kFaultCases[] = {
     {"DeleteReopenNotFound", Scenario::kDelete, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
      103, FileAfter::kUnchanged},
     // The replacement is made as a file without a name in the menu's
-    // directory: the first open of that directory.
-    {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "1"}}, 5,
+    // directory, held since the start: the fifth open there, after the
+    // start's lookup of the name, the first open, the claim's lookup and the
+    // deletion's reopen.
+    {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "5"}}, 5,
      FileAfter::kUnchanged},
     {"ReplacementReadOnlyFileSystem", Scenario::kDelete, {"."},
-     {{"openat", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
-    {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "1"}}, 101,
+     {{"openat", "error=EROFS", "5"}}, 150, FileAfter::kUnchanged},
+    {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "5"}}, 101,
      FileAfter::kUnchanged},
-    {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "1"}}, 4,
+    {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "5"}}, 4,
      FileAfter::kUnchanged},
     // A file system without such files: the replacement has a name of its
     // own beside the menu from the start, and the deletion completes; a stop
     // during the copy removes it.
-    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "1"}}, 0,
+    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "5"}}, 0,
      FileAfter::kWithoutRecord1},
     {"NamedReplacementCopyNoSpace", Scenario::kDelete, {"NAME.SWL", "."},
-     {{"openat", "error=EOPNOTSUPP", "3"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
+     {{"openat", "error=EOPNOTSUPP", "5"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
      FileAfter::kUnchanged},
     // The copy: the kernel's copy of the records before the deleted one,
     // then of those after it.
@@ -179,11 +181,11 @@ const FaultCase kFaultCases[] = {
     {"LinkReadOnlyFileSystem", Scenario::kDelete, {}, {{"linkat", "error=EROFS", "1"}}, 150,
      FileAfter::kUnchanged},
     // A failed rename leaves the replacement's own name behind it removed.
-    {"RenameAccessDenied", Scenario::kDelete, {}, {{"rename", "error=EACCES", "1"}}, 5,
+    {"RenameAccessDenied", Scenario::kDelete, {}, {{"renameat", "error=EACCES", "1"}}, 5,
      FileAfter::kUnchanged},
-    {"RenameReadOnlyFileSystem", Scenario::kDelete, {}, {{"rename", "error=EROFS", "1"}}, 150,
+    {"RenameReadOnlyFileSystem", Scenario::kDelete, {}, {{"renameat", "error=EROFS", "1"}}, 150,
      FileAfter::kUnchanged},
-    {"RenameIoError", Scenario::kDelete, {}, {{"rename", "error=EIO", "1"}}, 162,
+    {"RenameIoError", Scenario::kDelete, {}, {{"renameat", "error=EIO", "1"}}, 162,
      FileAfter::kUnchanged},
     // After the replacing rename the menu file holds the new set, whatever
     // stops the rest.

@@ -128,8 +128,9 @@ TEST_F(FailureCodeTest, AFullDiskGives101AndKeepsOnlyWholeRecords) {
 }
 
 // A new menu file made in a folder that another disk has been mounted over
-// since: its name would be on the other disk.
-TEST_F(FailureCodeTest, ANameNowOnAnotherDiskGives17) {
+// since: the name now leads through another directory, so the file takes
+// it in neither.
+TEST_F(FailureCodeTest, ANameNowOnAnotherDiskIsRefusedWith5) {
   const std::string folder = PathOf("folder");
   ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
   const int status = RunInChild([&] {
@@ -146,7 +147,7 @@ TEST_F(FailureCodeTest, ANameNowOnAnotherDiskGives17) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
     GTEST_SKIP() << "this system refuses a private tmpfs (unshare or mount failed)";
   }
-  EXPECT_TRUE(EndedWithCode(status, kIoNotSameDevice));
+  EXPECT_TRUE(EndedWithCode(status, kIoAccessDenied));
   EXPECT_EQ(DirectoryNames(folder), std::vector<std::string>{});
 }
 
