@@ -79,10 +79,15 @@ void AskForOption(int32_t number) {
   ReadText(CurrentOption.MString);
 }
 
+// The reopen finds the file under the name in the menu's directory; where
+// another program has put another file there, or another directory in its
+// stead, the append stops before the dialogue.
 void ReopenMenuFile() {
   CloseRecordFile(MenuFile);
   CheckIoError();
   OpenRecordFile(MenuFile, kMenuOptionSize);
+  CheckIoError();
+  RequireFileUnderName(MenuFile);
   CheckIoError();
 }
 
@@ -111,6 +116,10 @@ void AppendOption() {
   // reaches the command loop as the next key.
   const uint8_t answer = ToUpper(ReadKeystroke());
   if (answer != 'N') {
+    // The name is looked at again after the dialogue, which may have taken
+    // any time: the option goes only into the file the operator saw.
+    RequireFileUnderName(MenuFile);
+    CheckIoError();
     WriteMenuOption(MenuFile, CurrentOption);
     CheckIoError();
     WriteCheckedLine("New Option Saved!");

@@ -26,6 +26,10 @@ void DeleteCurrentOption() {
   OpenRecordFile(MenuFile, kMenuOptionSize);
   const int32_t count = RecordCount(MenuFile);
   CheckIoError();
+  // The reopen finds the file under the name in the menu's directory; only
+  // the file the operator saw is acted on, its last option included.
+  RequireFileUnderName(MenuFile);
+  CheckIoError();
   if (count == 1) {
     WriteCheckedLine("Last Option! Go Delete The File!!");
     Pause(kRefusalPauseMilliseconds);

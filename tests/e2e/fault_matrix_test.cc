@@ -130,24 +130,24 @@ const FaultCase kFaultCases[] = {
     {"DeleteReopenNotFound", Scenario::kDelete, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
      103, FileAfter::kUnchanged},
     // The replacement is made as a file without a name in the menu's
-    // directory, held since the start: the fifth open there, after the
-    // start's lookup of the name, the first open, the claim's lookup and the
-    // deletion's reopen.
-    {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "5"}}, 5,
+    // directory, held since the start: the sixth open there, after the
+    // start's lookup of the name, the first open, the claim's lookup, the
+    // deletion's reopen and its lookup of the name.
+    {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "6"}}, 5,
      FileAfter::kUnchanged},
     {"ReplacementReadOnlyFileSystem", Scenario::kDelete, {"."},
-     {{"openat", "error=EROFS", "5"}}, 150, FileAfter::kUnchanged},
-    {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "5"}}, 101,
+     {{"openat", "error=EROFS", "6"}}, 150, FileAfter::kUnchanged},
+    {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "6"}}, 101,
      FileAfter::kUnchanged},
-    {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "5"}}, 4,
+    {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "6"}}, 4,
      FileAfter::kUnchanged},
     // A file system without such files: the replacement has a name of its
     // own beside the menu from the start, and the deletion completes; a stop
     // during the copy removes it.
-    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "5"}}, 0,
+    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "6"}}, 0,
      FileAfter::kWithoutRecord1},
     {"NamedReplacementCopyNoSpace", Scenario::kDelete, {"NAME.SWL", "."},
-     {{"openat", "error=EOPNOTSUPP", "5"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
+     {{"openat", "error=EOPNOTSUPP", "6"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
      FileAfter::kUnchanged},
     // The copy: the kernel's copy of the records before the deleted one,
     // then of those after it.
