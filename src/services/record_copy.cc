@@ -202,6 +202,22 @@ bool KeepOwnerAndMode(int descriptor, const struct stat& replaced) {
   return fchmod(descriptor, replaced.st_mode & 07777) == 0 || FailWithErrno(errno);
 }
 
+// Where the name of a file still to be made is taken by a plain file that
+// another process has claimed (another editor making or editing it), refuses
+// it naming that process, and is true. Only a plain file is opened to look.
+bool RefuseClaimedName(const RecordFile& target) {
+  struct stat status;
+  if (!StatAtPlace(target.place, status) || !S_ISREG(status.st_mode)) return false;
+  int descriptor = OpenAtRetried(target.place.directory, target.place.entry,
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (descriptor < 0) return false;
+  const bool claimed = fstat(descriptor, &status) == 0 &&
+                       flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  CloseDescriptor(descriptor);
+  if (claimed) RefuseClaimed(target.name, status);
+  return claimed;
+}
+
 // Opens `replacement` as an empty file without a name in the directory of
 // `place` (or, where the file system cannot, under a scratch name of its
 // own there that a stop removes), with `record_size`.
@@ -260,7 +276,7 @@ void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int rec
   }
   struct stat existing;
   if (StatAtPlace(target.place, existing)) {
-    RefuseTakenName(target.name);
+    if (!RefuseClaimedName(target)) RefuseTakenName(target.name);
     return;
   }
   OpenBesideTarget(replacement, target.place, record_size);
@@ -293,7 +309,9 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
           : LinkUnnamed(replacement.descriptor, place.entry);
   if (!linked) {
     if (errno == EEXIST) {
-      RefuseFile(target.name, "was made by another program meanwhile; left as it is");
+      if (!RefuseClaimedName(target)) {
+        RefuseFile(target.name, "was made by another program meanwhile; left as it is");
+      }
     } else {
       FailWithErrno(errno);
     }

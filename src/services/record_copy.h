@@ -57,8 +57,9 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
 // bound name of `target` (closed if open): the name's directory is found
 // once, as `target`'s place, and `replacement` is made there, empty and
 // without a name, with `record_size`. A name that is taken (a link to
-// nothing, say) is refused with code 5 and a reason. Codes 2, 3, 4, 5, 101,
-// 102; 150 and up.
+// nothing, say) is refused with code 5 and a reason; where the file there is
+// claimed by another process (another editor that made it), the reason
+// names that process. Codes 2, 3, 4, 5, 101, 102; 150 and up.
 void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int record_size);
 
 // Gives `replacement` (made by CreateNewRecordFileFor for `target`) the bound

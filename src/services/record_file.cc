@@ -44,18 +44,15 @@ void ReleaseClaim(RecordFile& file) {
   if (file.claim >= 0) CloseDescriptor(file.claim);
 }
 
-// Opens the bound name with `flags` (O_RDWR and more) at position 0, at the
-// name's place; a create finds the place anew without following a link at
-// the name, so that a link there, even one to nothing, counts as taken.
-void OpenBoundName(RecordFile& file, int record_size, int flags) {
+// Opens the bound name for reading and writing at position 0, at the name's
+// place.
+void OpenBoundName(RecordFile& file, int record_size) {
   if (!file.bound) {
     SetIoError(kIoNeverBound);
     return;
   }
   if (file.descriptor >= 0) CloseOpenFile(file);
-  const bool creating = (flags & O_CREAT) != 0;
-  if ((creating || file.place.directory < 0) &&
-      !OpenFilePlace(file.name, /*follow=*/!creating, file.place)) {
+  if (file.place.directory < 0 && !OpenFilePlace(file.name, /*follow=*/true, file.place)) {
     SetIoError(CodeOfPlaceFailure(errno));
     return;
   }
@@ -68,21 +65,17 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
     return;
   }
   // A file-size limit shows as a short write, and the process runs on. Every
-  // write goes through a file opened here, so this is the place.
+  // write goes through a file opened here or made beside one, so this is the
+  // place.
   signal(SIGXFSZ, SIG_IGN);
   // O_NONBLOCK: should the name become a FIFO or a device in the meantime,
   // the open returns at once (a regular file reads and writes the same
-  // either way); O_NOCTTY keeps the controlling terminal as it is.
+  // either way); O_NOCTTY keeps the controlling terminal as it is. The
+  // directory is held, so a missing file is the file itself.
   int descriptor = OpenAtRetried(file.place.directory, file.place.entry,
-                                 flags | O_NONBLOCK | O_NOCTTY, 0666);
+                                 O_RDWR | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) {
-    if (creating && errno == EEXIST) {
-      RefuseTakenName(file.name);
-      return;
-    }
-    // The directory is held: a missing file is the file, unless creating,
-    // where the directory itself has gone.
-    SetIoError(creating && errno == ENOENT ? kIoPathNotFound : IoCodeOfErrno(errno));
+    FailWithErrno(errno);
     return;
   }
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -106,61 +99,6 @@ bool MovedRecord(RecordFile& file, ssize_t moved, size_t size, uint16_t short_co
   return false;
 }
 
-// The id of the process that holds a whole-file lock (flock) on the file of
-// `status`, as the system lists it in /proc/locks; 0 where it does not tell.
-// Lines read "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF", a waiting
-// lock's with "->" after the number; the device is in hexadecimal.
-long ClaimHolder(const struct stat& status) {
-  int descriptor = OpenRetried("/proc/locks", O_RDONLY);
-  if (descriptor < 0) return 0;
-  char wanted[64];
-  const int wanted_length =
-      std::snprintf(wanted, sizeof wanted, " %02x:%02x:%llu ", major(status.st_dev),
-                    minor(status.st_dev), static_cast<unsigned long long>(status.st_ino));
-  const std::string_view file_field(wanted, static_cast<size_t>(wanted_length));
-  // Lines are read whole into a fixed buffer; one longer than it is skipped.
-  char buffer[4096];
-  size_t held = 0;
-  long holder = 0;
-  for (;;) {
-    const ssize_t count = read(descriptor, buffer + held, sizeof buffer - held);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    held += static_cast<size_t>(count);
-    size_t start = 0;
-    for (char* end; (end = static_cast<char*>(std::memchr(buffer + start, '\n', held - start)));
-         start = static_cast<size_t>(end - buffer) + 1) {
-      const std::string_view line(buffer + start, static_cast<size_t>(end - buffer) - start);
-      const size_t at = line.find(file_field);
-      if (holder != 0 || at == std::string_view::npos ||
-          line.find(" FLOCK ") == std::string_view::npos ||
-          line.find(" -> ") != std::string_view::npos) {
-        continue;
-      }
-      // The process id is the word just before the file.
-      const std::string_view before = line.substr(0, at);
-      const std::string_view number = before.substr(before.rfind(' ') + 1);
-      std::from_chars(number.data(), number.data() + number.size(), holder);
-    }
-    if (start == 0 && held == sizeof buffer) start = held;  // A line too long.
-    std::memmove(buffer, buffer + start, held - start);
-    held -= start;
-  }
-  CloseDescriptor(descriptor);
-  return holder;
-}
-
-void RefuseClaimed(const RecordFile& file, const struct stat& status) {
-  const long holder = ClaimHolder(status);
-  char why[96];
-  if (holder > 0) {
-    std::snprintf(why, sizeof why, "another process (pid %ld) is editing it", holder);
-  } else {
-    std::snprintf(why, sizeof why, "another process is editing it");
-  }
-  RefuseFile(file.name, why);
-}
-
 }  // namespace
 
 void AssignFileName(RecordFile& file, std::string_view name) {
@@ -174,13 +112,7 @@ void AssignFileName(RecordFile& file, std::string_view name) {
 }
 
 void OpenRecordFile(RecordFile& file, int record_size) {
-  OpenBoundName(file, record_size, O_RDWR);
-}
-
-void CreateNewRecordFile(RecordFile& file, int record_size) {
-  // O_EXCL makes the system refuse a taken name (a link included) in the
-  // same step that creates the file, so an existing file stays as it was.
-  OpenBoundName(file, record_size, O_RDWR | O_CREAT | O_EXCL);
+  OpenBoundName(file, record_size);
 }
 
 void ClaimRecordFile(RecordFile& file) {
@@ -208,7 +140,7 @@ void ClaimRecordFile(RecordFile& file) {
       const int error_number = errno;
       CloseDescriptor(claim);
       if (error_number == EWOULDBLOCK) {
-        RefuseClaimed(file, held);
+        RefuseClaimed(file.name, held);
       } else {
         FailWithErrno(error_number);
       }

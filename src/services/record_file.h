@@ -47,11 +47,6 @@ void AssignFileName(RecordFile& file, std::string_view name);
 // Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
 void OpenRecordFile(RecordFile& file, int record_size);
 
-// As OpenRecordFile, but only ever makes a new file: a file of that name
-// that exists (a link, even a dangling one, included) is left untouched and
-// the call fails with code 5 and a reason. Codes 3, 4, 5, 102; 150 and up.
-void CreateNewRecordFile(RecordFile& file, int record_size);
-
 // Claims the open file for this process until it ends or the name is bound
 // anew: a kernel lock that the system drops however the process ends, so
 // the claim ends with the process. It holds under every name of the file and

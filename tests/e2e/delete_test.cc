@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "call_trace.h"
 #include "end_to_end_test.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
@@ -220,73 +221,6 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
   }
 }
 
-// One system call of a deletion as a reference run made it: its name, how
-// many calls of that name the run had made up to and including it, and its
-// text up to the end of its first argument.
-struct Step {
-  std::string name;
-  int occurrence;
-  std::string start;
-};
-
-// A trace line without its process number and the blanks that pad it.
-std::string CallText(const std::string& line) {
-  const size_t call = line.find_first_not_of(' ', line.find(' '));
-  return call == std::string::npos ? "" : line.substr(call);
-}
-
-// A call's text up to the end of its first argument, the replacement's
-// random name made the same from run to run. A call killed before its output
-// arguments were filled in shows only its name and "(".
-std::string CallStart(const std::string& call) {
-  static const std::regex kRandomName(R"(\.swledit-[A-Za-z0-9]{6})");
-  const std::string start = call.find("<unfinished ...>") != std::string::npos
-                                ? call.substr(0, call.find('(') + 1)
-                                : call.substr(0, call.find_first_of(",)"));
-  return std::regex_replace(start, kRandomName, ".swledit-XXXXXX");
-}
-
-// Every call from the one after reading the "D" key to the first write after
-// the deletion, the redraw of record 0: killed there, the program has done
-// the whole deletion.
-std::vector<Step> DeletionSteps(const std::filesystem::path& trace) {
-  std::ifstream in(trace);
-  std::map<std::string, int> counts;
-  std::vector<Step> steps;
-  bool in_deletion = false;
-  const std::regex delete_key(R"(read\(\d+, "D", )");
-  for (std::string line; std::getline(in, line);) {
-    const std::string call = CallText(line);
-    const size_t parenthesis = call.find('(');
-    if (call.starts_with("+++") || call.starts_with("---") || parenthesis == std::string::npos) {
-      continue;
-    }
-    const std::string name = call.substr(0, parenthesis);
-    const int occurrence = ++counts[name];
-    if (in_deletion) {
-      steps.push_back({name, occurrence, CallStart(call)});
-      if (name == "write") break;
-    } else if (std::regex_search(call, delete_key)) {
-      in_deletion = true;
-    }
-  }
-  return steps;
-}
-
-// The last call in a trace of only that call: where the kill came.
-std::string KilledCall(const std::filesystem::path& trace, int& calls) {
-  std::ifstream in(trace);
-  std::string last;
-  calls = 0;
-  for (std::string line; std::getline(in, line);) {
-    const std::string call = CallText(line);
-    if (call.starts_with("+++") || call.starts_with("---")) continue;
-    last = call;
-    ++calls;
-  }
-  return last;
-}
-
 enum class Layout { kSameDirectory, kOtherFileSystem };
 
 void PrintTo(Layout layout, std::ostream* out) {
@@ -334,7 +268,11 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     Quit(*session);
   }
   ASSERT_EQ(ReadFileBytes(menu), new_menu);
-  const std::vector<Step> steps = DeletionSteps(trace);
+  // Every call from the one after reading the "D" key to the first write
+  // after the deletion, the redraw of record 0: killed there, the program
+  // has done the whole deletion.
+  const std::vector<Step> steps =
+      StepsBetween(trace, std::regex(R"(^read\(\d+, "D", )"), std::regex("^write\\("));
   ASSERT_FALSE(steps.empty());
   std::vector<std::string> names;
   for (const Step& step : steps) names.push_back(step.name);

@@ -37,7 +37,6 @@ enum class Scenario {
 // What the menu file holds when the run has ended.
 enum class FileAfter {
   kAbsent,         // NEW.SWL was never made.
-  kEmpty,          // NEW.SWL made, its record not written.
   kDefaultRecord,  // NEW.SWL with its one default option.
   kUnchanged,      // NAME.SWL byte for byte as before.
   kWithoutRecord1  // NAME.SWL without its former record 1.
@@ -67,29 +66,47 @@ struct FaultCase {
 // them, since a bogus larger count would claim bytes that never reached the
 // file.
 const FaultCase kFaultCases[] = {
-    // The create of a new menu file, then its one record.
-    {"CreateAccessDenied", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=EACCES", "2"}},
-     5, FileAfter::kAbsent},
-    {"CreateReadOnlyFileSystem", Scenario::kStartNew, {"NEW.SWL"},
-     {{"openat", "error=EROFS", "2"}}, 150, FileAfter::kAbsent},
-    {"CreateNoSpace", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOSPC", "2"}}, 101,
+    // A new menu file is made without a name in its directory (the fourth
+    // open there: after the start's lookup of the name, the failed open and
+    // the lookup of the name for the new file), given its one record, its
+    // rights, the disk and the claim, and only then linked in under the name.
+    // Until then nothing is under the name, so every failure leaves no file.
+    {"CreateAccessDenied", Scenario::kStartNew, {"."}, {{"openat", "error=EACCES", "4"}}, 5,
      FileAfter::kAbsent},
-    {"CreateTooManyFiles", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=EMFILE", "2"}}, 4,
+    {"CreateReadOnlyFileSystem", Scenario::kStartNew, {"."}, {{"openat", "error=EROFS", "4"}},
+     150, FileAfter::kAbsent},
+    {"CreateNoSpace", Scenario::kStartNew, {"."}, {{"openat", "error=ENOSPC", "4"}}, 101,
      FileAfter::kAbsent},
-    // Creating, only the directory on the way can be missing.
-    {"CreateNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "2"}}, 3,
+    {"CreateTooManyFiles", Scenario::kStartNew, {"."}, {{"openat", "error=EMFILE", "4"}}, 4,
      FileAfter::kAbsent},
-    {"NewRecordNoSpace", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=ENOSPC", "1"}},
-     101, FileAfter::kEmpty},
-    {"NewRecordTooBig", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
-     FileAfter::kEmpty},
-    {"NewRecordShortWrite", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "retval=0", "1"}},
-     101, FileAfter::kEmpty},
-    {"NewRecordIoError", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=EIO", "1"}}, 162,
-     FileAfter::kEmpty},
+    // Creating, only the directory itself can be missing.
+    {"CreateNotFound", Scenario::kStartNew, {"."}, {{"openat", "error=ENOENT", "4"}}, 3,
+     FileAfter::kAbsent},
+    // The new file has no name to follow: every call counts.
+    {"NewRecordNoSpace", Scenario::kStartNew, {}, {{"pwrite64", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewRecordTooBig", Scenario::kStartNew, {}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewRecordShortWrite", Scenario::kStartNew, {}, {{"pwrite64", "retval=0", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewRecordIoError", Scenario::kStartNew, {}, {{"pwrite64", "error=EIO", "1"}}, 162,
+     FileAfter::kAbsent},
+    {"NewRightsDenied", Scenario::kStartNew, {}, {{"fchmod", "error=EPERM", "1"}}, 5,
+     FileAfter::kAbsent},
+    {"NewFlushIoError", Scenario::kStartNew, {}, {{"fsync", "error=EIO", "1"}}, 162,
+     FileAfter::kAbsent},
+    {"NewClaimIoError", Scenario::kStartNew, {}, {{"flock", "error=EIO", "1"}}, 162,
+     FileAfter::kAbsent},
+    {"NewLinkNoSpace", Scenario::kStartNew, {}, {{"linkat", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewLinkNameTaken", Scenario::kStartNew, {}, {{"linkat", "error=EEXIST", "1"}}, 5,
+     FileAfter::kAbsent},
+    // Once linked in, the file is complete under its name, whatever stops.
+    {"NewDirectoryFlushIoError", Scenario::kStartNew, {}, {{"fsync", "error=EIO", "2"}}, 162,
+     FileAfter::kDefaultRecord},
     {"NewReopenTooManyFiles", Scenario::kStartNew, {"NEW.SWL"},
-     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kDefaultRecord},
-    {"NewReopenNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "3"}}, 2,
+     {{"openat", "error=EMFILE", "2"}}, 4, FileAfter::kDefaultRecord},
+    {"NewReopenNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "2"}}, 2,
      FileAfter::kDefaultRecord},
     {"NewReadIoError", Scenario::kStartNew, {"NEW.SWL"}, {{"pread64", "error=EIO", "1"}}, 162,
      FileAfter::kDefaultRecord},
@@ -271,8 +288,6 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
 
   std::string FileBytesExpected(FileAfter file_after) const {
     switch (file_after) {
-      case FileAfter::kEmpty:
-        return "";
       case FileAfter::kDefaultRecord:
         return DefaultRecordBytes();
       case FileAfter::kUnchanged:

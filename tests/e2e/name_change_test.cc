@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "call_trace.h"
 #include "end_to_end_test.h"
 #include "option_screen.h"
 #include "pty_session.h"
@@ -25,40 +26,6 @@ namespace {
 // strace holds the traced call this long, so the test's own steps take
 // place while the editor waits in it.
 constexpr std::string_view kHoldMicroseconds = "3000000";
-
-// The process of the editor binary working in `directory`, or 0.
-pid_t EditorIn(const std::filesystem::path& directory) {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code link_error;
-    const auto exe = std::filesystem::read_symlink(entry.path() / "exe", link_error);
-    const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", link_error);
-    if (exe == std::filesystem::path(SWLEDIT_BINARY_PATH) &&
-        std::filesystem::equivalent(cwd, directory, link_error)) {
-      return std::stoi(pid);
-    }
-  }
-  return 0;
-}
-
-// Waits until the editor working in `directory` stands in the system call
-// `number` (as /proc shows it while strace holds the call). False where it
-// never does within the deadline.
-bool WaitForCall(const std::filesystem::path& directory, long number) {
-  const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
-  const std::string wanted = std::to_string(number) + " ";
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (const pid_t pid = EditorIn(directory); pid > 0) {
-      std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-      std::string line;
-      if (std::getline(in, line) && line.starts_with(wanted)) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
 
 // The whole content of the open file `descriptor`, whatever name it has now.
 std::string ContentOf(int descriptor) {
@@ -100,7 +67,7 @@ TEST_F(NameChangeTest, AFolderSwappedForALinkDuringADeletionSteersNothing) {
   session->Send("]");
   ASSERT_TRUE(WaitForOption(*session, 1, records_[1]));
   session->Send("D");
-  ASSERT_TRUE(WaitForCall(Directory(), SYS_fsync));
+  ASSERT_TRUE(WaitForHeldCall(Directory(), SYS_fsync));
   std::filesystem::rename(PathOf("sub"), PathOf("sub.old"));
   std::filesystem::create_directory_symlink("victim", PathOf("sub"));
   ASSERT_TRUE(WaitForOption(*session, 0, records_[0]));

@@ -59,11 +59,11 @@ TEST_F(FailureCodeTest, AFileOrFolderWithoutRightsGives5) {
   ASSERT_EQ(chmod(directory_.c_str(), 0555), 0);
   const struct {
     const char* what;
-    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
+    void (*open)(RecordFile&, int);  // OpenRecordFile or MakeNew.
     const char* name;
   } kCases[] = {
       {"open a file without rights", OpenRecordFile, "menu.swl"},
-      {"create a file in a folder without rights", CreateNewRecordFile, "new.swl"},
+      {"create a file in a folder without rights", MakeNew, "new.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -105,8 +105,9 @@ TEST_F(FailureCodeTest, AFullDiskGives101AndKeepsOnlyWholeRecords) {
       MountPrivateTmpfs(mounted, "size=8k");
       WriteBytes(mounted + "/filler", Bytes(test.filler, 1));
       if (ReadBytes(mounted + "/filler").size() != test.filler) _exit(3);
+      WriteBytes(mounted + "/menu.swl", {});
       AssignFileName(file_, mounted + "/menu.swl");
-      CreateNewRecordFile(file_, kRecordSize);
+      OpenRecordFile(file_, kRecordSize);
       if (TakeIoError() != 0) _exit(2);
       int written = 0;
       while (PendingIoError() == 0 && written < 100) {
