@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/checked_change.h"
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
@@ -122,10 +123,14 @@ void AppendOption() {
     CheckIoError();
     WriteMenuOption(MenuFile, CurrentOption);
     CheckIoError();
+    // On the disk before it is reported saved: a failure from here on is
+    // told with what the file holds.
+    FlushRecordFile(MenuFile);
+    CheckIoErrorAfterChange("the new option is in the file, but may not be on the disk");
     WriteCheckedLine("New Option Saved!");
     // Opening the open file closes it first.
     OpenRecordFile(MenuFile, kMenuOptionSize);
-    CheckIoError();
+    CheckIoErrorAfterChange("the new option is saved; the file could not be opened again");
     Pause(kSavedPauseMilliseconds);
   }
 

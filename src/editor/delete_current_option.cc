@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "editor/checked_change.h"
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
 #include "editor/read_current_option.h"
@@ -60,6 +61,6 @@ void DeleteCurrentOption() {
   CheckIoError();
 
   OpenRecordFile(MenuFile, kMenuOptionSize);
-  CheckIoError();
+  CheckIoErrorAfterChange("the option is deleted; the file could not be opened again");
   ReadCurrentOption(0);
 }

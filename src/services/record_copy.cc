@@ -186,9 +186,12 @@ void RemoveScratchName() {
   ForgetScratchName();
 }
 
-// The change has taken its name; its directory entry goes to the disk.
-void FlushTargetDirectory() {
-  if (!FlushPlaceDirectory(*target_place)) FailWithErrno(errno);
+// The change has taken its name; its directory entry goes to the disk. A
+// failure here comes after the change: its reason says so.
+void FlushTargetDirectory(const RecordFile& target) {
+  if (FlushPlaceDirectory(*target_place)) return;
+  SetFileIoError(IoCodeOfErrno(errno), target.name,
+                 "holds the new records, but the disk may not keep the change");
 }
 
 // The replaced file's owner, group and access rights, so that the host that
@@ -322,7 +325,7 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
   if (target.claim >= 0) CloseDescriptor(target.claim);
   target.claim = replacement.descriptor;
   replacement.descriptor = -1;
-  FlushTargetDirectory();
+  FlushTargetDirectory(target);
 }
 
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
@@ -375,7 +378,7 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     CloseDescriptor(replacement.descriptor);
   }
   replacement.descriptor = -1;
-  FlushTargetDirectory();
+  FlushTargetDirectory(original);
 }
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {

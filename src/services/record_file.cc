@@ -177,6 +177,11 @@ void RequireFileUnderName(RecordFile& file) {
   }
 }
 
+void FlushRecordFile(RecordFile& file) {
+  if (!RequireOpen(file.descriptor)) return;
+  if (fsync(file.descriptor) != 0 && errno != EINVAL) FailWithErrno(errno);
+}
+
 void CloseRecordFile(RecordFile& file) {
   if (!RequireOpen(file.descriptor)) return;
   CloseOpenFile(file);

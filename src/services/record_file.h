@@ -62,6 +62,11 @@ void ClaimRecordFile(RecordFile& file);
 // Code 103 where the file is neither open nor claimed.
 void RequireFileUnderName(RecordFile& file);
 
+// Puts the open file's records on the disk (fsync), so they survive a power
+// cut. A file system that keeps them by other means counts as done. Codes
+// 101, 103; 150 and up (162 for a disk that failed to take them).
+void FlushRecordFile(RecordFile& file);
+
 // Closed; the name stays bound, and so does a claim. Code 103.
 void CloseRecordFile(RecordFile& file);
 

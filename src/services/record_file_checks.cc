@@ -77,11 +77,7 @@ int64_t OpenFileSize(int descriptor) {
 }
 
 void RefuseFile(const char* name, std::string_view why) {
-  char reason[kMaxStopReasonLength + 1];
-  const int length = std::snprintf(reason, sizeof reason, "%s: %.*s", name,
-                                   static_cast<int>(why.size()), why.data());
-  const size_t kept = length < 0 ? 0 : std::min<size_t>(static_cast<size_t>(length), kMaxStopReasonLength);
-  SetIoError(kIoAccessDenied, {reason, kept});
+  SetFileIoError(kIoAccessDenied, name, why);
 }
 
 void RefuseNotRegular(const char* name) {

@@ -39,7 +39,8 @@ enum class FileAfter {
   kAbsent,         // NEW.SWL was never made.
   kDefaultRecord,  // NEW.SWL with its one default option.
   kUnchanged,      // NAME.SWL byte for byte as before.
-  kWithoutRecord1  // NAME.SWL without its former record 1.
+  kWithoutRecord1,  // NAME.SWL without its former record 1.
+  kAppended         // NAME.SWL as before, then the typed option as record 3.
 };
 
 // One strace injection: `fault` ("error=EIO", "retval=0") on the calls of
@@ -59,6 +60,9 @@ struct FaultCase {
   int code;  // 0: no stop; the run then ends with "Q".
   FileAfter file_after;
   std::string_view shown = {};  // A text the screen shows at the end.
+  // What standard error says, where the failure comes after a change:
+  // what the menu file holds.
+  std::string_view reason = {};
 };
 
 // One row per operation and errno class where the pair can happen. A short
@@ -103,7 +107,8 @@ const FaultCase kFaultCases[] = {
      FileAfter::kAbsent},
     // Once linked in, the file is complete under its name, whatever stops.
     {"NewDirectoryFlushIoError", Scenario::kStartNew, {}, {{"fsync", "error=EIO", "2"}}, 162,
-     FileAfter::kDefaultRecord},
+     FileAfter::kDefaultRecord, {},
+     "swledit: NEW.SWL: holds the new records, but the disk may not keep the change\n"},
     {"NewReopenTooManyFiles", Scenario::kStartNew, {"NEW.SWL"},
      {{"openat", "error=EMFILE", "2"}}, 4, FileAfter::kDefaultRecord},
     {"NewReopenNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "2"}}, 2,
@@ -142,6 +147,17 @@ const FaultCase kFaultCases[] = {
      FileAfter::kUnchanged},
     {"AppendReadOnlyFileSystem", Scenario::kAppend, {"NAME.SWL"},
      {{"pwrite64", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
+    // The new option goes to the disk before it is reported saved; a
+    // failure after its write says what the file holds.
+    {"AppendFlushIoError", Scenario::kAppend, {"NAME.SWL"}, {{"fsync", "error=EIO", "1"}}, 162,
+     FileAfter::kAppended, {},
+     "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
+    {"AppendFlushNoSpace", Scenario::kAppend, {"NAME.SWL"}, {{"fsync", "error=ENOSPC", "1"}},
+     101, FileAfter::kAppended, {},
+     "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
+    {"AppendSavedReopenTooManyFiles", Scenario::kAppend, {"NAME.SWL"},
+     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kAppended, "New Option Saved!",
+     "swledit: NAME.SWL: the new option is saved; the file could not be opened again\n"},
     // The deletion's reopen has no check of its own: the count after it
     // stops with "not open".
     {"DeleteReopenNotFound", Scenario::kDelete, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
@@ -207,9 +223,11 @@ const FaultCase kFaultCases[] = {
     // After the replacing rename the menu file holds the new set, whatever
     // stops the rest.
     {"DirectoryFlushIoError", Scenario::kDelete, {"."}, {{"fsync", "error=EIO", "1"}}, 162,
-     FileAfter::kWithoutRecord1},
+     FileAfter::kWithoutRecord1, {},
+     "swledit: NAME.SWL: holds the new records, but the disk may not keep the change\n"},
     {"FinalReopenTooManyFiles", Scenario::kDelete, {"NAME.SWL"},
-     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kWithoutRecord1},
+     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kWithoutRecord1, {},
+     "swledit: NAME.SWL: the option is deleted; the file could not be opened again\n"},
     {"FinalReadIoError", Scenario::kDelete, {"NAME.SWL"}, {{"pread64", "error=EIO", "3"}}, 162,
      FileAfter::kWithoutRecord1},
 };
@@ -297,6 +315,7 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
         records.erase(records.begin() + 1);
         return EncodeRecords(records);
       }
+      case FileAfter::kAppended:
       case FileAfter::kAbsent:
         break;
     }
@@ -328,6 +347,10 @@ TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
   if (!test.shown.empty()) {
     EXPECT_GE(session->FindRow(test.shown), 0) << session->ScreenText();
   }
+  // strace's own notes come before the editor's line.
+  if (!test.reason.empty()) {
+    EXPECT_TRUE(session->Stderr().ends_with(test.reason)) << session->Stderr();
+  }
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   // Each fault reached the program: strace marks the calls it failed.
   const std::string trace = ReadFileBytes(TracePath());
@@ -341,6 +364,14 @@ TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
   const std::filesystem::path menu = PathOf(new_file ? kNewFile : kMenuFile);
   if (test.file_after == FileAfter::kAbsent) {
     EXPECT_FALSE(Exists(menu));
+  } else if (test.file_after == FileAfter::kAppended) {
+    // The typed option's bytes after its texts are those of the option
+    // shown before; its fields show in the listing of the screen tests.
+    const std::string bytes = ReadFileBytes(menu);
+    const std::string before = EncodeRecords(Records());
+    EXPECT_EQ(bytes.size(), before.size() + DefaultRecordBytes().size());
+    EXPECT_EQ(bytes.substr(0, before.size()), before);
+    EXPECT_NE(bytes.find("Added"), std::string::npos);
   } else {
     EXPECT_EQ(ReadFileBytes(menu), FileBytesExpected(test.file_after));
   }
