@@ -18,6 +18,7 @@ namespace {
 
 inline constexpr int kDialogueColor = 9;  // Light blue.
 inline constexpr uint16_t kSavedPauseMilliseconds = 700;
+inline constexpr char kSavedButUnread[] = "the new option is saved; record 0 could not be read again";
 
 // Each helper's check reports the place of its caller: every prompt and
 // every field is a check site of its own.
@@ -135,5 +136,5 @@ void AppendOption() {
   }
 
   // Saved or not, record 0 is the current option again.
-  ReadCurrentOption(0);
+  ReadCurrentOption(0, answer != 'N' ? kSavedButUnread : nullptr);
 }

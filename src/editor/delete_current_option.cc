@@ -62,5 +62,5 @@ void DeleteCurrentOption() {
 
   OpenRecordFile(MenuFile, kMenuOptionSize);
   CheckIoErrorAfterChange("the option is deleted; the file could not be opened again");
-  ReadCurrentOption(0);
+  ReadCurrentOption(0, "the option is deleted; record 0 could not be read again");
 }

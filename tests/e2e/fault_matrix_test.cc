@@ -155,6 +155,9 @@ const FaultCase kFaultCases[] = {
     {"AppendFlushNoSpace", Scenario::kAppend, {"NAME.SWL"}, {{"fsync", "error=ENOSPC", "1"}},
      101, FileAfter::kAppended, {},
      "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
+    {"AppendSavedReadIoError", Scenario::kAppend, {"NAME.SWL"},
+     {{"pread64", "error=EIO", "2"}}, 162, FileAfter::kAppended, "New Option Saved!",
+     "swledit: NAME.SWL: the new option is saved; record 0 could not be read again\n"},
     {"AppendSavedReopenTooManyFiles", Scenario::kAppend, {"NAME.SWL"},
      {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kAppended, "New Option Saved!",
      "swledit: NAME.SWL: the new option is saved; the file could not be opened again\n"},
@@ -229,7 +232,8 @@ const FaultCase kFaultCases[] = {
      {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kWithoutRecord1, {},
      "swledit: NAME.SWL: the option is deleted; the file could not be opened again\n"},
     {"FinalReadIoError", Scenario::kDelete, {"NAME.SWL"}, {{"pread64", "error=EIO", "3"}}, 162,
-     FileAfter::kWithoutRecord1},
+     FileAfter::kWithoutRecord1, {},
+     "swledit: NAME.SWL: the option is deleted; record 0 could not be read again\n"},
 };
 
 void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
