@@ -12,9 +12,10 @@ editor_packages="cmake g++ make pkg-config libncurses-dev"
 # swlmenu reads and writes menu text with nlohmann's JSON library.
 program_packages="$editor_packages nlohmann-json3-dev"
 # GoogleTest, libvterm to read the screen back in end-to-end tests, Google
-# Benchmark, strace for fault injection, clang for fuzzing, lintian for the
-# check of the Debian package.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian"
+# Benchmark, strace for fault injection, bindfs for a FUSE file system that
+# cannot make files without a name, clang for fuzzing, lintian for the check
+# of the Debian package.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace bindfs clang libclang-rt-14-dev lintian"
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;

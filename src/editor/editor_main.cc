@@ -86,6 +86,8 @@ void CreateMenuFile() {
 void OpenExistingMenuFile() {
   ClaimRecordFile(MenuFile);
   CheckIoError();
+  // What a killed run of either program left beside the menu goes first.
+  RemoveStaleScratchFiles(MenuFile);
   EndLine();
   CheckIoError();
   WriteCheckedLine("File Found! Opening...");

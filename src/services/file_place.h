@@ -18,7 +18,7 @@ struct FilePlace {
   // this user may read the directory (so it can be flushed), otherwise one
   // that serves only to find names in it.
   int directory = -1;
-  bool flushable = false;         // `directory` is a real descriptor.
+  bool flushable = false;         // `directory` is a real descriptor, also to list.
   char entry[NAME_MAX + 1] = {};  // The file's name in it, NUL-terminated.
 };
 

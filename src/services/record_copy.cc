@@ -1,5 +1,6 @@
 #include "services/record_copy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -205,6 +206,20 @@ bool KeepOwnerAndMode(int descriptor, const struct stat& replaced) {
   return fchmod(descriptor, replaced.st_mode & 07777) == 0 || FailWithErrno(errno);
 }
 
+// Gives the scratch file the free name of `place` in one step, which a name
+// taken meanwhile makes fail (EEXIST). Where the file system cannot rename
+// so, a link then the scratch name's removal: a kill between them leaves a
+// second name that the next run removes (RemoveStaleScratchFiles).
+bool MoveScratchToFreeName(const FilePlace& place) {
+  if (renameat2(place.directory, scratch_name, place.directory, place.entry,
+                RENAME_NOREPLACE) == 0) {
+    ForgetScratchName();
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  return linkat(place.directory, scratch_name, place.directory, place.entry, 0) == 0;
+}
+
 // Where the name of a file still to be made is taken by a plain file that
 // another process has claimed (another editor making or editing it), refuses
 // it naming that process, and is true. Only a plain file is opened to look.
@@ -236,7 +251,17 @@ void OpenBesideTarget(RecordFile& replacement, const FilePlace& place, int recor
           OpenAtRetried(place.directory, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
       return descriptor >= 0;
     });
-    if (descriptor >= 0) NoteScratchName();
+    if (descriptor >= 0) {
+      NoteScratchName();
+      // Locked while this process lives: a later run meets the lock and
+      // leaves the file alone, or finds it free and removes it as stale.
+      if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error_number = errno;
+        CloseDescriptor(descriptor);
+        RemoveScratchName();
+        errno = error_number;
+      }
+    }
   }
   if (descriptor < 0) {
     FailInDirectory(errno);
@@ -247,10 +272,60 @@ void OpenBesideTarget(RecordFile& replacement, const FilePlace& place, int recor
   replacement.position = 0;
 }
 
+// The directory's entries, read in turns into this buffer. Static: nothing
+// is allocated.
+alignas(8) char listing_buffer[32768];
+
+// Whether `name` is a scratch name made for `place`'s entry.
+bool IsScratchNameOf(std::string_view name, const FilePlace& place) {
+  const std::string_view entry = std::string_view(place.entry).substr(0, kScratchKeptNameLength);
+  return name.size() == 1 + entry.size() + kScratchInfix.size() + kScratchRandomCharacters &&
+         name[0] == '.' && name.substr(1, entry.size()) == entry &&
+         name.substr(1 + entry.size(), kScratchInfix.size()) == kScratchInfix;
+}
+
+// Removes the scratch file `name` of `place`'s directory where no living
+// process holds it, or where it is a second name of the file at the place.
+void RemoveIfStale(const FilePlace& place, const char* name, const struct stat* named) {
+  int descriptor =
+      OpenAtRetried(place.directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) return;
+  struct stat status;
+  const bool stale = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                     ((named != nullptr && SameFile(status, *named)) ||
+                      flock(descriptor, LOCK_EX | LOCK_NB) == 0);
+  if (stale) unlinkat(place.directory, name, 0);
+  CloseDescriptor(descriptor);
+}
+
 }  // namespace
+
+void RemoveStaleScratchFiles(const RecordFile& file) {
+  const FilePlace& place = file.place;
+  // The place's own descriptor is read from the start; one that serves only
+  // to find names (a directory this user may not read) lists nothing.
+  if (!place.flushable || lseek(place.directory, 0, SEEK_SET) != 0) return;
+  struct stat named;
+  const bool has_file = StatAtPlace(place, named) && S_ISREG(named.st_mode);
+  for (;;) {
+    const ssize_t length = getdents64(place.directory, listing_buffer, sizeof listing_buffer);
+    if (length <= 0) break;
+    for (ssize_t at = 0; at < length;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(listing_buffer + at);
+      at += entry->d_reclen;
+      const bool ours = scratch_named && std::strcmp(entry->d_name, scratch_name) == 0;
+      if (!ours && IsScratchNameOf(entry->d_name, place)) {
+        RemoveIfStale(place, entry->d_name, has_file ? &named : nullptr);
+      }
+    }
+  }
+}
 
 void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
   if (!RequireOpen(original.descriptor)) return;
+  // A second name left by a run that was killed as it gave its file the
+  // name is not one of the file's own names; it goes before they are counted.
+  RemoveStaleScratchFiles(original);
   struct stat status;
   if (fstat(original.descriptor, &status) != 0) {
     FailWithErrno(errno);
@@ -282,6 +357,7 @@ void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int rec
     if (!RefuseClaimedName(target)) RefuseTakenName(target.name);
     return;
   }
+  RemoveStaleScratchFiles(target);
   OpenBesideTarget(replacement, target.place, record_size);
 }
 
@@ -306,10 +382,8 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     RefuseReplacedName(target.name);
     return;
   }
-  const bool linked =
-      scratch_named
-          ? linkat(place.directory, scratch_name, place.directory, place.entry, 0) == 0
-          : LinkUnnamed(replacement.descriptor, place.entry);
+  const bool linked = scratch_named ? MoveScratchToFreeName(place)
+                                    : LinkUnnamed(replacement.descriptor, place.entry);
   if (!linked) {
     if (errno == EEXIST) {
       if (!RefuseClaimedName(target)) {

@@ -74,4 +74,14 @@ void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int rec
 // closed, its claim held. Codes 4, 5, 101, 102, 103; 150 and up.
 void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target);
 
+// Removes the scratch files ".NAME.swledit-XXXXXX" (NAME the entry of
+// `file`'s place, which must be found) in the file's directory that no living
+// process holds, each left by a run of either program killed before its new
+// file took the name, and a scratch name that is a second name of the file
+// itself, left by a kill as a new file took its name where the file system
+// cannot rename without replacing. Nothing else is touched; what cannot be
+// removed stays. CreateReplacementRecordFile and CreateNewRecordFileFor run
+// it first.
+void RemoveStaleScratchFiles(const RecordFile& file);
+
 #endif  // SWLEDIT_SERVICES_RECORD_COPY_H_

@@ -65,7 +65,7 @@ long SyscallNumber(const std::string& name) {
       {"close", SYS_close},     {"fchmod", SYS_fchmod},   {"flock", SYS_flock},
       {"fsync", SYS_fsync},     {"linkat", SYS_linkat},   {"newfstatat", SYS_newfstatat},
       {"openat", SYS_openat},   {"pread64", SYS_pread64}, {"pwrite64", SYS_pwrite64},
-      {"readlinkat", SYS_readlinkat}, {"renameat", SYS_renameat},
+      {"readlinkat", SYS_readlinkat}, {"renameat", SYS_renameat}, {"renameat2", SYS_renameat2},
       {"rt_sigaction", SYS_rt_sigaction}, {"umask", SYS_umask},
       {"unlinkat", SYS_unlinkat}, {"write", SYS_write},
   };

@@ -15,6 +15,7 @@
 #include "end_to_end_test.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
+#include "support/scoped_bindfs.h"
 #include "pty_session.h"
 
 namespace {
@@ -221,10 +222,12 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
   }
 }
 
-enum class Layout { kSameDirectory, kOtherFileSystem };
+enum class Layout { kSameDirectory, kOtherFileSystem, kNoUnnamedFiles };
 
 void PrintTo(Layout layout, std::ostream* out) {
-  *out << (layout == Layout::kSameDirectory ? "SameDirectory" : "OtherFileSystem");
+  *out << (layout == Layout::kSameDirectory    ? "SameDirectory"
+           : layout == Layout::kOtherFileSystem ? "OtherFileSystem"
+                                                : "NoUnnamedFiles");
 }
 
 class DeleteKillTest : public DeleteTest, public ::testing::WithParamInterface<Layout> {};
@@ -233,15 +236,23 @@ class DeleteKillTest : public DeleteTest, public ::testing::WithParamInterface<L
 // menu file's name always holds the complete old file or the complete new
 // one. The only thing a kill can leave beside it is the complete new set
 // under the replacement's own name, in the instant between its linking in and
-// its taking the menu's name.
+// its taking the menu's name. On a file system that cannot make a file
+// without a name (FUSE), the replacement has its own name from the start, so
+// a kill can leave it with part of the set; the next start of the editor
+// removes it, and nothing is left that a later run refuses.
 TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
   std::unique_ptr<ScopedTmpfs> other;
+  std::unique_ptr<ScopedBindfs> fuse;
   std::string name = "NAME";
   if (GetParam() == Layout::kOtherFileSystem) {
     other = std::make_unique<ScopedTmpfs>(PathOf("m"), "1m");
     if (!other->mounted()) GTEST_SKIP() << other->reason();
+    name = "m/NAME";
+  } else if (GetParam() == Layout::kNoUnnamedFiles) {
+    fuse = std::make_unique<ScopedBindfs>(Directory().string() + ".fuse", PathOf("m"));
+    if (!fuse->mounted()) GTEST_SKIP() << fuse->reason();
     name = "m/NAME";
   }
   const std::filesystem::path menu = PathOf(name + ".SWL");
@@ -276,9 +287,13 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   ASSERT_FALSE(steps.empty());
   std::vector<std::string> names;
   for (const Step& step : steps) names.push_back(step.name);
-  for (const char* expected : {"openat", "copy_file_range", "fchmod", "fsync", "flock", "linkat",
-                               "renameat", "write"}) {
+  for (const char* expected : {"openat", "fchmod", "fsync", "flock", "renameat", "write"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  if (!fuse) {
+    for (const char* expected : {"copy_file_range", "linkat"}) {
+      EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    }
   }
 
   std::string outcomes;  // 'o' for the old menu, 'n' for the new, step by step.
@@ -305,8 +320,15 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     outcomes += menu_now == old_menu ? 'o' : 'n';
     for (const std::string& entry : left_beside()) {
       EXPECT_TRUE(entry.starts_with(".NAME.SWL.swledit-")) << entry;
+      if (fuse) continue;
       EXPECT_EQ(ReadFileBytes(folder / entry), new_menu) << entry;
       EXPECT_EQ(step.name, "renameat") << entry << " left by a kill at " << step.start;
+    }
+    if (fuse && !left_beside().empty()) {
+      auto later = OpenEditor(name);
+      Quit(*later);
+      EXPECT_EQ(left_beside(), std::vector<std::string>{}) << "after the next start";
+      EXPECT_EQ(ReadFileBytes(menu), menu_now);
     }
   }
   // Old up to the replacing rename, new from it on: the kills came on both
@@ -319,7 +341,8 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DeleteKillTest,
-                         ::testing::Values(Layout::kSameDirectory, Layout::kOtherFileSystem),
+                         ::testing::Values(Layout::kSameDirectory, Layout::kOtherFileSystem,
+                                           Layout::kNoUnnamedFiles),
                          ::testing::PrintToStringParamName());
 
 }  // namespace

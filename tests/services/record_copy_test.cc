@@ -1,6 +1,8 @@
 #include "services/record_copy.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -427,6 +429,37 @@ TEST_F(RecordCopyTest, AFolderSwappedForALinkMeanwhileSteersNothing) {
   EXPECT_EQ(DirectoryNames(PathOf("elsewhere")), std::vector<std::string>{"menu.swl"});
   EXPECT_EQ(DirectoryNames(PathOf("menus.old")), std::vector<std::string>{"menu.swl"});
   CloseRecordFile(replacement_);
+}
+
+// Before a replacement is made, the scratch files of this menu that a
+// killed run left go: one no process holds, and one that is a second name
+// of the menu itself (which would make the menu one of several names).
+// Anything held, of another name, or not a plain file stays.
+TEST_F(RecordCopyTest, RemovesTheScratchFilesAKilledRunLeftAndNothingElse) {
+  WriteBytes(PathOf(".menu.swl.swledit-AAAAAA"), Pattern(kRecordSize, 50));
+  WriteBytes(PathOf(".menu.swl.swledit-BBBBBB"), Pattern(kRecordSize, 51));
+  ASSERT_EQ(link(PathOf("menu.swl").c_str(), PathOf(".menu.swl.swledit-CCCCCC").c_str()), 0);
+  const std::vector<std::string> kept = {
+      ".menu.swl.swledit-BBBBBB",   // Held by a living run.
+      ".menu.swl.swledit-EEEEEEE",  // Not a name this program makes.
+      ".menu.swl.swledit-GGGGGG",   // A link, not a plain file.
+      ".other.swl.swledit-DDDDDD",  // Another menu's.
+      "menu.swl",
+      "menu.swl.swledit-FFFFFF",
+  };
+  WriteBytes(PathOf(".menu.swl.swledit-EEEEEEE"), Pattern(kRecordSize, 52));
+  ASSERT_EQ(symlink("menu.swl", PathOf(".menu.swl.swledit-GGGGGG").c_str()), 0);
+  WriteBytes(PathOf(".other.swl.swledit-DDDDDD"), Pattern(kRecordSize, 53));
+  WriteBytes(PathOf("menu.swl.swledit-FFFFFF"), Pattern(kRecordSize, 54));
+  const int held = open(PathOf(".menu.swl.swledit-BBBBBB").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  OpenOriginal("menu.swl");
+  ReplaceWithoutRecord1();
+  EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+  EXPECT_EQ(ReadBytes(PathOf("menu.swl")), WithoutRecord1());
+  EXPECT_EQ(DirectoryNames(directory_), kept);
+  close(held);
 }
 
 }  // namespace
