@@ -550,27 +550,7 @@ std::optional<std::string> Renderer::MoveAlong(const Target& target, int row, in
   if (column < from_column) {
     return MoveLeft(from_column - column);
   }
-  std::optional<std::string> best = MoveRight(target, row, from_column, column, state);
-  // Tab stops on the way, then on to the column, or past it and back.
-  const int tab_width = capabilities_.tab_width;
-  if (capabilities_.tab.empty() || tab_width <= 0) {
-    return best;
-  }
-  std::string tabs;
-  for (int stop = (from_column / tab_width + 1) * tab_width; stop < target.screen.Columns();
-       stop += tab_width) {
-    tabs += capabilities_.tab;
-    // Each further stop costs another tab.
-    if (best && tabs.size() >= best->size()) {
-      break;
-    }
-    if (stop >= column) {
-      KeepCheaper(best, Joined(tabs, MoveAlong(target, row, stop, column, state)));
-      break;
-    }
-    KeepCheaper(best, Joined(tabs, MoveRight(target, row, stop, column, state)));
-  }
-  return best;
+  return MoveRight(target, row, from_column, column, state);
 }
 
 std::optional<std::string> Renderer::MoveRight(const Target& target, int row, int from_column,

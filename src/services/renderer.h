@@ -10,8 +10,11 @@
 // order, and each way from one to the next is priced in bytes and the
 // cheapest taken: a cursor address, home, a row or column address, a
 // carriage return, line feeds (which only move down: output processing is
-// off), one-step or counted moves, tabs, backspaces, or writing again the
-// cells between when they already show what writing them would. Blanks to a
+// off), one-step or counted moves, backspaces, or writing again the cells
+// between when they already show what writing them would. Never a tab: the
+// tab stops are the user's (tabs -4 in a shell's start-up, or none at all),
+// and no terminal tells where they are. Every relative move starts from a
+// place the renderer itself put the cursor in. Blanks to a
 // line's end (el) and a stretch of blanks inside it (ech) are erased where
 // that is cheaper than writing them and an erase shows black; the attributes
 // of one pen change go as one sequence. Of the terminal as it stands,

@@ -1,6 +1,5 @@
 #include "services/terminal_capabilities.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -31,7 +30,6 @@
 #undef parm_up
 #undef parm_right
 #undef parm_left
-#undef tab
 #undef erase_chars
 #undef clear_to_line_end
 
@@ -116,8 +114,6 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.parm_up = "\033[%p1%dA";
   capabilities.parm_right = "\033[%p1%dC";
   capabilities.parm_left = "\033[%p1%dD";
-  capabilities.tab = "\t";
-  capabilities.tab_width = 8;
   capabilities.erase_chars = "\033[%p1%dX";
   capabilities.clear_to_line_end = "\033[K";
   capabilities.color_count = 16;
@@ -159,8 +155,6 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.parm_up = StringCapability("cuu");
   capabilities.parm_right = StringCapability("cuf");
   capabilities.parm_left = StringCapability("cub");
-  capabilities.tab = StringCapability("ht");
-  capabilities.tab_width = std::max(tigetnum("it"), 0);
   capabilities.erase_chars = StringCapability("ech");
   capabilities.clear_to_line_end = StringCapability("el");
   const int color_count = tigetnum("colors");

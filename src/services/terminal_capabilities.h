@@ -38,10 +38,6 @@ struct TerminalCapabilities {
   std::string parm_up;            // cuu: count.
   std::string parm_right;         // cuf: count.
   std::string parm_left;          // cub: count.
-  std::string tab;                // ht: to the next tab stop.
-  // it: the terminal starts with a tab stop every this many columns; 0 where
-  // it does not say, and then tabs are not used.
-  int tab_width = 0;
   std::string erase_chars;        // ech: count cells blanked, cursor stays.
   std::string clear_to_line_end;  // el: from the cursor to the line's end.
   int color_count = 8;              // colors.

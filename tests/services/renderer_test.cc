@@ -192,13 +192,14 @@ const std::vector<Change>& Changes() {
          s.Put(4, 3, '8');
        },
        "\033[3;6H7\n\b\b8\033[19d\r"},
-      {"over two tab stops, a blank written again",
+      // Never a tab, whatever it would save: the stops are the user's.
+      {"along a row by a column address",
        [](ScreenModel& s) {
          s.SetForeground(11);
          s.Put(0, 1, 'a');
          s.Put(17, 1, 'b');
        },
-       "\033[2d\033[96ma\t\t b\033[19d\r"},
+       "\033[2d\033[96ma\033[18Gb\033[19d\r"},
       {"a line cut short",
        [](ScreenModel& s) {
          for (int column = 6; column < kColumns; ++column) s.Put(column, 8, ' ');
@@ -208,7 +209,7 @@ const std::vector<Change>& Changes() {
        [](ScreenModel& s) {
          for (int column = 0; column < 14; ++column) s.Put(column, 10, ' ');
        },
-       "\033[8A\033[6X\t\b\033[7X\033[8B\r"},
+       "\033[8A       \033[7X\033[8B\r"},
       {"cursor up three rows", [](ScreenModel& s) { s.MoveCursor(0, 15); }, "\033[3A"},
       {"cursor up one row", [](ScreenModel& s) { s.MoveCursor(0, 17); }, "\033[A"},
       {"cursor down one row", [](ScreenModel& s) { s.MoveCursor(0, 19); }, "\n"},
@@ -646,7 +647,7 @@ std::vector<std::string> OwnSequences(const TerminalCapabilities& capabilities) 
       capabilities.cursor_invisible,  capabilities.cursor_normal, capabilities.scroll_forward,
       capabilities.delete_line,       capabilities.cursor_home,   capabilities.carriage_return,
       capabilities.cursor_down,       capabilities.cursor_up,     capabilities.cursor_right,
-      capabilities.cursor_left,       capabilities.tab,           capabilities.clear_to_line_end};
+      capabilities.cursor_left,       capabilities.clear_to_line_end};
   for (int color = 0; color < 16; ++color) {
     own.push_back(ExpandCapability(capabilities.set_foreground, color));
   }
