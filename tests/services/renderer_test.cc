@@ -169,6 +169,14 @@ std::vector<Terminal> Terminals() {
           {"vt100, no colours", LoadTerminalCapabilities("vt100", true), false, false}};
 }
 
+// The test terminal as the entry describes it: bold for bright where it has
+// eight colours, and an erase in the background in force only where it has
+// back-colour erase, otherwise in the terminal's own.
+TerminalScreen::Kind KindOf(const Terminal& terminal) {
+  return {.bold_is_bright = terminal.bold_is_bright,
+          .back_color_erase = terminal.capabilities.background_color_erase};
+}
+
 constexpr int kColumns = 40;
 constexpr int kRows = 20;  // The editor screen fits without scrolling.
 
@@ -370,7 +378,7 @@ TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
         WriteEditorScreen(screen, 0);
         Renderer renderer(terminal_kind.capabilities);
         renderer.SetTerminalRows(size.rows);
-        TerminalScreen terminal(size.columns, size.rows, terminal_kind.bold_is_bright);
+        TerminalScreen terminal(size.columns, size.rows, KindOf(terminal_kind));
         terminal.Feed(renderer.Render(screen));
         ASSERT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
                               terminal_kind.bold_is_bright, terminal_kind.color),
@@ -511,7 +519,7 @@ TEST(Renderer, RepaintsAtANewSize) {
       ScreenModel screen(kColumns, kRows);
       WriteEditorScreen(screen, 0);
       Renderer renderer(terminal_kind.capabilities);
-      TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+      TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
       terminal.Feed(renderer.Render(screen));
       terminal.Resize(size.columns, size.rows);
       screen.Resize(size.columns, size.rows);
@@ -724,7 +732,7 @@ TEST(Renderer, ColorsFollowThePcPalette) {
       screen.Write('0' + color);
     }
     Renderer renderer(terminal_kind.capabilities);
-    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
     terminal.Feed(renderer.Render(screen));
     for (int step = 0; step < 32; ++step) {
       const int color = step < 16 ? step : 31 - step;
@@ -755,7 +763,7 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     screen.SetForeground(14);
     WriteLine(screen, "File Closed.");
     Renderer renderer(terminal_kind.capabilities);
-    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
     terminal.Feed(renderer.Render(screen));
     // Hidden by whatever ran before; a terminal that cannot show the cursor
     // again cannot hide it either.
@@ -781,7 +789,7 @@ TEST(Renderer, TheResetAfterTheLastRenderLeavesItsScreen) {
     ScreenModel screen(kColumns, kRows);
     WriteEditorScreen(screen, 0);
     Renderer renderer(terminal_kind.capabilities);
-    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
     terminal.Feed(renderer.Render(screen));
     screen.SetForeground(1);
     WriteLine(screen, "File Closed.   Saved under \"MENU.SWL\".");
