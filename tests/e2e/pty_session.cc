@@ -150,6 +150,7 @@ PtySession::PtySession(const PtyOptions& options)
               TerminalScreen::Kind{.bold_is_bright = options.bold_high_bright,
                                    .back_color_erase = TermHasBackColorErase(options.term)},
               [this](std::string_view reply) { (void)!write(master_fd_, reply.data(), reply.size()); }) {
+  screen_.Feed(options.terminal_setup);
   const winsize size =
       WindowSize(options.claimed_columns > 0 ? options.claimed_columns : options.columns,
                  options.claimed_rows > 0 ? options.claimed_rows : options.rows);

@@ -59,6 +59,9 @@ struct PtyOptions {
   // the program has ended: the program's first write to it blocks. What the
   // session put in to fill it is not part of Stdout().
   bool full_stdout = false;
+  // Bytes the emulated terminal takes before the program starts, as a
+  // shell's start-up may have sent them (tab stops, say).
+  std::string terminal_setup;
   // How long a wait that is given no deadline of its own waits.
   std::chrono::milliseconds deadline = kDefaultDeadline;
 };
