@@ -134,6 +134,28 @@ size_t Renderer::FewestBytes(const ScreenModel& screen) const {
   return BestStart(screen, true).fewest_bytes;
 }
 
+std::string Renderer::LastLineTail(const ScreenModel& screen) {
+  const int row = screen.CursorRow() - 1;
+  if (!paint_background_ || front_.empty() || row < 0 || row >= front_rows_ ||
+      capabilities_.clear_to_line_end.empty() || state_.row < 0 || state_.column < 0) {
+    return "";
+  }
+  int end = screen.Columns();
+  while (end > 0 && blank_[screen.At(end - 1, row).character]) --end;
+  if (end == screen.Columns()) return "";
+  const Target target{screen, 0, false};
+  std::string out;
+  // With back-colour erase el takes the background in force: the
+  // terminal's own only once the pen is reset.
+  ResetPen(state_, out, out.size());
+  MoveTo(target, Place{end, row}, state_, out);
+  out += capabilities_.clear_to_line_end;
+  MoveTo(target, Place{screen.CursorColumn(), screen.CursorRow()}, state_, out);
+  const auto first = front_.begin() + static_cast<std::ptrdiff_t>(row) * front_columns_;
+  std::fill(first + end, first + front_columns_, Cell{' ', kTerminalOwnColors});
+  return out;
+}
+
 void Renderer::Invalidate() {
   front_.clear();
   state_.column = -1;

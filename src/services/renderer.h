@@ -56,6 +56,13 @@ class Renderer {
   // what hiding and showing the cursor costs.
   size_t FewestBytes(const ScreenModel& screen) const;
 
+  // Sent after the last Render of `screen` as the terminal is left: the row
+  // above the cursor, the last line written (the closing line, "^C"), from
+  // after its last glyph to its end in the terminal's own background, not
+  // the black the renderer painted there; the pen reset on the way, the
+  // cursor back where it was. Empty where no blank was painted black.
+  std::string LastLineTail(const ScreenModel& screen);
+
   // The terminal's content is unknown (start, resize, resume): the next
   // Render repaints everything.
   void Invalidate();

@@ -32,6 +32,7 @@
 #undef parm_left
 #undef erase_chars
 #undef clear_to_line_end
+#undef clear_to_screen_end
 
 namespace {
 
@@ -116,6 +117,7 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.parm_left = "\033[%p1%dD";
   capabilities.erase_chars = "\033[%p1%dX";
   capabilities.clear_to_line_end = "\033[K";
+  capabilities.clear_to_screen_end = "\033[J";
   capabilities.color_count = 16;
   capabilities.background_color_erase = true;
   capabilities.utf8 = utf8;
@@ -157,6 +159,7 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.parm_left = StringCapability("cub");
   capabilities.erase_chars = StringCapability("ech");
   capabilities.clear_to_line_end = StringCapability("el");
+  capabilities.clear_to_screen_end = StringCapability("ed");
   const int color_count = tigetnum("colors");
   capabilities.color_count = color_count > 0 ? color_count : 0;
   capabilities.background_color_erase = tigetflag("bce") > 0;
@@ -186,5 +189,8 @@ std::string ExpandCapability(const std::string& capability, int first, int secon
 }
 
 std::string ResetBytes(const TerminalCapabilities& capabilities) {
-  return capabilities.reset_attributes + capabilities.cursor_normal;
+  // The erase after the reset: with back-colour erase it takes the
+  // background in force, which is the terminal's own only then.
+  return capabilities.reset_attributes + capabilities.clear_to_screen_end +
+         capabilities.cursor_normal;
 }

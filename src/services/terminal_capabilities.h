@@ -40,6 +40,8 @@ struct TerminalCapabilities {
   std::string parm_left;          // cub: count.
   std::string erase_chars;        // ech: count cells blanked, cursor stays.
   std::string clear_to_line_end;  // el: from the cursor to the line's end.
+  // ed: from the cursor to the screen's end.
+  std::string clear_to_screen_end;
   int color_count = 8;              // colors.
   // bce: clearing and scrolling fill with the current background colour;
   // without it they leave the terminal's own background.
@@ -62,9 +64,11 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8);
 // the moves and erases. Empty stays empty.
 std::string ExpandCapability(const std::string& capability, int first, int second = 0);
 
-// The bytes that give the terminal its own attributes back and show the
-// cursor where it stands: the last bytes of every way out, the crash
-// handler's too.
+// The bytes that give the terminal its own attributes back, leave the rest
+// of the cursor's row and every row below it in the terminal's own
+// background (they were painted black, and a light terminal would keep them
+// so), and show the cursor where it stands: the last bytes of every way out,
+// the crash handler's too. What stands above the cursor stays as shown.
 std::string ResetBytes(const TerminalCapabilities& capabilities);
 
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

@@ -781,26 +781,69 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
   }
 }
 
-// A last update and the reset go out together, in one write: the terminal
-// shows the last screen, its cursor at the model's and visible.
-TEST(Renderer, TheResetAfterTheLastRenderLeavesItsScreen) {
+// A last update, the last line's tail and the reset go out together, in one
+// write: the terminal shows the last screen, its cursor at the model's and
+// visible. On a light terminal no blank the editor painted black stays so
+// beside the last line or below it: from the end of the last line's text
+// on, every cell shows the terminal's own background. What stands above
+// keeps the black it was shown on.
+TEST(Renderer, LeavingKeepsTheLastScreenAndGivesBackTheBackgroundAfterIt) {
+  const struct {
+    const char* name;
+    std::function<void(ScreenModel&)> before_last_line;
+    std::string last_line;
+  } kCases[] = {
+      {"the closing line under the command list", [](ScreenModel&) {},
+       "File Closed.   Saved under \"MENU.SWL\"."},
+      {"^C on the bottom row, the screen scrolled",
+       [](ScreenModel& s) {
+         for (int row = 0; row < 5; ++row) WriteLine(s, "more");
+       },
+       "^C"},
+      {"a last line as wide as the screen", [](ScreenModel&) {}, std::string(kColumns, '=')},
+  };
   for (const Terminal& terminal_kind : Terminals()) {
-    SCOPED_TRACE(terminal_kind.name);
-    ScreenModel screen(kColumns, kRows);
-    WriteEditorScreen(screen, 0);
-    Renderer renderer(terminal_kind.capabilities);
-    TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
-    terminal.Feed(renderer.Render(screen));
-    screen.SetForeground(1);
-    WriteLine(screen, "File Closed.   Saved under \"MENU.SWL\".");
-    terminal.Feed(renderer.Render(screen) + ResetBytes(terminal_kind.capabilities));
-    for (int column = 0; column < kColumns; ++column) {
-      EXPECT_TRUE(Shows(terminal.Character(column, 18), screen.At(column, 18).character, true))
-          << "column " << column;
+    for (const auto& test : kCases) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + test.name);
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
+      terminal.Feed(renderer.Render(screen));
+      test.before_last_line(screen);
+      screen.SetForeground(1);
+      WriteLine(screen, test.last_line);
+      std::string last_bytes = renderer.Render(screen);
+      last_bytes += renderer.LastLineTail(screen);
+      terminal.Feed(last_bytes + ResetBytes(terminal_kind.capabilities));
+
+      // The cells in reading order after the last glyph written.
+      int last_glyph = 0;
+      for (int cell = 0; cell < kColumns * kRows; ++cell) {
+        if (!IsBlank(screen.At(cell % kColumns, cell / kColumns).character)) last_glyph = cell;
+      }
+      std::string wrong;
+      for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+          const std::string where = "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+          if (!Shows(terminal.Character(column, row), screen.At(column, row).character, true)) {
+            wrong += where + " shows another glyph\n";
+          }
+          const bool after_last_text = row * kColumns + column > last_glyph;
+          const int background =
+              terminal_kind.color && !after_last_text ? 0 : kDefaultColor;
+          if (terminal.TerminalBackground(column, row) != background) {
+            wrong += where + " background " +
+                     std::to_string(terminal.TerminalBackground(column, row)) + ", wanted " +
+                     std::to_string(background) + "\n";
+          }
+        }
+      }
+      EXPECT_EQ(wrong, "");
+      EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
+      EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
+      EXPECT_TRUE(terminal.CursorVisible());
     }
-    EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
-    EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
-    EXPECT_TRUE(terminal.CursorVisible());
   }
 }
 
