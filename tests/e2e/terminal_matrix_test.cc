@@ -1,7 +1,7 @@
 // Every way out of the editor, a suspension and a resize, under each kind of
 // terminal: the command screen in its text and colours, the exit status, the
-// screen after the event, the terminal's settings given back as they were
-// and the menu file untouched.
+// screen after the event (the terminal's own background after its last line),
+// the terminal's settings given back as they were and the menu file untouched.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -140,6 +140,26 @@ bool HasTerminfoEntry(const std::string& term) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether the screen is left as a light terminal needs it once the editor is
+// gone: every cell after the text of the last line written (`last_row`), to
+// the screen's end, in the terminal's own background; the text and every row
+// above it on the black they were shown on, as the editor left them.
+::testing::AssertionResult OwnBackgroundAfter(const PtySession& session, int last_row) {
+  const int text_end = static_cast<int>(session.RowText(last_row).size());
+  for (int row = 0; row < session.Rows(); ++row) {
+    for (int column = 0; column < session.Columns(); ++column) {
+      const bool after_text = row > last_row || (row == last_row && column >= text_end);
+      const int wanted = after_text ? kDefaultColor : 0;
+      if (session.BackgroundAt(column, row) != wanted) {
+        return ::testing::AssertionFailure()
+               << "(" << column << "," << row << ") has background "
+               << session.BackgroundAt(column, row) << ", wanted " << wanted;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // No core files from the deliberate crashes while it lives.
 class NoCoreFiles {
  public:
@@ -251,10 +271,12 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {ClosingLine("menu.SWL")}));
       EXPECT_TRUE(RowInColor(*session, kRowUnderMenu, kBlue));
+      EXPECT_TRUE(OwnBackgroundAfter(*session, kRowUnderMenu));
       break;
     case LastScreen::kCaretC:
       EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {"^C"}));
+      EXPECT_TRUE(OwnBackgroundAfter(*session, kRowUnderMenu));
       break;
     case LastScreen::kUnchanged:
       ExpectCommandScreen(*session, terminal);
