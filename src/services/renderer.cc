@@ -17,7 +17,7 @@ constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 1
 
 // Hiding and showing the cursor is paid for by updates at least this many
 // times as long.
-constexpr size_t kHideCursorShare = 10;
+constexpr size_t kHideCursorShare = 20;
 
 // The front buffer's attribute for a cell in the terminal's own colours, a
 // value of the front buffer alone (the model's background is always black).

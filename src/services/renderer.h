@@ -22,11 +22,12 @@
 // with the fewest bytes to paint. The place after the last column is taken
 // as unknown, so late wrapping needs no care.
 //
-// The cursor is hidden only where it would be seen travelling: in an update
-// at least ten times as long as hiding and showing it (180 bytes on xterm),
-// which takes long enough on a slow line to be watched and costs at most a
-// tenth more. A shorter update, a step between options or an echoed key,
-// keeps the cursor showing: a third of its bytes would go on hiding it.
+// The cursor is hidden only where it would be seen travelling longest: in an
+// update at least twenty times as long as hiding and showing it (360 bytes
+// on xterm, more than a whole command screen), which costs at most a
+// twentieth more. A shorter update, a command screen, a step between options
+// or an echoed key, keeps the cursor showing: on a command screen a twentieth
+// of its bytes, on a step a third, would go on hiding it.
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
