@@ -2,7 +2,9 @@
 // swlmenu's import: the new file has every one the old had (owner, group,
 // mode, access list, user attributes), or nothing changes at all, the run
 // stops with its code and the menu is the old file, byte for byte.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,6 +78,60 @@ Rights WithInode(Rights rights, ino_t inode) {
   rights.inode = inode;
   return rights;
 }
+
+// Runs `argv` (argv[0] a path) to its end with no terminal and the standard
+// streams on /dev/null; whether it exited with status 0. A program that
+// goes on in the background (a FUSE file system) counts once it detaches.
+bool RunQuietly(const std::vector<std::string>& argv) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) dup2(null, descriptor);
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// A FAT file system, served by FUSE from an image, mounted on a directory
+// for one test and unmounted when the test ends. FAT keeps no owners and no
+// access rights: every file has the mount's, and changes to them fail.
+class FuseFatMount {
+ public:
+  FuseFatMount(const std::filesystem::path& image, const std::filesystem::path& directory)
+      : directory_(directory) {
+    const std::string make = FindProgram("mkfs.fat");
+    const std::string serve = FindProgram("fusefat");
+    fusermount_ = FindProgram("fusermount");
+    if (make.empty() || serve.empty() || fusermount_.empty()) {
+      reason_ = "mkfs.fat, fusefat or fusermount is not installed (scripts/setup.sh installs them)";
+    } else if (!RunQuietly({make, "-C", image.string(), "2048"})) {
+      reason_ = "mkfs.fat could not make an image";
+    } else if (!RunQuietly({serve, "-o", "rw+", image.string(), directory.string()})) {
+      reason_ = "this system refuses a FUSE mount";
+    } else {
+      mounted_ = true;
+    }
+  }
+  ~FuseFatMount() {
+    if (mounted_) RunQuietly({fusermount_, "-u", directory_.string()});
+  }
+  FuseFatMount(const FuseFatMount&) = delete;
+  FuseFatMount& operator=(const FuseFatMount&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::filesystem::path directory_;
+  std::string fusermount_;
+  bool mounted_ = false;
+  std::string reason_;
+};
 
 // The two ways a menu file is replaced.
 enum class Way {
@@ -250,6 +306,31 @@ TEST_F(RightsTest, AGroupTheUserCannotKeepIsRefusedWhereItsRightsWouldMove) {
     }
     EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"NAME.SWL", "menu.json"}));
   }
+}
+
+// On a file system that keeps no access rights and no owners (FAT), the new
+// file has the same ones as the old, as every file there has: none is asked
+// for, and the delete and the import work.
+TEST_F(RightsTest, ADeleteAndAnImportNeedNoRightsWhereTheFileSystemKeepsNone) {
+  const std::filesystem::path image = Directory().string() + ".fat";
+  for (const Way way : {Way::kDelete, Way::kImport}) {
+    SCOPED_TRACE(::testing::PrintToString(way));
+    std::filesystem::remove(image);
+    // FUSE mounts only on an empty directory.
+    std::filesystem::remove(PathOf("menu.json"));
+    const FuseFatMount fat(image, Directory());
+    if (!fat.mounted()) GTEST_SKIP() << fat.reason();
+    WriteFileBytes(PathOf("menu.json"), std::string(kImportedText));
+    WriteMenuFile(PathOf(kMenuFile), records_);
+    const Rights before = RightsOf(PathOf(kMenuFile));
+    ASSERT_NE(chmod(PathOf(kMenuFile).c_str(), before.mode), 0) << "this FAT keeps access rights";
+    EXPECT_EQ(Replace(way), (ProgramRun{Exited(0), "", ""}));
+    EXPECT_EQ(ReadFileBytes(PathOf(kMenuFile)), Replaced(way));
+    const Rights after = RightsOf(PathOf(kMenuFile));
+    EXPECT_EQ(after, WithInode(before, after.inode));
+    EXPECT_EQ(DirectoryNames(Directory()).size(), 2u) << "the menu and the text, nothing beside";
+  }
+  std::filesystem::remove(image);
 }
 
 }  // namespace
