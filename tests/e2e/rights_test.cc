@@ -33,17 +33,13 @@ constexpr std::string_view kMenuFile = "NAME.SWL";
 const std::string kHostList = AccessListBytes(
     {{kListOwner, 6}, {kListUser, 6, kNobody}, {kListOwningGroup, 4}, {kListMask, 6}, {kListOther, 0}});
 
-// The option that the imported text holds.
+// The one option of the imported text.
 constexpr std::string_view kImportedText =
-    R"({"format": "swl-menu", "version": 1, "options": [{"x": 1, "y": 2, "text": "Chess",)"
-    R"( "active_color": 3, "inactive_color": 4, "cmd_key": "CK", "mstring": "chess.exe"}]})";
-const FixtureRecord kImportedRecord = {.x = 1,
-                                       .y = 2,
-                                       .option_text = "Chess",
-                                       .active_color = 3,
-                                       .inactive_color = 4,
-                                       .cmd_key = "CK",
-                                       .m_string = "chess.exe"};
+    R"({"format": "swl-menu", "version": 1, "options": [{"x": 7, "y": 8, "text": "Draughts",)"
+    R"( "active_color": 9, "inactive_color": 10, "cmd_key": "DR", "mstring": "draughts"}]})";
+const FixtureRecord kImportedRecord = {
+    .x = 7, .y = 8, .option_text = "Draughts", .active_color = 9, .inactive_color = 10,
+    .cmd_key = "DR", .m_string = "draughts"};
 
 // What a file carries beyond its bytes.
 struct Rights {
