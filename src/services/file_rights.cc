@@ -66,7 +66,8 @@ bool KeepMode(int replacement, const struct stat& old_status, const char* name) 
   const mode_t wanted = old_status.st_mode & 07777;
   if ((new_status.st_mode & 07777) == wanted || fchmod(replacement, wanted) == 0) return true;
   if (!ModesUnsupported(errno)) return FailWithErrno(errno);
-  RefuseFile(name, "has access rights that a new file on this file system cannot take; left as it is");
+  RefuseFile(name,
+             "has access rights that a new file on this file system cannot take; left as it is");
   return false;
 }
 
@@ -85,13 +86,15 @@ bool KeepAttributes(int replacement, int replaced, const char* name) {
     const std::string_view attribute(attribute_names + at);
     at += static_cast<ssize_t>(attribute.size()) + 1;
     if (!CopiedAttribute(attribute)) continue;
-    const ssize_t length = fgetxattr(replaced, attribute.data(), attribute_value, sizeof attribute_value);
+    const ssize_t length =
+        fgetxattr(replaced, attribute.data(), attribute_value, sizeof attribute_value);
     if (length < 0) {
       // Removed since the list was read: the file no longer carries it.
       if (errno == ENODATA) continue;
       return FailWithErrno(errno);
     }
-    if (fsetxattr(replacement, attribute.data(), attribute_value, static_cast<size_t>(length), 0) != 0) {
+    if (fsetxattr(replacement, attribute.data(), attribute_value, static_cast<size_t>(length), 0) !=
+        0) {
       if (!RightUnsupported(errno)) return FailWithErrno(errno);
       RefuseFile(name,
                  "carries an access list or user attributes that a new file on this file system "
@@ -100,7 +103,8 @@ bool KeepAttributes(int replacement, int replaced, const char* name) {
     }
     if (attribute == kAccessListAttribute) access_list_copied = true;
   }
-  if (access_list_copied || fremovexattr(replacement, kAccessListAttribute.data()) == 0) return true;
+  if (access_list_copied || fremovexattr(replacement, kAccessListAttribute.data()) == 0)
+    return true;
   return errno == ENODATA || RightUnsupported(errno) || FailWithErrno(errno);
 }
 

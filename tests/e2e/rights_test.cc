@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "option_screen.h"
 #include "support/file_attributes.h"
 #include "support/file_helpers.h"
 #include "support/menu_fixture.h"
-#include "option_screen.h"
 #include "swlmenu_run.h"
 
 namespace {
@@ -30,8 +30,11 @@ constexpr gid_t kFolderGroup = 23462;
 constexpr std::string_view kMenuFile = "NAME.SWL";
 
 // The host's account may read and write the menu through a named entry.
-const std::string kHostList = AccessListBytes(
-    {{kListOwner, 6}, {kListUser, 6, kNobody}, {kListOwningGroup, 4}, {kListMask, 6}, {kListOther, 0}});
+const std::string kHostList = AccessListBytes({{kListOwner, 6},
+                                               {kListUser, 6, kNobody},
+                                               {kListOwningGroup, 4},
+                                               {kListMask, 6},
+                                               {kListOther, 0}});
 
 // The one option of the imported text.
 constexpr std::string_view kImportedText =
@@ -84,7 +87,8 @@ bool RunQuietly(const std::vector<std::string>& argv) {
     const int null = open("/dev/null", O_RDWR);
     for (int descriptor = 0; descriptor <= 2; ++descriptor) dup2(null, descriptor);
     std::vector<char*> arguments;
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : argv)
+      arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     execv(arguments[0], arguments.data());
     _exit(127);
@@ -160,7 +164,8 @@ class RightsTest : public SwlmenuTest {
   // Replaces NAME.SWL the given way, started with `options`, to the run's
   // end; `completes` says whether the delete is to get past its replacement.
   ProgramRun Replace(Way way, PtyOptions options = {}, bool completes = true) {
-    if (way == Way::kImport) return Swlmenu({"import", "menu.json", std::string(kMenuFile)}, options);
+    if (way == Way::kImport)
+      return Swlmenu({"import", "menu.json", std::string(kMenuFile)}, options);
     auto session = StartEditor(options);
     session->Send("NAME\r]");
     EXPECT_TRUE(WaitForOption(*session, 1, records_[1]));
@@ -189,7 +194,8 @@ class RightsTest : public SwlmenuTest {
 TEST_F(RightsTest, ADeleteAndAnImportKeepEveryRightOfTheMenu) {
   for (const Way way : {Way::kDelete, Way::kImport}) {
     SCOPED_TRACE(::testing::PrintToString(way));
-    if (!MakeSharedMenu()) GTEST_SKIP() << "this file system keeps no access lists or user attributes";
+    if (!MakeSharedMenu())
+      GTEST_SKIP() << "this file system keeps no access lists or user attributes";
     const Rights before = RightsOf(PathOf(kMenuFile));
     ASSERT_EQ(before.attributes.size(), 3u);
     EXPECT_EQ(Replace(way), (ProgramRun{Exited(0), "", ""}));
@@ -227,13 +233,15 @@ TEST_F(RightsTest, ARightThatCannotBeGivenStopsWithNothingChanged) {
       {"a mode the file system cannot take", Way::kDelete, "fchmod:error=EOPNOTSUPP", false, 5,
        kModeRefused},
       {"root may not give the owner", Way::kDelete, "fchown:error=EPERM", true, 5, ""},
-      {"the same, imported", Way::kImport, "fchown:error=EPERM", true, 5, "NAME.SWL: access denied"},
+      {"the same, imported", Way::kImport, "fchown:error=EPERM", true, 5,
+       "NAME.SWL: access denied"},
       {"a disk fault giving the owner", Way::kDelete, "fchown:error=EIO", true, 162, ""},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     if (test.root_only && geteuid() != 0) continue;
-    if (!MakeSharedMenu()) GTEST_SKIP() << "this file system keeps no access lists or user attributes";
+    if (!MakeSharedMenu())
+      GTEST_SKIP() << "this file system keeps no access lists or user attributes";
     const Rights before = RightsOf(PathOf(kMenuFile));
     PtyOptions options = TracedBy(strace, {"-o", "/dev/null", "-e", "inject=" + test.injection});
     options.deadline = std::chrono::milliseconds(60000);

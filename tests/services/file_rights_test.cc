@@ -24,9 +24,11 @@ constexpr gid_t kDirectoryGroup = 23452;
 
 // A named user with read and write, and the mask that lets them through:
 // the list the host's account is given on a shared menu.
-const std::string kNamedUserList =
-    AccessListBytes({{kListOwner, 6}, {kListUser, 6, kNobody}, {kListOwningGroup, 4},
-                     {kListMask, 6}, {kListOther, 0}});
+const std::string kNamedUserList = AccessListBytes({{kListOwner, 6},
+                                                    {kListUser, 6, kNobody},
+                                                    {kListOwningGroup, 4},
+                                                    {kListMask, 6},
+                                                    {kListOther, 0}});
 
 // "old", the file whose rights are kept, and "new", made as a replacement
 // is: by this process, readable by it alone.
@@ -56,7 +58,8 @@ class FileRightsTest : public TemporaryDirectoryTest {
     const bool kept = KeepFileRights(replacement, replaced, "old");
     close(replaced);
     close(replacement);
-    const bool refusal_named = PendingIoError() != kIoAccessDenied || PendingIoReason().starts_with("old: ");
+    const bool refusal_named =
+        PendingIoError() != kIoAccessDenied || PendingIoReason().starts_with("old: ");
     const uint16_t code = TakeIoError();
     return kept == (code == 0) && refusal_named ? code : kInconsistent;
   }
@@ -84,7 +87,8 @@ class FileRightsTest : public TemporaryDirectoryTest {
 // over byte for byte, mask included, and so does every user attribute,
 // whatever bytes its value holds.
 TEST_F(FileRightsTest, CopiesTheAccessListAndUserAttributesByteForByte) {
-  if (!KeepsAttributes()) GTEST_SKIP() << "this file system keeps no user attributes or access lists";
+  if (!KeepsAttributes())
+    GTEST_SKIP() << "this file system keeps no user attributes or access lists";
   const struct {
     const char* what;
     mode_t mode;
@@ -92,12 +96,19 @@ TEST_F(FileRightsTest, CopiesTheAccessListAndUserAttributesByteForByte) {
     std::vector<std::pair<const char*, std::string>> attributes;
   } kCases[] = {
       {"a named user and a mask", 0640, kNamedUserList, {}},
-      {"a named group whose mask lets only reading through", 0600,
-       AccessListBytes({{kListOwner, 6}, {kListOwningGroup, 0}, {kListGroup, 6, kFileGroup},
-                        {kListMask, 4}, {kListOther, 0}}),
+      {"a named group whose mask lets only reading through",
+       0600,
+       AccessListBytes({{kListOwner, 6},
+                        {kListOwningGroup, 0},
+                        {kListGroup, 6, kFileGroup},
+                        {kListMask, 4},
+                        {kListOther, 0}}),
        {}},
-      {"user attributes", 0604, "",
-       {{"user.origin", "host menu"}, {"user.binary", std::string("\0\xff\n\0", 4)},
+      {"user attributes",
+       0604,
+       "",
+       {{"user.origin", "host menu"},
+        {"user.binary", std::string("\0\xff\n\0", 4)},
         {"user.empty", ""}}},
       {"both", 0600, kNamedUserList, {{"user.origin", std::string(3000, 'x')}}},
   };
@@ -108,7 +119,8 @@ TEST_F(FileRightsTest, CopiesTheAccessListAndUserAttributesByteForByte) {
     if (!test.list.empty()) {
       ASSERT_TRUE(SetAttribute(PathOf("old"), kAccessListAttribute, test.list));
     }
-    for (const auto& [name, value] : test.attributes) ASSERT_TRUE(SetAttribute(PathOf("old"), name, value));
+    for (const auto& [name, value] : test.attributes)
+      ASSERT_TRUE(SetAttribute(PathOf("old"), name, value));
     const std::string new_path = PathOf("new" + std::to_string(made++));
     EXPECT_EQ(KeepRightsOfOldIn(new_path), 0);
     EXPECT_EQ(KeptAttributes(new_path), KeptAttributes(PathOf("old")));
@@ -116,18 +128,23 @@ TEST_F(FileRightsTest, CopiesTheAccessListAndUserAttributesByteForByte) {
       EXPECT_EQ(Attribute(new_path, kAccessListAttribute), test.list);
     }
     EXPECT_EQ(StatusOf(new_path).st_mode & 07777, StatusOf(PathOf("old")).st_mode & 07777);
-    for (const std::string& name : AttributeNames(PathOf("old"))) removexattr(PathOf("old").c_str(), name.c_str());
+    for (const std::string& name : AttributeNames(PathOf("old")))
+      removexattr(PathOf("old").c_str(), name.c_str());
   }
 }
 
 // A folder whose files get a list of their own: the new file takes the
 // old one's rights, which had no list, and not the folder's.
 TEST_F(FileRightsTest, AListTheNewFileTookFromItsFolderGoesWhereTheOldFileHadNone) {
-  if (!KeepsAttributes()) GTEST_SKIP() << "this file system keeps no user attributes or access lists";
+  if (!KeepsAttributes())
+    GTEST_SKIP() << "this file system keeps no user attributes or access lists";
   ASSERT_EQ(mkdir(PathOf("shared").c_str(), 0700), 0);
   ASSERT_TRUE(SetAttribute(PathOf("shared"), kDefaultListAttribute,
-                           AccessListBytes({{kListOwner, 7}, {kListUser, 7, kNobody},
-                                            {kListOwningGroup, 5}, {kListMask, 7}, {kListOther, 5}})));
+                           AccessListBytes({{kListOwner, 7},
+                                            {kListUser, 7, kNobody},
+                                            {kListOwningGroup, 5},
+                                            {kListMask, 7},
+                                            {kListOther, 5}})));
   ASSERT_EQ(chmod(PathOf("old").c_str(), 0640), 0);
   const std::string new_path = PathOf("shared/new");
   EXPECT_EQ(KeepRightsOfOldIn(new_path), 0);
@@ -165,8 +182,11 @@ TEST_F(FileRightsTest, AGroupThatCannotBeKeptIsRefusedWhereItsRightsWouldMove) {
     if (test.list) {
       if (!KeepsAttributes()) continue;
       ASSERT_TRUE(SetAttribute(PathOf("old"), kAccessListAttribute,
-                               AccessListBytes({{kListOwner, 6}, {kListUser, 4, 1000},
-                                                {kListOwningGroup, 4}, {kListMask, 4}, {kListOther, 4}})));
+                               AccessListBytes({{kListOwner, 6},
+                                                {kListUser, 4, 1000},
+                                                {kListOwningGroup, 4},
+                                                {kListMask, 4},
+                                                {kListOther, 4}})));
     }
     const std::string folder = PathOf("folder" + std::to_string(made++));
     ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
@@ -191,7 +211,8 @@ TEST_F(FileRightsTest, AGroupThatCannotBeKeptIsRefusedWhereItsRightsWouldMove) {
 // carries one: refused, so no right is lost. A file that carries none, as
 // on such a file system, needs none kept.
 TEST_F(FileRightsTest, ARightTheFileSystemCannotKeepIsRefused) {
-  if (!KeepsAttributes()) GTEST_SKIP() << "this file system keeps no user attributes or access lists";
+  if (!KeepsAttributes())
+    GTEST_SKIP() << "this file system keeps no user attributes or access lists";
   const std::string bare = PathOf("bare");
   ASSERT_EQ(mkdir(bare.c_str(), 0777), 0);
   const struct {

@@ -38,7 +38,8 @@ inline constexpr uint16_t kListOther = 0x20;
 inline std::string AccessListBytes(std::initializer_list<AccessEntry> entries) {
   std::string bytes;
   const auto put = [&bytes](uint32_t value, int width) {
-    for (int index = 0; index < width; ++index) bytes.push_back(static_cast<char>(value >> (8 * index)));
+    for (int index = 0; index < width; ++index)
+      bytes.push_back(static_cast<char>(value >> (8 * index)));
   };
   put(2, 4);
   for (const AccessEntry& entry : entries) {
