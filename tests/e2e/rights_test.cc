@@ -30,11 +30,7 @@ constexpr gid_t kFolderGroup = 23462;
 constexpr std::string_view kMenuFile = "NAME.SWL";
 
 // The host's account may read and write the menu through a named entry.
-const std::string kHostList = AccessListBytes({{kListOwner, 6},
-                                               {kListUser, 6, kNobody},
-                                               {kListOwningGroup, 4},
-                                               {kListMask, 6},
-                                               {kListOther, 0}});
+const std::string kHostList = NamedUserAccessList(kNobody);
 
 // The one option of the imported text.
 constexpr std::string_view kImportedText =

@@ -24,11 +24,7 @@ constexpr gid_t kDirectoryGroup = 23452;
 
 // A named user with read and write, and the mask that lets them through:
 // the list the host's account is given on a shared menu.
-const std::string kNamedUserList = AccessListBytes({{kListOwner, 6},
-                                                    {kListUser, 6, kNobody},
-                                                    {kListOwningGroup, 4},
-                                                    {kListMask, 6},
-                                                    {kListOther, 0}});
+const std::string kNamedUserList = NamedUserAccessList(kNobody);
 
 // "old", the file whose rights are kept, and "new", made as a replacement
 // is: by this process, readable by it alone.

@@ -50,6 +50,17 @@ inline std::string AccessListBytes(std::initializer_list<AccessEntry> entries) {
   return bytes;
 }
 
+// A list that lets `user` read and write the file through a named entry,
+// its mask letting that through, as a shared menu gives the host's account;
+// the owner reads and writes, the file's group reads, others nothing.
+inline std::string NamedUserAccessList(uint32_t user) {
+  return AccessListBytes({{kListOwner, 6},
+                          {kListUser, 6, user},
+                          {kListOwningGroup, 4},
+                          {kListMask, 6},
+                          {kListOther, 0}});
+}
+
 inline bool SetAttribute(const std::string& path, const char* name, const std::string& value) {
   return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
