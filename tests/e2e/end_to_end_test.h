@@ -33,6 +33,16 @@ inline constexpr std::string_view kF10 = "\x1b[21~";  // 0, then 'D'.
 inline constexpr std::string_view kCtrlBackslash = "\x1c";
 inline constexpr std::string_view kCtrlC = "\x03";
 
+// Whether this is a build with AddressSanitizer, whose own memory counts in
+// a peak and which reserves more address space than a limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitizedBuild = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // The rows of a golden screen written as one raw string, one row a line.
 std::vector<std::string> Lines(std::string_view text);
 
