@@ -30,6 +30,13 @@ struct ArgumentsCase {
 
 void PrintTo(const ArgumentsCase& test, std::ostream* out) { *out << test.name; }
 
+// --version in full, as both programs give it after their name.
+constexpr char kVersionNotice[] =
+    "Copyright (C) 2026 the swledit authors\n"
+    "License MIT: <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 std::string Refusal(const std::string& argument) {
   return "swledit: unrecognised argument '" + argument + "'; try 'swledit --help'\n";
 }
@@ -39,7 +46,8 @@ const ArgumentsCase kArgumentsCases[] = {
      AllOf(StartsWith("Usage: swledit\n"), HasSubstr(".SWL"), HasSubstr("man swledit"),
            EndsWith("\n")),
      ""},
-    {"Version", {"--version"}, 0, "swledit " SWLEDIT_VERSION "\n", ""},
+    {"Version", {"--version"}, 0, "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNotice),
+     ""},
     {"UnknownOption", {"--bogus"}, 2, IsEmpty(), Refusal("--bogus")},
     {"FileName", {"MENU.SWL"}, 2, IsEmpty(), Refusal("MENU.SWL")},
     {"HelpWithMoreAfterIt", {"--help", "MENU"}, 2, IsEmpty(), Refusal("MENU")},
@@ -73,5 +81,34 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest,
                                   (std::get<1>(param_info.param) ? "_OnATerminal"
                                                                  : "_WithoutATerminal");
                          });
+
+using Arguments = EndToEndTest;
+
+// An answer that cannot reach standard output, closed or full, is a
+// failure: a line on standard error and status 1.
+TEST_F(Arguments, AnAnswerThatCannotBeWrittenFails) {
+  const struct {
+    const char* redirection;
+    std::string reason;
+  } kOutputs[] = {
+      {">&-", "closed when swledit started"},
+      {">/dev/full", "No space left on device"},
+  };
+  for (const std::string argument : {"--help", "--version"}) {
+    for (const auto& output : kOutputs) {
+      SCOPED_TRACE(argument + " " + output.redirection);
+      PtyOptions options;
+      options.wrapper = {FindProgram("sh"), "-c",
+                         std::string("exec \"$0\" \"$@\" ") + output.redirection};
+      auto session = StartProgram({SWLEDIT_BINARY_PATH, argument}, options);
+      EXPECT_EQ(session->WaitForExit(), Exited(1));
+      EXPECT_EQ(session->Stdout(), "");
+      EXPECT_EQ(session->Stderr(),
+                "swledit: standard output: " + output.reason + "; the answer is lost\n");
+      EXPECT_EQ(session->Transcript(), "");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(Directory()));
+}
 
 }  // namespace
