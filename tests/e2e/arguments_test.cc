@@ -1,6 +1,7 @@
 // Command-line arguments: --help and --version answer on standard output,
-// anything else is refused on standard error; none of them needs or touches
-// a terminal, and none makes a file.
+// and fail where it cannot take the answer; anything else is refused on
+// standard error; none of them needs or touches a terminal, and none makes a
+// file.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -30,13 +31,6 @@ struct ArgumentsCase {
 
 void PrintTo(const ArgumentsCase& test, std::ostream* out) { *out << test.name; }
 
-// --version in full, as both programs give it after their name.
-constexpr char kVersionNotice[] =
-    "Copyright (C) 2026 the swledit authors\n"
-    "License MIT: <https://opensource.org/licenses/MIT>\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-
 std::string Refusal(const std::string& argument) {
   return "swledit: unrecognised argument '" + argument + "'; try 'swledit --help'\n";
 }
@@ -46,7 +40,7 @@ const ArgumentsCase kArgumentsCases[] = {
      AllOf(StartsWith("Usage: swledit\n"), HasSubstr(".SWL"), HasSubstr("man swledit"),
            EndsWith("\n")),
      ""},
-    {"Version", {"--version"}, 0, "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNotice),
+    {"Version", {"--version"}, 0, "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNoticeLines),
      ""},
     {"UnknownOption", {"--bogus"}, 2, IsEmpty(), Refusal("--bogus")},
     {"FileName", {"MENU.SWL"}, 2, IsEmpty(), Refusal("MENU.SWL")},
@@ -84,27 +78,30 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest,
 
 using Arguments = EndToEndTest;
 
-// An answer that cannot reach standard output, closed or full, is a
-// failure: a line on standard error and status 1.
+// An answer of either program that cannot reach standard output, closed or
+// full, is a failure: a line on standard error and status 1.
 TEST_F(Arguments, AnAnswerThatCannotBeWrittenFails) {
   const struct {
+    const char* program;
     const char* redirection;
-    std::string reason;
-  } kOutputs[] = {
-      {">&-", "closed when swledit started"},
-      {">/dev/full", "No space left on device"},
+    std::string message;
+  } kCases[] = {
+      {SWLEDIT_BINARY_PATH, ">&-",
+       "swledit: standard output: closed when swledit started; the answer is lost\n"},
+      {SWLEDIT_BINARY_PATH, ">/dev/full",
+       "swledit: standard output: No space left on device; the answer is lost\n"},
+      {SWLMENU_BINARY_PATH, ">&-",
+       "swlmenu: standard output: closed when swlmenu started; what it would get is lost\n"},
+      {SWLMENU_BINARY_PATH, ">/dev/full",
+       "swlmenu: standard output: disk full (a write was cut short)\n"},
   };
-  for (const std::string argument : {"--help", "--version"}) {
-    for (const auto& output : kOutputs) {
-      SCOPED_TRACE(argument + " " + output.redirection);
-      PtyOptions options;
-      options.wrapper = {FindProgram("sh"), "-c",
-                         std::string("exec \"$0\" \"$@\" ") + output.redirection};
-      auto session = StartProgram({SWLEDIT_BINARY_PATH, argument}, options);
+  for (const auto& test : kCases) {
+    for (const std::string argument : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(test.program) + " " + argument + " " + test.redirection);
+      auto session = StartProgram({test.program, argument}, Redirected(test.redirection));
       EXPECT_EQ(session->WaitForExit(), Exited(1));
       EXPECT_EQ(session->Stdout(), "");
-      EXPECT_EQ(session->Stderr(),
-                "swledit: standard output: " + output.reason + "; the answer is lost\n");
+      EXPECT_EQ(session->Stderr(), test.message);
       EXPECT_EQ(session->Transcript(), "");
     }
   }

@@ -32,9 +32,7 @@ TEST_F(Stop, TheRunTimeErrorLineNeverLandsInTheMenuFile) {
   for (const char* redirection : {">&-", ">&- 2>&-", "<&- >&- 2>&-"}) {
     SCOPED_TRACE(redirection);
     WriteFileBytes(PathOf("empty.SWL"), "");
-    PtyOptions options;
-    options.wrapper = {FindProgram("sh"), "-c", std::string("exec \"$0\" \"$@\" ") + redirection};
-    auto session = StartEditor(options);
+    auto session = StartEditor(Redirected(redirection));
     session->Send("empty\r");
     EXPECT_TRUE(session->WaitForText(kFoundLine));
     EXPECT_EQ(session->WaitForExit(), Exited(100));

@@ -22,33 +22,10 @@ TEST_F(SwlmenuCommandLine, TellsItsCommandsAndVersion) {
   EXPECT_EQ(help.error, "");
   EXPECT_EQ(Swlmenu({"--version"}),
             (ProgramRun{Exited(0),
-                        "swlmenu " SWLMENU_VERSION "\n"
-                        "Copyright (C) 2026 the swledit authors\n"
-                        "License MIT: <https://opensource.org/licenses/MIT>\n"
-                        "This is free software: you are free to change and redistribute it.\n"
-                        "There is NO WARRANTY, to the extent permitted by law.\n",
+                        "swlmenu " SWLMENU_VERSION "\n" + std::string(kVersionNoticeLines),
                         ""}));
 }
 
-// An answer that cannot reach standard output, closed or full, is a
-// failure: a line on standard error and status 1.
-TEST_F(SwlmenuCommandLine, AnAnswerThatCannotBeWrittenFails) {
-  const struct {
-    const char* redirection;
-    std::string reason;
-  } kOutputs[] = {
-      {">&-", "closed when swlmenu started; what it would get is lost"},
-      {">/dev/full", "disk full (a write was cut short)"},
-  };
-  for (const std::string argument : {"--help", "--version"}) {
-    for (const auto& output : kOutputs) {
-      SCOPED_TRACE(argument + " " + output.redirection);
-      EXPECT_EQ(Swlmenu({argument}, Redirected(output.redirection)),
-                (ProgramRun{Exited(1), "", "swlmenu: standard output: " + output.reason + "\n"}));
-    }
-  }
-  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{});
-}
 
 TEST_F(SwlmenuCommandLine, RefusesWhatItCannotRun) {
   WriteMenuFile(PathOf("MENU.SWL"), DistinctRecords(1));

@@ -13,13 +13,6 @@ PtyOptions InLocale(const std::string& locale) {
   return options;
 }
 
-PtyOptions Redirected(const std::string& redirections) {
-  PtyOptions options;
-  // The shell sets up the streams, then becomes the program.
-  options.wrapper = {FindProgram("sh"), "-c", "exec \"$0\" \"$@\" " + redirections};
-  return options;
-}
-
 PtyOptions WithInput(const std::string& path) { return Redirected("< '" + path + "'"); }
 
 ProgramRun SwlmenuTest::Run(std::vector<std::string> argv, PtyOptions options) {

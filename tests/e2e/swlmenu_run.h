@@ -21,9 +21,6 @@ void PrintTo(const ProgramRun& run, std::ostream* out);
 
 // Options that run a program in the locale `locale` (LC_ALL).
 PtyOptions InLocale(const std::string& locale);
-// Options that run a program through the shell with `redirections` of its
-// standard streams (">&-" closes standard output, "2>/dev/full" ...).
-PtyOptions Redirected(const std::string& redirections);
 // Options that give a program the file `path` as its standard input.
 PtyOptions WithInput(const std::string& path);
 

@@ -3,16 +3,14 @@
 #include "swlmenu/input_text.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "menu_data/menu_option.h"
 #include "services/io_error.h"
+#include "services/record_file_fixture.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_text_writer.h"
 
@@ -57,22 +55,11 @@ TEST(InputText, TheLargestMenusTextFitsWithinTheBound) {
   EXPECT_LT(largest, kMaxInputTextBytes);
 }
 
-class InputTextFile : public ::testing::Test {
+class InputTextFile : public TemporaryDirectoryTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/swledit-input-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    TakeIoError();
-  }
-  void TearDown() override {
-    TakeIoError();
-    std::filesystem::remove_all(directory_);
-  }
-
   // A file of `size` blanks; its name.
   std::string Blanks(size_t size) {
-    const std::string name = (directory_ / "blanks.json").string();
+    const std::string name = PathOf("blanks.json");
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     const std::string chunk(1 << 20, ' ');
     for (size_t left = size; left > 0;) {
@@ -82,8 +69,6 @@ class InputTextFile : public ::testing::Test {
     }
     return name;
   }
-
-  std::filesystem::path directory_;
 };
 
 // Exactly the bound is read whole; one byte more is refused, with nothing
