@@ -41,7 +41,7 @@ Keys:
   Ctrl-\           Ctrl-Break: end at once, exit status 255
 
   --help           show this help and exit
-  --version        show the version and exit
+  --version        show the version, copyright and licence and exit
 
 The manual: man swledit
 )";
@@ -66,8 +66,9 @@ ArgumentsAnswer AnswerArguments(std::span<const char* const> arguments) {
   if (first != kHelp && first != kVersion) return Refuse(first);
   // Either of them stands alone: whatever follows is one argument too many.
   if (arguments.size() > 1) return Refuse(arguments[1]);
-  answer.standard_output = first == kHelp ? std::string(kUsage)
-                                          : "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNotice);
+  answer.standard_output = first == kHelp
+                               ? std::string(kUsage)
+                               : "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNotice);
   return answer;
 }
 

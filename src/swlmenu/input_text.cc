@@ -37,9 +37,11 @@ std::string ReadInputText(std::string_view name) {
   std::string text;
   std::array<char, 1 << 16> buffer;
   bool refused = false;
-  for (size_t count; !refused && (count = std::fread(buffer.data(), 1, buffer.size(), input)) > 0;) {
+  for (size_t count;
+       !refused && (count = std::fread(buffer.data(), 1, buffer.size(), input)) > 0;) {
     if (const void* nul = std::memchr(buffer.data(), '\0', count); nul != nullptr) {
-      const size_t at = text.size() + static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
+      const size_t at =
+          text.size() + static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
       SetIoError(kExitNotAMenu, std::string(InputName(name)) + ": a NUL byte at byte " +
                                     std::to_string(at) + "; menu text holds none");
       refused = true;

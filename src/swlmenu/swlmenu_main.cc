@@ -20,7 +20,7 @@ constexpr std::string_view kHelp =
     "  swlmenu import FILE.json FILE.SWL   the menu file made from JSON (- for standard input)\n"
     "  swlmenu check FILE.SWL              what another program wrote that the editor would not\n"
     "  swlmenu --help                      this help\n"
-    "  swlmenu --version                   the version\n"
+    "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
     "For readable menu files in git diff:\n"
     "  echo '*.SWL diff=swl' >> .gitattributes\n"

@@ -80,7 +80,8 @@ TEST_F(InputTextFile, ReadsUpToTheBoundAndNoFurther) {
   const std::string past_bound = Blanks(kMaxInputTextBytes + 1);
   EXPECT_EQ(ReadInputText(past_bound), "");
   EXPECT_EQ(PendingIoError(), kExitNotAMenu);
-  EXPECT_EQ(PendingIoReason(), past_bound + ": more than 128 MiB, more than the largest menu's text");
+  EXPECT_EQ(PendingIoReason(),
+            past_bound + ": more than 128 MiB, more than the largest menu's text");
 }
 
 }  // namespace
