@@ -362,7 +362,8 @@ const std::vector<Change>& Changes() {
 // Every kind of terminal shows the model after every change, on a terminal
 // of the model's size and on a larger one, as where the terminal claims more
 // cells than the model takes: there the cells beyond the model stay blank,
-// scrolls included.
+// scrolls included. The terminal has no tab stops at all, as after the
+// user's "tabs" cleared them: a tab would take the cursor to the last column.
 TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
   const struct {
     const char* name;
@@ -379,6 +380,7 @@ TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
         Renderer renderer(terminal_kind.capabilities);
         renderer.SetTerminalRows(size.rows);
         TerminalScreen terminal(size.columns, size.rows, KindOf(terminal_kind));
+        terminal.Feed("\033[3g");
         terminal.Feed(renderer.Render(screen));
         ASSERT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
                               terminal_kind.bold_is_bright, terminal_kind.color),
