@@ -43,8 +43,8 @@ struct TerminalType {
   // twin, so colours 8 to 15 arrive as bold.
   bool bright_is_bold;
   bool needs_terminfo;  // False: the built-in ANSI fallback serves it.
-  // What its sgr0 and cnorm make: the attributes reset and the cursor shown,
-  // as the terminal is handed back.
+  // What its sgr0 and cnorm make, and bracketed paste off: the attributes
+  // and modes reset and the cursor shown, as the terminal is handed back.
   std::string_view reset;
 };
 
@@ -53,13 +53,13 @@ void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal
 // libvterm stands in for each terminal: it reads the sequences that the
 // terminal's own terminfo entry makes the editor send.
 const TerminalType kTerminalTypes[] = {
-    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
-    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
-    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c"},
-    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
-    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
-    {"TermUnset", "", false, false, "\x1b[0m\x1b[?25h"},
-    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[?25h"},
+    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[?2004l"},
+    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"TermUnset", "", false, false, "\x1b[0m\x1b[?25h\x1b[?2004l"},
+    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[?25h\x1b[?2004l"},
 };
 
 enum class Event {
