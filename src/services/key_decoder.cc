@@ -340,8 +340,10 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
 void KeyDecoder::FinishSequence() {
   if (EmitTerminalKey(sequence_)) {
     // The terminal's own key, where a standard form would read it otherwise.
-  } else if (sequence_ == kPasteBegins || sequence_ == kPasteEnds) {
-    pasting_ = sequence_ == kPasteBegins;
+  } else if (const std::string_view marker = std::string_view(sequence_).substr(alt_ ? 1 : 0);
+             marker == kPasteBegins || marker == kPasteEnds) {
+    // An Esc in front of a marker (a pasted Esc, say) changes nothing.
+    pasting_ = marker == kPasteBegins;
   } else if (const std::optional<Key> key = StandardKey(sequence_, introducer_, alt_)) {
     if (*key != Key{}) Emit(*key);
   } else if (sequence_.ends_with("\x1b[M")) {

@@ -161,6 +161,7 @@ const Case kCases[] = {
      {Pasted('a'), Pasted('b'), Pasted('c')}},
     {"utf-8 in a paste", "\x1b[200~\xc3\xa9\xe2\x96\x91\x1b[201~", {Pasted(0x82), Pasted(0xB0)}},
     {"keys after a paste are keys", "\x1b[200~a\x1b[201~D\x1b[A", {Pasted('a'), Char('D'), Scan(0x48)}},
+    {"an esc pasted before the end marker", "\x1b[200~a\x1b\x1b[201~b", {Pasted('a'), Char('b')}},
     {"a paste begun twice ends once", "\x1b[200~a\x1b[200~b\x1b[201~c",
      {Pasted('a'), Pasted('b'), Char('c')}},
     {"a paste ends at the timeout", "\x1b[200~ab", {Pasted('a'), Pasted('b')}, true},
