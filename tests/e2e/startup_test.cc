@@ -47,6 +47,25 @@ TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"menu.SWL"});
 }
 
+// Keys typed before the editor takes the terminal are read as typed: the
+// terminal's own settings made the Enter a line feed, and it still ends the
+// name, and the key after it is a command.
+TEST_F(StartUp, AnEnterTypedAheadIsEnter) {
+  WriteMenuFile(PathOf("menu.SWL"), DistinctRecords(2));
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  PtyOptions options;
+  options.typed_ahead = "menu\r]";
+  ASSERT_NE(options.typed_ahead.find('\r'), std::string::npos);
+  auto session = StartProgram({SWLEDIT_BINARY_PATH}, options);
+  const std::vector<std::string> record_1 = CommandScreenRows(1, DistinctRecords(2)[1]);
+  EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
+    return static_cast<bool>(RowsAre(screen, 0, record_1));
+  })) << "the typed-ahead name was not ended, or the key after it not run";
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+}
+
 TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
   FixtureRecord first;
   first.x = 3;
