@@ -27,6 +27,10 @@ constexpr char kJobControlShell[] =
     "set -m; \"$0\"; printf Suspended. >/dev/tty; read -r line; fg >/dev/null";
 constexpr std::string_view kSuspendedText = "Suspended.";
 
+// Bracketed paste on: every terminal here has it, by its entry or as one of
+// ANSI strings.
+constexpr std::string_view kPasteModeOn = "\x1b[?2004h";
+
 // Record 0 of the fixture, the one shown.
 const FixtureRecord kShown = {.x = 4,
                               .y = 9,
@@ -220,8 +224,13 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       // Stopped, the program has handed the terminal back.
       EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
       EXPECT_NE(session->Transcript().find(terminal.reset, mark), std::string::npos);
-      session->Send(kEnter);
-      ExpectRepainted(*session, terminal, session->Transcript().size());
+      {
+        const size_t resumed_mark = session->Transcript().size();
+        session->Send(kEnter);
+        ExpectRepainted(*session, terminal, resumed_mark);
+        EXPECT_NE(session->Transcript().find(kPasteModeOn, resumed_mark), std::string::npos)
+            << "bracketed paste not on again";
+      }
       EXPECT_EQ(session->SettingsNow().c_lflag & (ICANON | ECHO), 0u) << "not raw again";
       session->Send("Q");
       break;
@@ -238,6 +247,14 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   }
 
   EXPECT_EQ(session->WaitForExit(), way.status) << session->ScreenText();
+  // Bracketed paste is on from the first byte, and off once the editor is
+  // gone (a terminal that hung up takes nothing more).
+  EXPECT_TRUE(session->Transcript().starts_with(kPasteModeOn));
+  if (way.signal_number != SIGHUP) {
+    const size_t last_reset = session->Transcript().rfind(terminal.reset);
+    EXPECT_NE(last_reset, std::string::npos) << "not handed back";
+    EXPECT_GT(last_reset, session->Transcript().rfind(kPasteModeOn)) << "left with bracketed paste on";
+  }
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
   if (way.event == Event::kRunTimeError) {
