@@ -399,7 +399,9 @@ void KeyDecoder::FeedUtf8(uint8_t byte) {
   sequence_.push_back(static_cast<char>(byte));
   if (sequence_.size() < Utf8Length(static_cast<uint8_t>(sequence_[0]))) return;
   const std::optional<char32_t> code_point = DecodeUtf8(sequence_);
-  if (code_point && IsControlC1(*code_point)) return BeginControlC1(static_cast<uint8_t>(*code_point));
+  if (code_point && IsControlC1(*code_point)) {
+    return BeginControlC1(static_cast<uint8_t>(*code_point));
+  }
   const int cp437 = code_point ? Cp437FromCodePoint(*code_point) : -1;
   // A glyph of the control range is dropped too: as a key it would act as
   // that control (a typed note as Enter), and a line cannot store it.

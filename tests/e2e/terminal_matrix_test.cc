@@ -253,7 +253,8 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   if (way.signal_number != SIGHUP) {
     const size_t last_reset = session->Transcript().rfind(terminal.reset);
     EXPECT_NE(last_reset, std::string::npos) << "not handed back";
-    EXPECT_GT(last_reset, session->Transcript().rfind(kPasteModeOn)) << "left with bracketed paste on";
+    EXPECT_GT(last_reset, session->Transcript().rfind(kPasteModeOn))
+        << "left with bracketed paste on";
   }
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);

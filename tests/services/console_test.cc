@@ -138,7 +138,8 @@ TEST(ReadLineText, TakesAPasteAsTypedCharacters) {
       {"within the field", "\x1b[200~ab\x1b[201~c\r", 12, "abc", "abc"},
       {"its line ends dropped", "\x1b[200~QID\r\nQ\x1b[201~\r", 12, "QIDQ", "QIDQ"},
       {"cut to the field", "\x1b[200~ABC\tDEF\x1b[201~\r", 2, "AB", "ABCDEF"},
-      {"cut to the line", long_paste, 255, std::string(126, 'p'), std::string(80, 'p') + "\n" + std::string(46, 'p')},
+      {"cut to the line", long_paste, 255, std::string(126, 'p'),
+       std::string(80, 'p') + "\n" + std::string(46, 'p')},
       {"a typed key after it edits it", "\x1b[200~abc\x1b[201~\x7f\r", 12, "ab", "ab"},
       {"utf-8 pasted", "\x1b[200~t\xc3\xa9\x1b[201~\r", 12, "t\x82", "t\x82"},
   };

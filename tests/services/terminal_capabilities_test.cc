@@ -131,7 +131,8 @@ TEST(LoadTerminalCapabilities, AClashWithAStandardFormIsTheTerminalsKey) {
       {"sun", "\x7f", PcKey::kDelete, {{8, 0}}},
   };
   for (const Clash& clash : kClashes) {
-    SCOPED_TRACE(testing::Message() << clash.term << " " << testing::PrintToString(std::string(clash.bytes)));
+    SCOPED_TRACE(testing::Message() << clash.term << " "
+                                    << testing::PrintToString(std::string(clash.bytes)));
     KeyDecoder standard;
     EXPECT_EQ(Decode(standard, clash.bytes), clash.standard);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(clash.term, true);
