@@ -158,6 +158,26 @@ TEST(LoadTerminalCapabilities, ReadsAKeyStringForEachPcKey) {
   EXPECT_EQ(capabilities.key_sequences.size(), expected.size());
 }
 
+// Bracketed paste is turned on at start and off in the reset: by the
+// entry's own strings, or the private mode where the entry speaks ANSI
+// without naming it; a terminal of other strings (vt52) is sent neither.
+TEST(LoadTerminalCapabilities, TurnsBracketedPasteOnWhereTheTerminalSpeaksAnsi) {
+  const struct {
+    const char* term;
+    bool paste_mode;
+  } kCases[] = {
+      {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true},
+      {"linux", true},          {"", true},              {"vt52", false},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.term);
+    const TerminalCapabilities capabilities = LoadTerminalCapabilities(test.term, true);
+    EXPECT_EQ(StartBytes(capabilities), test.paste_mode ? "\x1b[?2004h" : "");
+    const std::string reset = ResetBytes(capabilities);
+    EXPECT_EQ(reset.ends_with("\x1b[?2004l"), test.paste_mode) << testing::PrintToString(reset);
+  }
+}
+
 TEST(LoadTerminalCapabilities, FallsBackToAnsiWithoutAUsableEntry) {
   // dumb exists but cannot place the cursor.
   for (const char* term : {"no-such-terminal-at-all", "", "dumb"}) {
