@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameRule{"Typed12Characters", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
         NameRule{"Typed17Characters", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL"},
         NameRule{"Typed0Characters", "", ".SWL"},
+        // A paste is typed as its characters, its line end dropped.
+        NameRule{"PastedWithALineEnd", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL"},
+        NameRule{"Pasted17Characters", "\x1b[200~ABCDEFGHIJKLMNOPQ\x1b[201~", "ABCDEFGHIJKL"},
         NameRule{"AccentedLetter", "caf\xC3\xA9", "caf\xC3\xA9.SWL"},
         NameRule{"NineTwoByteCharacters", Repeated("\xC3\xA9", 9), Repeated("\xC3\xA9", 9) + ".SW"},
         // U+2588, code page 437 byte 0xDB: 36 bytes of name.
