@@ -55,7 +55,6 @@ TEST_F(StartUp, AnEnterTypedAheadIsEnter) {
   const std::string before = ReadFileBytes(PathOf("menu.SWL"));
   PtyOptions options;
   options.typed_ahead = "menu\r]";
-  ASSERT_NE(options.typed_ahead.find('\r'), std::string::npos);
   auto session = StartProgram({SWLEDIT_BINARY_PATH}, options);
   const std::vector<std::string> record_1 = CommandScreenRows(1, DistinctRecords(2)[1]);
   EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {

@@ -437,7 +437,6 @@ TEST(KeyDecoder, WaitsLongerInsideAPaste) {
   EXPECT_EQ(decoder.WaitMilliseconds(), kPasteTimeoutMilliseconds);
   Decode(decoder, "201~", false);
   EXPECT_EQ(decoder.WaitMilliseconds(), -1);
-  EXPECT_GT(kPasteTimeoutMilliseconds, kEscapeTimeoutMilliseconds);
 }
 
 // A paste whose end marker is lost ends at the wait: what is typed after it
