@@ -135,14 +135,13 @@ Key NextKey() {
   }
   while (!console.decoder.HasKey()) {
     Present();
-    const bool awaiting_more = console.decoder.AwaitingMore();
+    const int wait = console.decoder.WaitMilliseconds();
     std::array<uint8_t, 64> bytes;
-    const int count = device.ReadInput(bytes.data(), static_cast<int>(bytes.size()),
-                                       awaiting_more ? kEscapeTimeoutMilliseconds : -1);
+    const int count = device.ReadInput(bytes.data(), static_cast<int>(bytes.size()), wait);
     if (count < 0) {
       ActOnStop();
     } else if (count == 0) {
-      if (awaiting_more) console.decoder.Timeout();
+      if (wait >= 0) console.decoder.Timeout();
     } else {
       TakeTypedBytes(console, std::span<const uint8_t>(bytes.data(), count));
       ActOnStop();
@@ -256,7 +255,9 @@ uint8_t ReadKeystroke() {
     console.pending_scan_code.reset();
     return scan_code;
   }
-  const Key key = NextKey();
+  // A paste is text, never a command: its characters are no keystrokes.
+  Key key = NextKey();
+  while (key.pasted) key = NextKey();
   if (key.character == 0) console.pending_scan_code = key.scan_code;
   return key.character;
 }

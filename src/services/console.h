@@ -49,14 +49,16 @@ void WriteNumber(int32_t value);
 void EndLine();
 
 // Reads a typed line (line editing as in services/line_editor.h) and stores
-// its first out.size() characters in `out`; returns how many were stored.
+// its first out.size() characters in `out`; returns how many were stored. A
+// pasted text is typed into it as its characters.
 int ReadLineText(std::span<uint8_t> out);
 // Reads lines until one holds a word, and returns that word as a number (see
 // services/number_reader.h). A word that is not a number stores code 106 and
 // yields 0.
 int32_t ReadLineNumber();
 // Waits for one key and returns at its press, unechoed. A key without a
-// character gives 0, and the next call returns its PC scan code at once.
+// character gives 0, and the next call returns its PC scan code at once. A
+// pasted text gives no keystroke: the wait goes on past it.
 uint8_t ReadKeystroke();
 // "a" to "z" become "A" to "Z"; other codes stay.
 uint8_t ToUpper(uint8_t character);
