@@ -1,0 +1,75 @@
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/io_error.h"
+#include "swlmenu/failure.h"
+#include "swlmenu/menu_commands.h"
+#include "swlmenu/menu_file_access.h"
+#include "swlmenu/menu_picture.h"
+#include "swlmenu/menu_screen.h"
+#include "swlmenu/preview_arguments.h"
+#include "swlmenu/preview_console.h"
+#include "swlmenu/standard_output.h"
+
+namespace {
+
+// The picture's title: the menu's name and its active option.
+std::string Title(std::string_view menu_name, const MenuLayout& layout, int32_t active,
+                  const std::optional<MenuOption>& active_option) {
+  std::string title = std::string(menu_name) + ": ";
+  if (!active_option) return title + "no option";
+  title += "option #" + std::to_string(active) + " of " + std::to_string(layout.options) +
+           " active, key \"";
+  for (const uint8_t character : active_option->CmdKey.Value()) {
+    title += static_cast<char>(character);
+  }
+  return title + "\", at X " + std::to_string(active_option->X) + ", Y " +
+         std::to_string(active_option->Y);
+}
+
+}  // namespace
+
+void PreviewMenu(std::span<const char* const> arguments) {
+  const PreviewRequest request = ReadPreviewArguments(arguments);
+  CheckFailure("");
+  const bool on_terminal =
+      request.output == PreviewOutput::kByStandardOutput && isatty(STDOUT_FILENO) == 1;
+  RecordFile file;
+  OpenMenuToRead(file, request.menu_name);
+  MenuLayout layout(request.origin);
+  // The terminal moves the active option over every one; a picture needs
+  // only the one it shows active.
+  std::vector<MenuOption> options;
+  std::optional<MenuOption> active_option;
+  ForEachMenuOption(file, request.menu_name, [&](int32_t number, const MenuOption& option) {
+    layout.Add(option);
+    if (on_terminal) options.push_back(option);
+    if (number == request.active) active_option = option;
+  });
+  CloseRecordFile(file);
+  CheckFailure(request.menu_name);
+  if (layout.options > 0 && !active_option) {
+    SetIoError(kExitUsage, "--active " + std::to_string(request.active) + ": " +
+                               std::string(request.menu_name) + " has options 0 to " +
+                               std::to_string(layout.options - 1));
+    CheckFailure(request.menu_name);
+  }
+  if (on_terminal) {
+    PreviewOnConsole(layout, options, request.active);
+    return;
+  }
+  MenuCaption caption{Title(request.menu_name, layout, request.active, active_option), {}};
+  caption.lines.reserve(layout.off_screen.size());
+  for (const OffScreenOption& off_screen : layout.off_screen) {
+    caption.lines.push_back(DescribeOffScreen(off_screen));
+  }
+  const MenuScreen screen = active_option ? WithActive(layout, *active_option) : layout.screen;
+  WriteStandardOutput(request.output == PreviewOutput::kHtml ? MenuHtml(screen, caption)
+                                                             : MenuSvg(screen, caption));
+  CheckFailure(kStandardOutputName);
+  FlushStandardOutput();
+  CheckFailure(kStandardOutputName);
+}
