@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "services/cp437.h"
+#include "support/text_helpers.h"
 
 namespace {
 
@@ -46,18 +47,6 @@ std::string Content(xmlNode* node) {
 bool Named(xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE &&
          xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-// The UTF-8 characters of `text`, one a string.
-std::vector<std::string> Characters(const std::string& text) {
-  std::vector<std::string> characters;
-  for (size_t index = 0; index < text.size();) {
-    size_t length = 1;
-    while (index + length < text.size() && (text[index + length] & 0xC0) == 0x80) ++length;
-    characters.push_back(text.substr(index, length));
-    index += length;
-  }
-  return characters;
 }
 
 // Every element named `name` under `node`, in document order.
@@ -97,7 +86,7 @@ PictureGrid SvgGrid(xmlDoc* doc, std::vector<std::string>& caption) {
     const int y = std::stoi(Attribute(text, "y"));
     EXPECT_EQ(x % kCellWidth, 0);
     EXPECT_EQ(y % kCellHeight, kBaseline);
-    const std::vector<std::string> glyphs = Characters(Content(text));
+    const std::vector<std::string> glyphs = Utf8Characters(Content(text));
     // Stretched to exactly its cells, whatever the font's width.
     EXPECT_EQ(Attribute(text, "textLength"), std::to_string(glyphs.size() * kCellWidth));
     const int row = y / kCellHeight;
@@ -131,7 +120,7 @@ PictureGrid HtmlGrid(xmlDoc* doc, std::vector<std::string>& caption) {
   for (xmlNode* child = pres[0]->children; child != nullptr; child = child->next) {
     const bool span = Named(child, "span");
     const std::string style = span ? Attribute(child, "style") : "";
-    for (const std::string& glyph : Characters(Content(child))) {
+    for (const std::string& glyph : Utf8Characters(Content(child))) {
       if (glyph == "\n") {
         EXPECT_EQ(column, kHostColumns) << "row " << row;
         ++row;
