@@ -2,6 +2,8 @@
 // draws it, the active option moved at the keyboard, the options off the
 // screen listed, the terminal handed back; and the pictures written where
 // standard output is not a terminal.
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,27 @@ TEST_F(SwlmenuPreview, QOrEscLeavesWithTheTerminalHandedBackAndTheFileAsItWas) {
     EXPECT_NE(last.find("\033[?25h"), std::string::npos);
     EXPECT_EQ(session->Stderr(), "");
     EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), bytes);
+  }
+}
+
+// The console's other ways out hand the terminal back as well.
+TEST_F(SwlmenuPreview, EndsAtABreakOrASignalWithTheTerminalHandedBack) {
+  WriteMenuFile(PathOf("MENU.SWL"), Menu());
+  const struct {
+    const char* name;
+    std::function<void(PtySession&)> interrupt;
+    ExitStatus status;
+  } kCases[] = {
+      {"Ctrl-\\", [](PtySession& session) { session.Send(kCtrlBackslash); }, Exited(255)},
+      {"SIGTERM", [](PtySession& session) { session.Kill(SIGTERM); }, Exited(128 + SIGTERM)},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    auto session = StartPreview({"MENU.SWL"});
+    test.interrupt(*session);
+    EXPECT_EQ(session->WaitForExit(), test.status);
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+    EXPECT_EQ(session->Stderr(), "");
   }
 }
 
