@@ -27,7 +27,7 @@ void AppendRun(const MenuScreen& screen, int row, int first, int end, uint8_t at
 
 }  // namespace
 
-std::string MenuHtml(const MenuScreen& screen, const MenuCaption& caption) {
+void WriteMenuHtml(const MenuScreen& screen, const MenuCaption& caption, const PictureSink& sink) {
   std::string out =
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
@@ -56,15 +56,16 @@ std::string MenuHtml(const MenuScreen& screen, const MenuCaption& caption) {
   out += "</pre>\n<figcaption>\n<p>";
   AppendEscapedGlyphs(caption.title, out);
   out += "</p>\n";
-  if (!caption.lines.empty()) {
+  if (!caption.off_screen.empty()) {
     out += "<ul>\n";
-    for (const std::string& line : caption.lines) {
+    for (const OffScreenOption& off_screen : caption.off_screen) {
       out += "<li>";
-      AppendEscapedGlyphs(line, out);
+      AppendEscapedGlyphs(DescribeOffScreen(off_screen), out);
       out += "</li>\n";
+      SendWhenFull(out, sink);
     }
     out += "</ul>\n";
   }
   out += "</figcaption>\n</figure>\n</body>\n</html>\n";
-  return out;
+  sink(out);
 }

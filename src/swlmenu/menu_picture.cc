@@ -10,7 +10,16 @@ constexpr std::string_view kPcPaletteCss[16] = {
     "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
     "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
 
+// How much of a picture is sent at a time.
+constexpr size_t kPieceBytes = 64 * 1024;
+
 }  // namespace
+
+void SendWhenFull(std::string& out, const PictureSink& sink) {
+  if (out.size() < kPieceBytes) return;
+  sink(out);
+  out.clear();
+}
 
 std::string_view PcColorCss(int color) { return kPcPaletteCss[color & 0x0F]; }
 

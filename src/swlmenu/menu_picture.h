@@ -6,18 +6,23 @@
 #ifndef SWLEDIT_SWLMENU_MENU_PICTURE_H_
 #define SWLEDIT_SWLMENU_MENU_PICTURE_H_
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "swlmenu/menu_screen.h"
 
 // What a picture says besides its screen.
 struct MenuCaption {
-  std::string title;                 // Code page 437 bytes, one line.
-  std::vector<std::string> lines;    // Code page 437 bytes, one line each.
+  std::string title;  // Code page 437 bytes, one line.
+  // The options not wholly on the screen, a line each (DescribeOffScreen).
+  std::span<const OffScreenOption> off_screen;
 };
+
+// Where a picture goes, piece after piece, so that a caption of thousands
+// of lines is never held whole.
+using PictureSink = std::function<void(std::string_view)>;
 
 // The size of a cell in the SVG image, in pixels: the PC's 9 x 16 font.
 inline constexpr int kCellWidth = 9;
@@ -25,8 +30,11 @@ inline constexpr int kCellHeight = 16;
 // Where a glyph's baseline lies below its cell's top.
 inline constexpr int kBaseline = 12;
 
-std::string MenuSvg(const MenuScreen& screen, const MenuCaption& caption);
-std::string MenuHtml(const MenuScreen& screen, const MenuCaption& caption);
+void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const PictureSink& sink);
+void WriteMenuHtml(const MenuScreen& screen, const MenuCaption& caption, const PictureSink& sink);
+
+// Hands `out` to `sink` and empties it once it holds a piece's worth.
+void SendWhenFull(std::string& out, const PictureSink& sink);
 
 // The colour of PC palette number `color` (0-15) as CSS writes it:
 // "#0000AA" for blue.

@@ -54,8 +54,8 @@ void AppendCaptionLine(int line, std::string_view bytes, std::string& out) {
 
 }  // namespace
 
-std::string MenuSvg(const MenuScreen& screen, const MenuCaption& caption) {
-  const int lines = 1 + static_cast<int>(caption.lines.size());
+void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const PictureSink& sink) {
+  const int lines = 1 + static_cast<int>(caption.off_screen.size());
   const int height = kCaptionTop + lines * kCellHeight + kCellHeight / 2;
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -84,9 +84,10 @@ std::string MenuSvg(const MenuScreen& screen, const MenuCaption& caption) {
     });
   }
   AppendCaptionLine(0, caption.title, out);
-  for (size_t line = 0; line < caption.lines.size(); ++line) {
-    AppendCaptionLine(static_cast<int>(line) + 1, caption.lines[line], out);
+  for (size_t line = 0; line < caption.off_screen.size(); ++line) {
+    AppendCaptionLine(static_cast<int>(line) + 1, DescribeOffScreen(caption.off_screen[line]), out);
+    SendWhenFull(out, sink);
   }
   out += "</svg>\n";
-  return out;
+  sink(out);
 }

@@ -61,15 +61,18 @@ void PreviewMenu(std::span<const char* const> arguments) {
     PreviewOnConsole(layout, options, request.active);
     return;
   }
-  MenuCaption caption{Title(request.menu_name, layout, request.active, active_option), {}};
-  caption.lines.reserve(layout.off_screen.size());
-  for (const OffScreenOption& off_screen : layout.off_screen) {
-    caption.lines.push_back(DescribeOffScreen(off_screen));
-  }
+  const MenuCaption caption{Title(request.menu_name, layout, request.active, active_option),
+                            layout.off_screen};
   const MenuScreen screen = active_option ? WithActive(layout, *active_option) : layout.screen;
-  WriteStandardOutput(request.output == PreviewOutput::kHtml ? MenuHtml(screen, caption)
-                                                             : MenuSvg(screen, caption));
-  CheckFailure(kStandardOutputName);
+  const PictureSink to_standard_output = [](std::string_view piece) {
+    WriteStandardOutput(piece);
+    CheckFailure(kStandardOutputName);
+  };
+  if (request.output == PreviewOutput::kHtml) {
+    WriteMenuHtml(screen, caption, to_standard_output);
+  } else {
+    WriteMenuSvg(screen, caption, to_standard_output);
+  }
   FlushStandardOutput();
   CheckFailure(kStandardOutputName);
 }

@@ -190,15 +190,45 @@ MenuScreen Fixture() {
   return screen;
 }
 
-const MenuCaption kCaption{"MENU.SWL: option #0 of 6 active",
-                           {"Option #7, key \"<&\", at X 90, Y 3: outside the screen"}};
+OffScreenOption OffScreen(int32_t number, int16_t x, std::string_view key) {
+  OffScreenOption off_screen{number, x, 3, {}, Coverage{5, 0, false}};
+  off_screen.key.Assign(key);
+  return off_screen;
+}
+
+const OffScreenOption kOffScreen[] = {OffScreen(7, 90, "<&")};
+const MenuCaption kCaption{"MENU.SWL: option #0 of 6 active", kOffScreen};
+const std::string kOffScreenLine = "Option #7, key \"<&\", at X 90, Y 3: outside the screen";
+
+// The picture as one text, from its pieces; how many pieces in `pieces`.
+std::string Picture(bool svg, const MenuScreen& screen, const MenuCaption& caption,
+                    int* pieces = nullptr) {
+  std::string picture;
+  int count = 0;
+  const PictureSink sink = [&](std::string_view piece) {
+    picture += piece;
+    ++count;
+  };
+  if (svg) {
+    WriteMenuSvg(screen, caption, sink);
+  } else {
+    WriteMenuHtml(screen, caption, sink);
+  }
+  if (pieces != nullptr) *pieces = count;
+  return picture;
+}
+
+xmlDoc* Parse(bool svg, const std::string& picture) {
+  return svg ? xmlReadMemory(picture.data(), static_cast<int>(picture.size()), "menu.svg",
+                             "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
+             : htmlReadMemory(picture.data(), static_cast<int>(picture.size()), "menu.html",
+                              "UTF-8", HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+}
 
 TEST(MenuPicture, SvgShowsEveryCellAtItsPlaceInItsColours) {
   const MenuScreen screen = Fixture();
-  const std::string svg = MenuSvg(screen, kCaption);
-  Document document{{xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "menu.svg", "UTF-8",
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                     xmlFreeDoc}};
+  const std::string svg = Picture(true, screen, kCaption);
+  Document document{{Parse(true, svg), xmlFreeDoc}};
   ASSERT_NE(document.doc, nullptr) << svg;
   xmlNode* root = xmlDocGetRootElement(document.doc.get());
   ASSERT_TRUE(Named(root, "svg"));
@@ -208,7 +238,7 @@ TEST(MenuPicture, SvgShowsEveryCellAtItsPlaceInItsColours) {
   std::vector<std::string> caption;
   const PictureGrid grid = SvgGrid(document.doc.get(), caption);
   EXPECT_EQ(Differences(grid, screen), "");
-  EXPECT_EQ(caption, std::vector<std::string>({kCaption.title, kCaption.lines[0]}));
+  EXPECT_EQ(caption, std::vector<std::string>({kCaption.title, kOffScreenLine}));
   EXPECT_EQ(Content(Elements(document.doc.get(), "title").at(0)), kCaption.title);
 
   // The one text that blinks is the one with the blink bit.
@@ -220,21 +250,18 @@ TEST(MenuPicture, SvgShowsEveryCellAtItsPlaceInItsColours) {
 
 TEST(MenuPicture, HtmlShowsEveryCellAtItsPlaceInItsColours) {
   const MenuScreen screen = Fixture();
-  const std::string html = MenuHtml(screen, kCaption);
+  const std::string html = Picture(false, screen, kCaption);
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n"));
   // Self-contained: nothing fetched from elsewhere.
   for (const char* reference : {"src=", "href=", "url(", "@import"}) {
     EXPECT_EQ(html.find(reference), std::string::npos) << reference;
   }
-  Document document{{htmlReadMemory(html.data(), static_cast<int>(html.size()), "menu.html",
-                                    "UTF-8",
-                                    HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING),
-                     xmlFreeDoc}};
+  Document document{{Parse(false, html), xmlFreeDoc}};
   ASSERT_NE(document.doc, nullptr);
   std::vector<std::string> caption;
   const PictureGrid grid = HtmlGrid(document.doc.get(), caption);
   EXPECT_EQ(Differences(grid, screen), "");
-  EXPECT_EQ(caption, std::vector<std::string>({kCaption.title, kCaption.lines[0]}));
+  EXPECT_EQ(caption, std::vector<std::string>({kCaption.title, kOffScreenLine}));
   const std::vector<xmlNode*> blinking = [&] {
     std::vector<xmlNode*> spans;
     for (xmlNode* span : Elements(document.doc.get(), "span")) {
@@ -250,20 +277,43 @@ TEST(MenuPicture, APictureOfABlankScreenIsAllBlack) {
   const MenuScreen screen;
   for (const bool svg : {true, false}) {
     SCOPED_TRACE(svg ? "svg" : "html");
-    const std::string picture = svg ? MenuSvg(screen, {"EMPTY.SWL: no option", {}})
-                                    : MenuHtml(screen, {"EMPTY.SWL: no option", {}});
-    Document document{
-        {svg ? xmlReadMemory(picture.data(), static_cast<int>(picture.size()), "p", "UTF-8",
-                             XML_PARSE_NONET)
-             : htmlReadMemory(picture.data(), static_cast<int>(picture.size()), "p", "UTF-8",
-                              HTML_PARSE_NONET),
-         xmlFreeDoc}};
+    Document document{{Parse(svg, Picture(svg, screen, {"EMPTY.SWL: no option", {}})), xmlFreeDoc}};
     ASSERT_NE(document.doc, nullptr);
     std::vector<std::string> caption;
     const PictureGrid grid =
         svg ? SvgGrid(document.doc.get(), caption) : HtmlGrid(document.doc.get(), caption);
     EXPECT_EQ(Differences(grid, screen), "");
     EXPECT_EQ(caption, std::vector<std::string>({"EMPTY.SWL: no option"}));
+  }
+}
+
+// A caption of thousands of lines comes in several pieces, every line once
+// and in order.
+TEST(MenuPicture, ALongCaptionComesInPiecesEveryLineInOrder) {
+  std::vector<OffScreenOption> off_screen;
+  std::vector<std::string> expected = {"MANY.SWL"};
+  for (int32_t number = 0; number < 5000; ++number) {
+    off_screen.push_back(OffScreen(number, static_cast<int16_t>(100 + number), "K"));
+    expected.push_back(DescribeOffScreen(off_screen.back()));
+  }
+  const MenuScreen screen;
+  for (const bool svg : {true, false}) {
+    SCOPED_TRACE(svg ? "svg" : "html");
+    int pieces = 0;
+    const std::string picture = Picture(svg, screen, {"MANY.SWL", off_screen}, &pieces);
+    EXPECT_GT(pieces, 3);
+    Document document{{Parse(svg, picture), xmlFreeDoc}};
+    ASSERT_NE(document.doc, nullptr);
+    std::vector<std::string> caption;
+    svg ? SvgGrid(document.doc.get(), caption) : HtmlGrid(document.doc.get(), caption);
+    EXPECT_EQ(caption, expected);
+    if (svg) {
+      // Tall enough for every line, with half a line under the last.
+      const int last_baseline = kHostRows * kCellHeight + kCellHeight / 2 +
+                                5000 * kCellHeight + kBaseline;
+      EXPECT_EQ(Attribute(xmlDocGetRootElement(document.doc.get()), "height"),
+                std::to_string(last_baseline - kBaseline + kCellHeight + kCellHeight / 2));
+    }
   }
 }
 
