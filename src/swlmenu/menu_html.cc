@@ -34,7 +34,7 @@ void WriteMenuHtml(const MenuScreen& screen, const MenuCaption& caption, const P
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<title>";
-  AppendEscapedGlyphs(caption.title, out);
+  AppendCaptionTitle(caption, out);
   out +=
       "</title>\n"
       "<style>\n"
@@ -54,7 +54,7 @@ void WriteMenuHtml(const MenuScreen& screen, const MenuCaption& caption, const P
     if (row + 1 < kHostRows) out += '\n';
   }
   out += "</pre>\n<figcaption>\n<p>";
-  AppendEscapedGlyphs(caption.title, out);
+  AppendCaptionTitle(caption, out);
   out += "</p>\n";
   if (!caption.off_screen.empty()) {
     out += "<ul>\n";

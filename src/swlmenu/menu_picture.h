@@ -15,7 +15,8 @@
 
 // What a picture says besides its screen.
 struct MenuCaption {
-  std::string title;  // Code page 437 bytes, one line.
+  std::string_view menu_name;  // As the file system has it.
+  std::string title;           // What follows the name: code page 437 bytes, one line.
   // The options not wholly on the screen, a line each (DescribeOffScreen).
   std::span<const OffScreenOption> off_screen;
 };
@@ -32,6 +33,12 @@ inline constexpr int kBaseline = 12;
 
 void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const PictureSink& sink);
 void WriteMenuHtml(const MenuScreen& screen, const MenuCaption& caption, const PictureSink& sink);
+
+// Appends the caption's first line, the menu's name, ": " and its title,
+// escaped. The name is its own characters where it is UTF-8 without a
+// control character, else each byte its code page 437 glyph, so any name
+// makes a well-formed picture.
+void AppendCaptionTitle(const MenuCaption& caption, std::string& out);
 
 // Hands `out` to `sink` and empties it once it holds a piece's worth.
 void SendWhenFull(std::string& out, const PictureSink& sink);

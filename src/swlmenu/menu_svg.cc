@@ -45,11 +45,9 @@ void AppendGlyphs(const MenuScreen& screen, int row, int first, int end, uint8_t
   out += "</text>\n";
 }
 
-void AppendCaptionLine(int line, std::string_view bytes, std::string& out) {
+void BeginCaptionLine(int line, std::string& out) {
   out += "<text class=\"caption\" x=\"0\" y=\"" +
          Number(kCaptionTop + line * kCellHeight + kBaseline) + "\">";
-  AppendEscapedGlyphs(bytes, out);
-  out += "</text>\n";
 }
 
 }  // namespace
@@ -64,7 +62,7 @@ void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const Pi
       Number(height) +
       "\" font-family=\"'DejaVu Sans Mono', 'Liberation Mono', monospace\" font-size=\"15\">\n"
       "<title>";
-  AppendEscapedGlyphs(caption.title, out);
+  AppendCaptionTitle(caption, out);
   out +=
       "</title>\n"
       "<style>text { white-space: pre; }"
@@ -83,9 +81,13 @@ void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const Pi
       AppendGlyphs(screen, row, first, end, attribute, out);
     });
   }
-  AppendCaptionLine(0, caption.title, out);
+  BeginCaptionLine(0, out);
+  AppendCaptionTitle(caption, out);
+  out += "</text>\n";
   for (size_t line = 0; line < caption.off_screen.size(); ++line) {
-    AppendCaptionLine(static_cast<int>(line) + 1, DescribeOffScreen(caption.off_screen[line]), out);
+    BeginCaptionLine(static_cast<int>(line) + 1, out);
+    AppendEscapedGlyphs(DescribeOffScreen(caption.off_screen[line]), out);
+    out += "</text>\n";
     SendWhenFull(out, sink);
   }
   out += "</svg>\n";

@@ -16,13 +16,12 @@
 
 namespace {
 
-// The picture's title: the menu's name and its active option.
-std::string Title(std::string_view menu_name, const MenuLayout& layout, int32_t active,
+// What the picture's title says after the menu's name: its active option.
+std::string Title(const MenuLayout& layout, int32_t active,
                   const std::optional<MenuOption>& active_option) {
-  std::string title = std::string(menu_name) + ": ";
-  if (!active_option) return title + "no option";
-  title += "option #" + std::to_string(active) + " of " + std::to_string(layout.options) +
-           " active, key \"";
+  if (!active_option) return "no option";
+  std::string title = "option #" + std::to_string(active) + " of " +
+                      std::to_string(layout.options) + " active, key \"";
   for (const uint8_t character : active_option->CmdKey.Value()) {
     title += static_cast<char>(character);
   }
@@ -61,7 +60,7 @@ void PreviewMenu(std::span<const char* const> arguments) {
     PreviewOnConsole(layout, options, request.active);
     return;
   }
-  const MenuCaption caption{Title(request.menu_name, layout, request.active, active_option),
+  const MenuCaption caption{request.menu_name, Title(layout, request.active, active_option),
                             layout.off_screen};
   const MenuScreen screen = active_option ? WithActive(layout, *active_option) : layout.screen;
   const PictureSink to_standard_output = [](std::string_view piece) {

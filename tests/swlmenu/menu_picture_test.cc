@@ -197,7 +197,8 @@ OffScreenOption OffScreen(int32_t number, int16_t x, std::string_view key) {
 }
 
 const OffScreenOption kOffScreen[] = {OffScreen(7, 90, "<&")};
-const MenuCaption kCaption{"MENU.SWL: option #0 of 6 active", kOffScreen};
+const MenuCaption kCaption{"MENU.SWL", "option #0 of 6 active", kOffScreen};
+const std::string kTitle = "MENU.SWL: option #0 of 6 active";
 const std::string kOffScreenLine = "Option #7, key \"<&\", at X 90, Y 3: outside the screen";
 
 // The picture as one text, from its pieces; how many pieces in `pieces`.
@@ -238,8 +239,8 @@ TEST(MenuPicture, SvgShowsEveryCellAtItsPlaceInItsColours) {
   std::vector<std::string> caption;
   const PictureGrid grid = SvgGrid(document.doc.get(), caption);
   EXPECT_EQ(Differences(grid, screen), "");
-  EXPECT_EQ(caption, std::vector<std::string>({kCaption.title, kOffScreenLine}));
-  EXPECT_EQ(Content(Elements(document.doc.get(), "title").at(0)), kCaption.title);
+  EXPECT_EQ(caption, std::vector<std::string>({kTitle, kOffScreenLine}));
+  EXPECT_EQ(Content(Elements(document.doc.get(), "title").at(0)), kTitle);
 
   // The one text that blinks is the one with the blink bit.
   for (xmlNode* text : Elements(document.doc.get(), "text")) {
@@ -261,7 +262,7 @@ TEST(MenuPicture, HtmlShowsEveryCellAtItsPlaceInItsColours) {
   std::vector<std::string> caption;
   const PictureGrid grid = HtmlGrid(document.doc.get(), caption);
   EXPECT_EQ(Differences(grid, screen), "");
-  EXPECT_EQ(caption, std::vector<std::string>({kCaption.title, kOffScreenLine}));
+  EXPECT_EQ(caption, std::vector<std::string>({kTitle, kOffScreenLine}));
   const std::vector<xmlNode*> blinking = [&] {
     std::vector<xmlNode*> spans;
     for (xmlNode* span : Elements(document.doc.get(), "span")) {
@@ -277,7 +278,7 @@ TEST(MenuPicture, APictureOfABlankScreenIsAllBlack) {
   const MenuScreen screen;
   for (const bool svg : {true, false}) {
     SCOPED_TRACE(svg ? "svg" : "html");
-    Document document{{Parse(svg, Picture(svg, screen, {"EMPTY.SWL: no option", {}})), xmlFreeDoc}};
+    Document document{{Parse(svg, Picture(svg, screen, {"EMPTY.SWL", "no option", {}})), xmlFreeDoc}};
     ASSERT_NE(document.doc, nullptr);
     std::vector<std::string> caption;
     const PictureGrid grid =
@@ -287,11 +288,37 @@ TEST(MenuPicture, APictureOfABlankScreenIsAllBlack) {
   }
 }
 
+// The menu's name in the title as its own characters where it is UTF-8 text,
+// else as code page 437 glyphs, so that any name makes a picture that parses.
+TEST(MenuPicture, TheTitleNamesTheMenuInWhateverBytesItsNameHas) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } kCases[] = {
+      {"MEN\u00DC.SWL", "MEN\u00DC.SWL"},
+      {"a&b<c>\".SWL", "a&b<c>\".SWL"},
+      {"MEN\xDC.SWL", "MEN\u2584.SWL"},          // Not UTF-8: 0xDC is a half block.
+      {"A\x01\x7F.SWL", "A\u263A\u2302.SWL"},   // Controls.
+      {"\xC2\x85.SWL", "\u252C\u00E0.SWL"},     // U+0085, a control in UTF-8.
+      {"\xE2\x82.SWL", "\u0393\u00E9.SWL"},     // A character cut short.
+  };
+  const MenuScreen screen;
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.shown);
+    for (const bool svg : {true, false}) {
+      Document document{{Parse(svg, Picture(svg, screen, {test.name, "no option", {}})),
+                         xmlFreeDoc}};
+      ASSERT_NE(document.doc, nullptr);
+      EXPECT_EQ(Content(Elements(document.doc.get(), "title").at(0)), test.shown + ": no option");
+    }
+  }
+}
+
 // A caption of thousands of lines comes in several pieces, every line once
 // and in order.
 TEST(MenuPicture, ALongCaptionComesInPiecesEveryLineInOrder) {
   std::vector<OffScreenOption> off_screen;
-  std::vector<std::string> expected = {"MANY.SWL"};
+  std::vector<std::string> expected = {"MANY.SWL: "};
   for (int32_t number = 0; number < 5000; ++number) {
     off_screen.push_back(OffScreen(number, static_cast<int16_t>(100 + number), "K"));
     expected.push_back(DescribeOffScreen(off_screen.back()));
@@ -300,7 +327,7 @@ TEST(MenuPicture, ALongCaptionComesInPiecesEveryLineInOrder) {
   for (const bool svg : {true, false}) {
     SCOPED_TRACE(svg ? "svg" : "html");
     int pieces = 0;
-    const std::string picture = Picture(svg, screen, {"MANY.SWL", off_screen}, &pieces);
+    const std::string picture = Picture(svg, screen, {"MANY.SWL", "", off_screen}, &pieces);
     EXPECT_GT(pieces, 3);
     Document document{{Parse(svg, picture), xmlFreeDoc}};
     ASSERT_NE(document.doc, nullptr);
