@@ -13,7 +13,8 @@
 // Shows `layout`, laid out from `options`, with option `active` active, in
 // the terminal's top left 80 x 25 cells; on the row under them a status line
 // names the active option (its number, command key and place), and the rows
-// after it list the options not wholly on the screen, as many as fit. A
+// after it list the options not wholly on the screen, as many as fit (where
+// not all do, the last of those rows tells how many more there are). A
 // terminal of fewer than 26 rows has the status line on its last row. "]",
 // Right and Down make the next option active, "[", Left and Up the one
 // before, each round at the end; "Q" or Esc leaves with the screen cleared

@@ -40,11 +40,12 @@ std::vector<FixtureRecord> Menu() {
 class SwlmenuPreview : public SwlmenuTest {
  protected:
   // Starts `swlmenu preview ARGUMENTS` with its standard output on the
-  // terminal too, on an 80 x 30 terminal, and waits for its status line.
-  std::unique_ptr<PtySession> StartPreview(std::vector<std::string> arguments) {
+  // terminal too, on a terminal of 80 columns and `rows` rows, and waits for
+  // its status line.
+  std::unique_ptr<PtySession> StartPreview(std::vector<std::string> arguments, int rows = 30) {
     arguments.insert(arguments.begin(), {SWLMENU_BINARY_PATH, "preview"});
     PtyOptions options;
-    options.rows = 30;
+    options.rows = rows;
     options.wrapper = {FindProgram("sh"), "-c", "exec \"$0\" \"$@\" > /dev/tty"};
     auto session = StartProgram(arguments, options);
     EXPECT_TRUE(session->WaitForText("Option #"));
@@ -149,6 +150,30 @@ TEST_F(SwlmenuPreview, QOrEscLeavesWithTheTerminalHandedBackAndTheFileAsItWas) {
     EXPECT_EQ(session->Stderr(), "");
     EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), bytes);
   }
+}
+
+// The list under the status line takes the rows the terminal has; the last
+// of them tells how many more there are. A terminal of 25 rows has the
+// status line on its last, over the menu's bottom row.
+TEST_F(SwlmenuPreview, ListsAsManyOffTheScreenAsTheRowsHoldAndCountsTheRest) {
+  std::vector<FixtureRecord> records = {Record(0, 24, "Bottom row", 0x0E, 0x0E, "B")};
+  for (int16_t n = 1; n <= 10; ++n) records.push_back(Record(n, -n, "Above", 7, 7, "A"));
+  WriteMenuFile(PathOf("MENU.SWL"), records);
+  {
+    auto session = StartPreview({"MENU.SWL"});
+    ASSERT_TRUE(session->WaitForText("... and 7 more: swlmenu preview --svg lists them all"));
+    EXPECT_EQ(session->RowText(26), "Option #1, key \"A\", at X 1, Y -1: outside the screen");
+    EXPECT_EQ(session->RowText(28), "Option #3, key \"A\", at X 3, Y -3: outside the screen");
+    EXPECT_EQ(session->RowText(29), "... and 7 more: swlmenu preview --svg lists them all");
+    session->Send("Q");
+    EXPECT_EQ(session->WaitForExit(), Exited(0));
+  }
+  auto session = StartPreview({"MENU.SWL"}, 25);
+  ASSERT_TRUE(session->WaitForText("Option #0 of 11, key \"B\", at X 0, Y 24   ] [ move, Q leaves"));
+  EXPECT_EQ(session->FindRow("Option #0 of 11"), 24);
+  EXPECT_EQ(session->FindRow("Bottom row"), -1);
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
 }
 
 // The console's other ways out hand the terminal back as well.
