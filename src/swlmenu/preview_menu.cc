@@ -36,6 +36,10 @@ void PreviewMenu(std::span<const char* const> arguments) {
   CheckFailure("");
   const bool on_terminal =
       request.output == PreviewOutput::kByStandardOutput && isatty(STDOUT_FILENO) == 1;
+  if (!on_terminal) {
+    RequireStandardOutput();
+    CheckFailure(kStandardOutputName);
+  }
   RecordFile file;
   OpenMenuToRead(file, request.menu_name);
   MenuLayout layout(request.origin);
