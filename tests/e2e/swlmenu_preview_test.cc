@@ -48,7 +48,7 @@ class SwlmenuPreview : public SwlmenuTest {
     options.rows = rows;
     options.wrapper = {FindProgram("sh"), "-c", "exec \"$0\" \"$@\" > /dev/tty"};
     auto session = StartProgram(arguments, options);
-    EXPECT_TRUE(session->WaitForText("Option #"));
+    EXPECT_TRUE(session->WaitForText("Q leaves"));
     return session;
   }
 };
@@ -254,6 +254,21 @@ TEST_F(SwlmenuPreview, WritesAPictureWhereStandardOutputIsNoTerminal) {
     }
   }
   EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), bytes);
+}
+
+// A file of no whole record shows the blank screen and says so.
+TEST_F(SwlmenuPreview, ShowsAMenuOfNoOptionAsABlankScreen) {
+  WriteFileBytes(PathOf("EMPTY.SWL"), "part of a record");
+  const ProgramRun run = Swlmenu({"preview", "EMPTY.SWL"});
+  EXPECT_EQ(run.status, Exited(0)) << run.error;
+  EXPECT_NE(run.out.find("<title>EMPTY.SWL: no option</title>"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("<text x="), std::string::npos) << run.out;
+  auto session = StartPreview({"EMPTY.SWL"});
+  EXPECT_TRUE(session->WaitForText("No option in this menu.   Q leaves"));
+  for (int row = 0; row < kStatusRow; ++row) EXPECT_EQ(session->RowText(row), "") << row;
+  session->Send("]");
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
 }
 
 TEST_F(SwlmenuPreview, RefusesAnActiveOptionTheMenuHasNot) {
