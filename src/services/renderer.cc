@@ -655,7 +655,8 @@ void Renderer::SetBackground(int background, TerminalState& state, std::string& 
   if (PenBackgroundIs(state, background)) {
     return;
   }
-  AppendAttributes(out, since, *Expanded(capabilities_.set_background, kTerminalColors[background]));
+  AppendAttributes(out, since,
+                   *Expanded(capabilities_.set_background, kTerminalColors[background]));
   state.background = background;
 }
 

@@ -38,7 +38,9 @@ void MenuScreen::Draw(const MenuOption& option, uint8_t attribute) {
   int column = place.column;
   for (const uint8_t character : option.OptionText.Value()) {
     if (column >= kHostColumns) return;
-    if (column >= 0) cells_[static_cast<size_t>(place.row) * kHostColumns + column] = {character, attribute};
+    if (column >= 0) {
+      cells_[static_cast<size_t>(place.row) * kHostColumns + column] = {character, attribute};
+    }
     ++column;
   }
 }

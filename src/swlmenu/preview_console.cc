@@ -12,6 +12,21 @@ constexpr uint8_t kEscape = 0x1B;
 // The status line stands apart from any menu: black on light grey.
 constexpr uint8_t kStatusAttribute = 0x70;
 
+// The arrow keys, by their scan codes: the next option or the one before.
+struct ArrowStep {
+  PcKey key;
+  int step;
+};
+constexpr ArrowStep kArrowSteps[] = {
+    {PcKey::kRight, 1}, {PcKey::kDown, 1}, {PcKey::kLeft, -1}, {PcKey::kUp, -1}};
+
+int StepOfScanCode(uint8_t scan_code) {
+  for (const ArrowStep& arrow : kArrowSteps) {
+    if (ScanCodesOf(arrow.key).plain == scan_code) return arrow.step;
+  }
+  return 0;
+}
+
 void Put(int column, int row, std::string_view bytes) {
   PutText(column, row, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
@@ -73,9 +88,7 @@ void PreviewOnConsole(const MenuLayout& layout, std::span<const MenuOption> opti
     uint8_t key = ToUpper(ReadKeystroke());
     int step = 0;
     if (key == 0) {
-      key = ReadKeystroke();
-      if (key == ScanCodesOf(PcKey::kRight).plain || key == ScanCodesOf(PcKey::kDown).plain) step = 1;
-      if (key == ScanCodesOf(PcKey::kLeft).plain || key == ScanCodesOf(PcKey::kUp).plain) step = -1;
+      step = StepOfScanCode(ReadKeystroke());
     } else if (key == 'Q' || key == kEscape) {
       break;
     } else if (key == ']') {

@@ -90,7 +90,8 @@ TEST_F(SwlmenuPreview, DrawsEachOptionAtItsPlaceInItsColoursAndListsTheOneOffThe
   EXPECT_TRUE(TextAt(*session, 30, 12, "\u2554\u2550\u2557 Logoff", 12, 0));
   EXPECT_TRUE(session->WaitForText("Option #3, key \"H\", at X 3, Y 40: outside the screen"));
   EXPECT_EQ(session->FindRow("Option #3, key"), kStatusRow + 1);
-  EXPECT_EQ(session->RowText(kStatusRow), "Option #0 of 4, key \"M\", at X 10, Y 5   ] [ move, Q leaves");
+  EXPECT_EQ(session->RowText(kStatusRow),
+            "Option #0 of 4, key \"M\", at X 10, Y 5   ] [ move, Q leaves");
   EXPECT_EQ(session->BackgroundAt(79, kStatusRow), 7);
   // Nothing of the menu beyond its texts: the rest of its rows are black blanks.
   for (const int row : {0, 4, 7, 24}) EXPECT_EQ(session->RowText(row), "") << row;
@@ -169,7 +170,8 @@ TEST_F(SwlmenuPreview, ListsAsManyOffTheScreenAsTheRowsHoldAndCountsTheRest) {
     EXPECT_EQ(session->WaitForExit(), Exited(0));
   }
   auto session = StartPreview({"MENU.SWL"}, 25);
-  ASSERT_TRUE(session->WaitForText("Option #0 of 11, key \"B\", at X 0, Y 24   ] [ move, Q leaves"));
+  ASSERT_TRUE(
+      session->WaitForText("Option #0 of 11, key \"B\", at X 0, Y 24   ] [ move, Q leaves"));
   EXPECT_EQ(session->FindRow("Option #0 of 11"), 24);
   EXPECT_EQ(session->FindRow("Bottom row"), -1);
   session->Send("Q");

@@ -220,10 +220,11 @@ std::string Picture(bool svg, const MenuScreen& screen, const MenuCaption& capti
 }
 
 xmlDoc* Parse(bool svg, const std::string& picture) {
-  return svg ? xmlReadMemory(picture.data(), static_cast<int>(picture.size()), "menu.svg",
-                             "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
-             : htmlReadMemory(picture.data(), static_cast<int>(picture.size()), "menu.html",
-                              "UTF-8", HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  const int size = static_cast<int>(picture.size());
+  return svg ? xmlReadMemory(picture.data(), size, "menu.svg", "UTF-8",
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
+             : htmlReadMemory(picture.data(), size, "menu.html", "UTF-8",
+                              HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
 }
 
 TEST(MenuPicture, SvgShowsEveryCellAtItsPlaceInItsColours) {
@@ -278,7 +279,8 @@ TEST(MenuPicture, APictureOfABlankScreenIsAllBlack) {
   const MenuScreen screen;
   for (const bool svg : {true, false}) {
     SCOPED_TRACE(svg ? "svg" : "html");
-    Document document{{Parse(svg, Picture(svg, screen, {"EMPTY.SWL", "no option", {}})), xmlFreeDoc}};
+    const std::string picture = Picture(svg, screen, {"EMPTY.SWL", "no option", {}});
+    Document document{{Parse(svg, picture), xmlFreeDoc}};
     ASSERT_NE(document.doc, nullptr);
     std::vector<std::string> caption;
     const PictureGrid grid =
