@@ -45,10 +45,20 @@ void MenuScreen::Draw(const MenuOption& option, uint8_t attribute) {
   }
 }
 
+std::string KeyAndPlace(const BoundedString<2>& key, int16_t x, int16_t y) {
+  std::string text = "key \"";
+  for (const uint8_t character : key.Value()) text += static_cast<char>(character);
+  return text + "\", at X " + std::to_string(x) + ", Y " + std::to_string(y);
+}
+
+std::string DescribeActive(int32_t number, int32_t count, const MenuOption& option) {
+  return "#" + std::to_string(number) + " of " + std::to_string(count) + ", " +
+         KeyAndPlace(option.CmdKey, option.X, option.Y);
+}
+
 std::string DescribeOffScreen(const OffScreenOption& off_screen) {
-  std::string line = "Option #" + std::to_string(off_screen.number) + ", key \"";
-  for (const uint8_t character : off_screen.key.Value()) line += static_cast<char>(character);
-  line += "\", at X " + std::to_string(off_screen.x) + ", Y " + std::to_string(off_screen.y) + ": ";
+  const std::string line = "Option #" + std::to_string(off_screen.number) + ", " +
+                           KeyAndPlace(off_screen.key, off_screen.x, off_screen.y) + ": ";
   const Coverage& coverage = off_screen.coverage;
   if (coverage.on_screen == 0) return line + "outside the screen";
   return line + std::to_string(coverage.on_screen) + " of " +

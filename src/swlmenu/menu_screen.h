@@ -66,6 +66,14 @@ struct OffScreenOption {
   Coverage coverage;
 };
 
+// An option's command key and place as the preview names them, in code
+// page 437 bytes: `key "G", at X 78, Y 3`.
+std::string KeyAndPlace(const BoundedString<2>& key, int16_t x, int16_t y);
+
+// The active option `number` of `count`, as the preview names it:
+// `#3 of 12, key "G", at X 10, Y 5`.
+std::string DescribeActive(int32_t number, int32_t count, const MenuOption& option);
+
 // One line, in code page 437 bytes, for an option not wholly on the screen:
 // `Option #7, key "G", at X 78, Y 3: 2 of 6 characters on the screen`, or
 // `...: outside the screen` where none of it is.

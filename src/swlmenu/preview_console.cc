@@ -33,13 +33,8 @@ void Put(int column, int row, std::string_view bytes) {
 
 std::string StatusLine(std::span<const MenuOption> options, int32_t active) {
   if (options.empty()) return "No option in this menu.   Q leaves";
-  const MenuOption& option = options[active];
-  std::string line = "Option #" + std::to_string(active) + " of " +
-                     std::to_string(options.size()) + ", key \"";
-  for (const uint8_t character : option.CmdKey.Value()) line += static_cast<char>(character);
-  line += "\", at X " + std::to_string(option.X) + ", Y " + std::to_string(option.Y) +
-          "   ] [ move, Q leaves";
-  return line;
+  return "Option " + DescribeActive(active, static_cast<int32_t>(options.size()), options[active]) +
+         "   ] [ move, Q leaves";
 }
 
 void Paint(const MenuLayout& layout, std::span<const MenuOption> options, int32_t active) {

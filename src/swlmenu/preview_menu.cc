@@ -20,13 +20,7 @@ namespace {
 std::string Title(const MenuLayout& layout, int32_t active,
                   const std::optional<MenuOption>& active_option) {
   if (!active_option) return "no option";
-  std::string title = "option #" + std::to_string(active) + " of " +
-                      std::to_string(layout.options) + " active, key \"";
-  for (const uint8_t character : active_option->CmdKey.Value()) {
-    title += static_cast<char>(character);
-  }
-  return title + "\", at X " + std::to_string(active_option->X) + ", Y " +
-         std::to_string(active_option->Y);
+  return "active option " + DescribeActive(active, layout.options, *active_option);
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(SwlmenuPreview, WritesAPictureWhereStandardOutputIsNoTerminal) {
       {{"preview", "--active", "1", "--svg", "MENU.SWL"},
        {"<text x=\"90\" y=\"92\" fill=\"#55FFFF\"",
         "<rect x=\"90\" y=\"96\" width=\"63\" height=\"16\" fill=\"#AA0000\"/>",
-        "MENU.SWL: option #1 of 4 active"}},
+        "<title>MENU.SWL: active option #1 of 4, key &quot;F&quot;, at X 10, Y 6</title>"}},
       {{"preview", "--html", "MENU.SWL"},
        {"<!DOCTYPE html>\n", "<span style=\"color:#000000;background:#AAAAAA\">[M]essages</span>",
         "<li>Option #3, key &quot;H&quot;, at X 3, Y 40: outside the screen</li>"}},

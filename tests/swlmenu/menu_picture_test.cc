@@ -197,8 +197,8 @@ OffScreenOption OffScreen(int32_t number, int16_t x, std::string_view key) {
 }
 
 const OffScreenOption kOffScreen[] = {OffScreen(7, 90, "<&")};
-const MenuCaption kCaption{"MENU.SWL", "option #0 of 6 active", kOffScreen};
-const std::string kTitle = "MENU.SWL: option #0 of 6 active";
+const MenuCaption kCaption{"MENU.SWL", "active option #0 of 6", kOffScreen};
+const std::string kTitle = "MENU.SWL: active option #0 of 6";
 const std::string kOffScreenLine = "Option #7, key \"<&\", at X 90, Y 3: outside the screen";
 
 // The picture as one text, from its pieces; how many pieces in `pieces`.
