@@ -188,6 +188,8 @@ void ClearScreen() {
 
 void SetTextColor(int color) { State().screen.SetForeground(color); }
 
+void SetTextAttribute(uint8_t attribute) { State().screen.SetAttribute(attribute); }
+
 void WriteText(std::string_view text) {
   WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
@@ -206,6 +208,23 @@ void EndLine() {
   LookForBreak();
   State().screen.EndLine();
 }
+
+void PutText(int column, int row, std::span<const uint8_t> text) {
+  LookForBreak();
+  ScreenModel& screen = State().screen;
+  if (row < 0 || row >= screen.Rows()) return;
+  for (const uint8_t character : text) {
+    if (column >= screen.Columns()) return;
+    if (column >= 0) screen.Put(column, row, character);
+    ++column;
+  }
+}
+
+void MoveCursor(int column, int row) { State().screen.MoveCursor(column, row); }
+
+int ConsoleColumns() { return State().screen.Columns(); }
+
+int ConsoleRows() { return State().screen.Rows(); }
 
 int ReadLineText(std::span<uint8_t> out) {
   Console& console = State();
