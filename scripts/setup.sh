@@ -12,10 +12,12 @@ editor_packages="cmake g++ make pkg-config libncurses-dev"
 # swlmenu reads and writes menu text with nlohmann's JSON library.
 program_packages="$editor_packages nlohmann-json3-dev"
 # GoogleTest, libvterm to read the screen back in end-to-end tests, Google
-# Benchmark, strace for fault injection, bindfs for a FUSE file system that
-# cannot make files without a name, clang for fuzzing, lintian for the check
-# of the Debian package.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace bindfs clang libclang-rt-14-dev lintian"
+# Benchmark, strace for fault injection, clang for fuzzing, lintian for the
+# check of the Debian package, dosfstools and fusefat for a FAT file system
+# (no owners, no access rights) served through FUSE, libxml2 to parse the
+# preview's pictures, bindfs for a FUSE file system that cannot make files
+# without a name.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian dosfstools fusefat libxml2-dev bindfs"
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;

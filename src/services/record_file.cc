@@ -44,9 +44,9 @@ void ReleaseClaim(RecordFile& file) {
   if (file.claim >= 0) CloseDescriptor(file.claim);
 }
 
-// Opens the bound name for reading and writing at position 0, at the name's
-// place.
-void OpenBoundName(RecordFile& file, int record_size) {
+// Opens the bound name with `flags` (O_RDONLY or O_RDWR) at position 0, at
+// the name's place.
+void OpenBoundName(RecordFile& file, int record_size, int flags) {
   if (!file.bound) {
     SetIoError(kIoNeverBound);
     return;
@@ -73,7 +73,7 @@ void OpenBoundName(RecordFile& file, int record_size) {
   // either way); O_NOCTTY keeps the controlling terminal as it is. The
   // directory is held, so a missing file is the file itself.
   int descriptor = OpenAtRetried(file.place.directory, file.place.entry,
-                                 O_RDWR | O_NONBLOCK | O_NOCTTY);
+                                 flags | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) {
     FailWithErrno(errno);
     return;
@@ -112,7 +112,11 @@ void AssignFileName(RecordFile& file, std::string_view name) {
 }
 
 void OpenRecordFile(RecordFile& file, int record_size) {
-  OpenBoundName(file, record_size);
+  OpenBoundName(file, record_size, O_RDWR);
+}
+
+void OpenRecordFileToRead(RecordFile& file, int record_size) {
+  OpenBoundName(file, record_size, O_RDONLY);
 }
 
 void ClaimRecordFile(RecordFile& file) {

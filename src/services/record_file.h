@@ -47,6 +47,11 @@ void AssignFileName(RecordFile& file, std::string_view name);
 // Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
 void OpenRecordFile(RecordFile& file, int record_size);
 
+// As OpenRecordFile, but for reading alone: a file the process may read but
+// not write opens as well, and no write can reach it. WriteRecord on it
+// fails. Codes 2, 3, 4, 5, 102; 150 and up.
+void OpenRecordFileToRead(RecordFile& file, int record_size);
+
 // Claims the open file for this process until it ends or the name is bound
 // anew: a kernel lock that the system drops however the process ends, so
 // the claim ends with the process. It holds under every name of the file and

@@ -1,17 +1,22 @@
 // Brings a terminal up to date with the screen model: it remembers what the
 // terminal shows and sends only the cells that changed, as one string for one
 // write(), an empty one when nothing changed. It looks only at the rows in use on
-// either side. On a terminal with colours every cell it writes or clears
-// shows on black, as on the PC screen, whatever the terminal's own
-// background; without colours it leaves the terminal's own.
+// either side. On a terminal with colours every cell shows on its PC
+// background (bits 4-6 of its attribute; black for all the editor writes),
+// and every cell it clears on black, as on the PC screen, whatever the
+// terminal's own background; without colours it leaves the terminal's own.
+// Blink (bit 7) is not shown.
 //
 // Bytes count on slow lines, so each update is planned by a cost model over
 // the terminal's capabilities: the changed cells are painted in reading
 // order, and each way from one to the next is priced in bytes and the
 // cheapest taken: a cursor address, home, a row or column address, a
 // carriage return, line feeds (which only move down: output processing is
-// off), one-step or counted moves, tabs, backspaces, or writing again the
-// cells between when they already show what writing them would. Blanks to a
+// off), one-step or counted moves, backspaces, or writing again the cells
+// between when they already show what writing them would. Never a tab: the
+// tab stops are the user's (tabs -4 in a shell's start-up, or none at all),
+// and no terminal tells where they are. Every relative move starts from a
+// place the renderer itself put the cursor in. Blanks to a
 // line's end (el) and a stretch of blanks inside it (ech) are erased where
 // that is cheaper than writing them and an erase shows black; the attributes
 // of one pen change go as one sequence. Of the terminal as it stands,
@@ -19,11 +24,12 @@
 // with the fewest bytes to paint. The place after the last column is taken
 // as unknown, so late wrapping needs no care.
 //
-// The cursor is hidden only where it would be seen travelling: in an update
-// at least ten times as long as hiding and showing it (180 bytes on xterm),
-// which takes long enough on a slow line to be watched and costs at most a
-// tenth more. A shorter update, a step between options or an echoed key,
-// keeps the cursor showing: a third of its bytes would go on hiding it.
+// The cursor is hidden only where it would be seen travelling longest: in an
+// update at least twenty times as long as hiding and showing it (360 bytes
+// on xterm, more than a whole command screen), which costs at most a
+// twentieth more. A shorter update, a command screen, a step between options
+// or an echoed key, keeps the cursor showing: on a command screen a twentieth
+// of its bytes, on a step a third, would go on hiding it.
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
@@ -53,6 +59,13 @@ class Renderer {
   // what hiding and showing the cursor costs.
   size_t FewestBytes(const ScreenModel& screen) const;
 
+  // Sent after the last Render of `screen` as the terminal is left: the row
+  // above the cursor, the last line written (the closing line, "^C"), from
+  // after its last glyph to its end in the terminal's own background, not
+  // the black the renderer painted there; the pen reset on the way, the
+  // cursor back where it was. Empty where no blank was painted black.
+  std::string LastLineTail(const ScreenModel& screen);
+
   // The terminal's content is unknown (start, resize, resume): the next
   // Render repaints everything.
   void Invalidate();
@@ -72,7 +85,7 @@ class Renderer {
     int row = -1;
     int color = -1;  // PC colour glyphs show in; -1 after sgr0.
     bool bold = false;
-    bool black = false;  // Later output shows on black; false after sgr0.
+    int background = -1;  // PC background (0-7) later output shows on; -1 after sgr0.
   };
   // The cells to paint: the model against the front buffer, whose rows are
   // taken `shift` rows further up (a scroll being priced), rows past its end
@@ -181,19 +194,28 @@ class Renderer {
   std::optional<std::string> Expanded(const std::string& capability, int first,
                                       int second = 0) const;
 
-  // Makes the pen write `wanted` as it looks: its colour on black, or for a
-  // blank just black.
+  // Makes the pen write `wanted` as it looks: its colour on its background,
+  // or for a blank just its background.
   void SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const;
-  // Makes later glyphs show in PC colour `color` (0-15), on black.
-  void SetPen(int color, TerminalState& state, std::string& out) const;
-  // Makes later output, blanks included, show on black where the terminal
-  // has colours. Attributes sent since `since` in `out` are of the same pen
-  // change, and go as one sequence with these.
-  void SetBlackBackground(TerminalState& state, std::string& out, size_t since) const;
+  // Makes later glyphs show in PC colour `color` (0-15) on PC background
+  // `background` (0-7).
+  void SetPen(int color, int background, TerminalState& state, std::string& out) const;
+  // Makes later output, blanks included, show on PC background `background`
+  // (0-7) where the terminal has colours. Attributes sent since `since` in
+  // `out` are of the same pen change, and go as one sequence with these.
+  void SetBackground(int background, TerminalState& state, std::string& out, size_t since) const;
   void ResetPen(TerminalState& state, std::string& out, size_t since) const;
   // Whether two cells look the same on the terminal: blanks do when both
   // show the same background.
   bool LooksSame(const Cell& shown, const Cell& wanted) const;
+  // The background `cell` shows on this terminal: its own where the
+  // terminal paints backgrounds, else black.
+  int BackgroundOf(const Cell& cell) const;
+  // A blank on black: what an erase gives, so one may stand for it.
+  bool BlankOnBlack(const Cell& cell) const;
+  // Whether later output shows on `background`, or the terminal paints no
+  // backgrounds at all.
+  bool PenBackgroundIs(const TerminalState& state, int background) const;
   // What the terminal shows where `target` wants (column, row).
   const Cell& Shown(const Target& target, int column, int row) const;
   bool Changed(const Target& target, int column, int row) const;

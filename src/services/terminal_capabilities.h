@@ -38,17 +38,20 @@ struct TerminalCapabilities {
   std::string parm_up;            // cuu: count.
   std::string parm_right;         // cuf: count.
   std::string parm_left;          // cub: count.
-  std::string tab;                // ht: to the next tab stop.
-  // it: the terminal starts with a tab stop every this many columns; 0 where
-  // it does not say, and then tabs are not used.
-  int tab_width = 0;
   std::string erase_chars;        // ech: count cells blanked, cursor stays.
   std::string clear_to_line_end;  // el: from the cursor to the line's end.
+  // ed: from the cursor to the screen's end.
+  std::string clear_to_screen_end;
   int color_count = 8;              // colors.
   // bce: clearing and scrolling fill with the current background colour;
   // without it they leave the terminal's own background.
   bool background_color_erase = false;
   bool utf8 = true;               // The locale's codeset is UTF-8.
+  // Bracketed paste on and off: the entry's BE and BD, else, for a terminal
+  // of ANSI strings, the private mode 2004, which a terminal without
+  // bracketed paste ignores; empty for other terminals.
+  std::string paste_mode_on;
+  std::string paste_mode_off;
   // Key strings the terminal declares (kf1, khome, ...), for the key
   // decoder's fallback.
   std::vector<std::pair<std::string, Key>> key_sequences;
@@ -66,9 +69,16 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8);
 // the moves and erases. Empty stays empty.
 std::string ExpandCapability(const std::string& capability, int first, int second = 0);
 
-// The bytes that give the terminal its own attributes back and show the
-// cursor where it stands: the last bytes of every way out, the crash
-// handler's too.
+// The bytes that set the modes the editor runs the terminal in: bracketed
+// paste, so that a paste comes as text and not as keys. Sent before the
+// first screen, and again on every return from a stop.
+std::string StartBytes(const TerminalCapabilities& capabilities);
+
+// The bytes that give the terminal its own attributes and modes back, leave
+// the rest of the cursor's row and every row below it in the terminal's own
+// background (they were painted black, and a light terminal would keep them
+// so), and show the cursor where it stands: the last bytes of every way out,
+// the crash handler's too. What stands above the cursor stays as shown.
 std::string ResetBytes(const TerminalCapabilities& capabilities);
 
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

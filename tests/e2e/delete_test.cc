@@ -1,6 +1,8 @@
 // "D" end to end: what the operator sees, what the menu file holds byte for
 // byte afterwards, and what a stop at any point of a deletion leaves behind.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "call_trace.h"
 #include "end_to_end_test.h"
+#include "support/file_attributes.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "support/scoped_bindfs.h"
@@ -93,6 +96,22 @@ TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
     EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
     EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   }
+}
+
+// A key string of the terminal's own entry is that key: vt100's F10 is ESC O
+// x, which the standard forms read as the keypad's "8", and F10 deletes.
+TEST_F(DeleteTest, TheTerminalsOwnF10Deletes) {
+  std::vector<FixtureRecord> records = DistinctRecords(3);
+  WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
+  PtyOptions options;
+  options.term = "vt100";
+  auto session = OpenEditor("NAME", options);
+  StepTo(*session, records, 1);
+  session->Send("\x1bOx");
+  records = Without(records, 1);
+  EXPECT_TRUE(WaitForOption(*session, 0, records[0])) << session->ScreenText();
+  Quit(*session);
+  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
 }
 
 // "temp." is just another file of the operator's: a delete never opens,
@@ -222,11 +241,20 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
   }
 }
 
-enum class Layout { kSameDirectory, kOtherFileSystem, kNoUnnamedFiles };
+enum class Layout {
+  kSameDirectory,
+  kOtherFileSystem,
+  // A menu that carries an access list and a user attribute, and as root is
+  // another user's: the new set takes them all before it takes the name.
+  kSharedRights,
+  // A file system that cannot make a file without a name (FUSE).
+  kNoUnnamedFiles,
+};
 
 void PrintTo(Layout layout, std::ostream* out) {
-  *out << (layout == Layout::kSameDirectory    ? "SameDirectory"
+  *out << (layout == Layout::kSameDirectory     ? "SameDirectory"
            : layout == Layout::kOtherFileSystem ? "OtherFileSystem"
+           : layout == Layout::kSharedRights    ? "SharedRights"
                                                 : "NoUnnamedFiles");
 }
 
@@ -269,8 +297,17 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::string old_menu = EncodeRecords(records);
   const std::string new_menu = EncodeRecords(Without(records, 1));
   const std::filesystem::path trace = Directory() / "trace";
+  const bool shared = GetParam() == Layout::kSharedRights;
+  constexpr uid_t kNobody = 65534;
+  const std::string list = NamedUserAccessList(kNobody);
+  const auto give_rights = [&] {
+    if (geteuid() == 0 && chown(menu.c_str(), kNobody, kNobody) != 0) return false;
+    return SetAttribute(menu, kAccessListAttribute, list) &&
+           SetAttribute(menu, "user.origin", "host");
+  };
 
   WriteFileBytes(menu, old_menu);
+  if (shared && !give_rights()) GTEST_SKIP() << "this file system keeps no access lists";
   {
     auto session = OpenEditor(name, TracedBy(strace, {"-o", trace.string()}));
     StepTo(*session, records, 1);
@@ -295,12 +332,18 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
       EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     }
   }
+  if (shared) {
+    EXPECT_NE(std::find(names.begin(), names.end(), "fsetxattr"), names.end());
+  }
 
   std::string outcomes;  // 'o' for the old menu, 'n' for the new, step by step.
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.start << " (" << step.name << " #" << step.occurrence
                                     << ")");
     WriteFileBytes(menu, old_menu);
+    if (shared) {
+      ASSERT_TRUE(give_rights());
+    }
     for (const std::string& entry : left_beside()) std::filesystem::remove(folder / entry);
     auto session = OpenEditor(
         name, TracedBy(strace, {"-o", trace.string(), "-e", "trace=" + step.name, "-e",
@@ -318,6 +361,10 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     ASSERT_TRUE(menu_now == old_menu || menu_now == new_menu)
         << "the menu file holds " << menu_now.size() << " bytes";
     outcomes += menu_now == old_menu ? 'o' : 'n';
+    if (shared) {
+      EXPECT_EQ(Attribute(menu, kAccessListAttribute), list);
+      EXPECT_EQ(Attribute(menu, "user.origin"), "host");
+    }
     for (const std::string& entry : left_beside()) {
       EXPECT_TRUE(entry.starts_with(".NAME.SWL.swledit-")) << entry;
       if (fuse) continue;
@@ -342,7 +389,7 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DeleteKillTest,
                          ::testing::Values(Layout::kSameDirectory, Layout::kOtherFileSystem,
-                                           Layout::kNoUnnamedFiles),
+                                           Layout::kSharedRights, Layout::kNoUnnamedFiles),
                          ::testing::PrintToStringParamName());
 
 }  // namespace

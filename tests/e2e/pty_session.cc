@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/terminfo_erase.h"
+
 extern char** environ;
 
 namespace {
@@ -144,8 +146,11 @@ void PrintTo(const CursorPos& position, std::ostream* out) {
 PtySession::PtySession(const PtyOptions& options)
     : deadline_(options.deadline),
       stdout_held_(options.full_stdout),
-      screen_(options.columns, options.rows, options.bold_high_bright,
+      screen_(options.columns, options.rows,
+              TerminalScreen::Kind{.bold_is_bright = options.bold_high_bright,
+                                   .back_color_erase = TermHasBackColorErase(options.term)},
               [this](std::string_view reply) { (void)!write(master_fd_, reply.data(), reply.size()); }) {
+  screen_.Feed(options.terminal_setup);
   const winsize size =
       WindowSize(options.claimed_columns > 0 ? options.claimed_columns : options.columns,
                  options.claimed_rows > 0 ? options.claimed_rows : options.rows);
@@ -157,6 +162,15 @@ PtySession::PtySession(const PtyOptions& options)
   fcntl(slave_fd_, F_SETFD, FD_CLOEXEC);
   fcntl(master_fd_, F_SETFL, O_NONBLOCK);
   tcgetattr(slave_fd_, &settings_before_);
+  if (!options.typed_ahead.empty()) {
+    Send(options.typed_ahead);
+    // The line discipline takes the bytes in on its own time: once the
+    // slave is readable it has, with the settings it has now.
+    pollfd taken = {.fd = slave_fd_, .events = POLLIN, .revents = 0};
+    if (poll(&taken, 1, static_cast<int>(deadline_.count())) != 1) {
+      ADD_FAILURE() << "the typed-ahead keys never reached the terminal's input";
+    }
+  }
 
   int stdout_pipe[2];
   int stderr_pipe[2];

@@ -1,7 +1,7 @@
 // Every way out of the editor, a suspension and a resize, under each kind of
 // terminal: the command screen in its text and colours, the exit status, the
-// screen after the event, the terminal's settings given back as they were
-// and the menu file untouched.
+// screen after the event (the terminal's own background after its last line),
+// the terminal's settings given back as they were and the menu file untouched.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -27,6 +27,10 @@ constexpr char kJobControlShell[] =
     "set -m; \"$0\"; printf Suspended. >/dev/tty; read -r line; fg >/dev/null";
 constexpr std::string_view kSuspendedText = "Suspended.";
 
+// Bracketed paste on: every terminal here has it, by its entry or as one of
+// ANSI strings.
+constexpr std::string_view kPasteModeOn = "\x1b[?2004h";
+
 // Record 0 of the fixture, the one shown.
 const FixtureRecord kShown = {.x = 4,
                               .y = 9,
@@ -43,8 +47,10 @@ struct TerminalType {
   // twin, so colours 8 to 15 arrive as bold.
   bool bright_is_bold;
   bool needs_terminfo;  // False: the built-in ANSI fallback serves it.
-  // What its sgr0 and cnorm make: the attributes reset and the cursor shown,
-  // as the terminal is handed back.
+  // What its sgr0, ed and cnorm make, and bracketed paste off: the
+  // attributes and modes reset, the rest of the screen from the cursor in the
+  // terminal's own background and the cursor shown, as the terminal is
+  // handed back.
   std::string_view reset;
 };
 
@@ -53,13 +59,13 @@ void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal
 // libvterm stands in for each terminal: it reads the sequences that the
 // terminal's own terminfo entry makes the editor send.
 const TerminalType kTerminalTypes[] = {
-    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
-    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
-    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c"},
-    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
-    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
-    {"TermUnset", "", false, false, "\x1b[0m\x1b[?25h"},
-    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[?25h"},
+    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[J\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[J\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[J\x1b[?25h\x1b[?0c\x1b[?2004l"},
+    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[J\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[J\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"TermUnset", "", false, false, "\x1b[0m\x1b[J\x1b[?25h\x1b[?2004l"},
+    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[J\x1b[?25h\x1b[?2004l"},
 };
 
 enum class Event {
@@ -133,6 +139,26 @@ bool HasTerminfoEntry(const std::string& term) {
          ++piece) {
       if (sent.find(piece->str()) == std::string::npos) {
         return ::testing::AssertionFailure() << "\"" << piece->str() << "\" was not sent again";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether the screen is left as a light terminal needs it once the editor is
+// gone: every cell after the text of the last line written (`last_row`), to
+// the screen's end, in the terminal's own background; the text and every row
+// above it on the black they were shown on, as the editor left them.
+::testing::AssertionResult OwnBackgroundAfter(const PtySession& session, int last_row) {
+  const int text_end = static_cast<int>(session.RowText(last_row).size());
+  for (int row = 0; row < session.Rows(); ++row) {
+    for (int column = 0; column < session.Columns(); ++column) {
+      const bool after_text = row > last_row || (row == last_row && column >= text_end);
+      const int wanted = after_text ? kDefaultColor : 0;
+      if (session.BackgroundAt(column, row) != wanted) {
+        return ::testing::AssertionFailure()
+               << "(" << column << "," << row << ") has background "
+               << session.BackgroundAt(column, row) << ", wanted " << wanted;
       }
     }
   }
@@ -220,8 +246,13 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       // Stopped, the program has handed the terminal back.
       EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
       EXPECT_NE(session->Transcript().find(terminal.reset, mark), std::string::npos);
-      session->Send(kEnter);
-      ExpectRepainted(*session, terminal, session->Transcript().size());
+      {
+        const size_t resumed_mark = session->Transcript().size();
+        session->Send(kEnter);
+        ExpectRepainted(*session, terminal, resumed_mark);
+        EXPECT_NE(session->Transcript().find(kPasteModeOn, resumed_mark), std::string::npos)
+            << "bracketed paste not on again";
+      }
       EXPECT_EQ(session->SettingsNow().c_lflag & (ICANON | ECHO), 0u) << "not raw again";
       session->Send("Q");
       break;
@@ -238,6 +269,15 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   }
 
   EXPECT_EQ(session->WaitForExit(), way.status) << session->ScreenText();
+  // Bracketed paste is on from the first byte, and off once the editor is
+  // gone (a terminal that hung up takes nothing more).
+  EXPECT_TRUE(session->Transcript().starts_with(kPasteModeOn));
+  if (way.signal_number != SIGHUP) {
+    const size_t last_reset = session->Transcript().rfind(terminal.reset);
+    EXPECT_NE(last_reset, std::string::npos) << "not handed back";
+    EXPECT_GT(last_reset, session->Transcript().rfind(kPasteModeOn))
+        << "left with bracketed paste on";
+  }
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
   if (way.event == Event::kRunTimeError) {
@@ -250,10 +290,12 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {ClosingLine("menu.SWL")}));
       EXPECT_TRUE(RowInColor(*session, kRowUnderMenu, kBlue));
+      EXPECT_TRUE(OwnBackgroundAfter(*session, kRowUnderMenu));
       break;
     case LastScreen::kCaretC:
       EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {"^C"}));
+      EXPECT_TRUE(OwnBackgroundAfter(*session, kRowUnderMenu));
       break;
     case LastScreen::kUnchanged:
       ExpectCommandScreen(*session, terminal);
