@@ -18,7 +18,7 @@
 #include "support/file_attributes.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
-#include "support/scoped_bindfs.h"
+#include "scoped_bindfs.h"
 #include "pty_session.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // without a name (O_TMPFILE) nor rename without replacing, so the record
 // files' fallbacks run there. Needs bindfs and /dev/fuse: a test skips where
 // either is missing or the mount is refused.
-#ifndef SWLEDIT_TESTS_SUPPORT_SCOPED_BINDFS_H_
-#define SWLEDIT_TESTS_SUPPORT_SCOPED_BINDFS_H_
+#ifndef SWLEDIT_TESTS_E2E_SCOPED_BINDFS_H_
+#define SWLEDIT_TESTS_E2E_SCOPED_BINDFS_H_
 
 #include <filesystem>
 #include <string>
@@ -23,8 +23,9 @@ class ScopedBindfs {
 
  private:
   std::filesystem::path mount_point_;
+  std::string fusermount_;
   bool mounted_ = false;
   std::string reason_;
 };
 
-#endif  // SWLEDIT_TESTS_SUPPORT_SCOPED_BINDFS_H_
+#endif  // SWLEDIT_TESTS_E2E_SCOPED_BINDFS_H_
