@@ -1,7 +1,7 @@
 // A terminal window that shrinks and grows back: the editor keeps what it
 // wrote, shows all of it again at the old size without a key pressed, keeps
-// its cursor where the next character goes, and wraps later lines at the
-// new width.
+// its cursor where the next character goes (behind the typed text again once
+// the window is back), and wraps later lines at the new width.
 #include <string>
 #include <vector>
 
@@ -31,7 +31,81 @@ std::vector<std::string> AllRows(const PtySession& session) {
   return ::testing::AssertionFailure() << "the screen:\n" << session.ScreenText();
 }
 
+// Shrinks the window past the cursor, which stands on `row` behind the text
+// typed there, and grows it back to 80 x 25 with no key typed: shrunk, the
+// cursor shows at the start of the next row, where the next character would
+// go; grown back, the screen is whole again and the cursor behind the text.
+::testing::AssertionResult ShrinkPastTheCursorAndGrowBack(PtySession& session) {
+  const std::vector<std::string> whole = AllRows(session);
+  const CursorPos cursor = session.CursorPosition();
+  if (cursor.column < 30) {
+    return ::testing::AssertionFailure() << "the cursor is not past column 30: " << cursor.column;
+  }
+  if (auto resized = session.Resize(30, 10); !resized) return resized;
+  if (!session.WaitForScreen([&](const PtySession& screen) {
+        return screen.CursorPosition() == CursorPos{0, cursor.row + 1};
+      })) {
+    return ::testing::AssertionFailure() << "shrunk, the cursor is not at the start of row "
+                                         << cursor.row + 1 << ":\n"
+                                         << session.ScreenText();
+  }
+  if (auto resized = session.Resize(80, 25); !resized) return resized;
+  return WaitForScreenAndCursor(session, whole, cursor);
+}
+
 using ResizeTest = EndToEndTest;
+
+// At the file-name prompt and in a field of the dialogue, a window shrunk
+// past the cursor and grown back with no key shows the cursor behind the
+// typed text again, and the next character typed stands there.
+TEST_F(ResizeTest, TheCursorComesBackBehindTheTypedNameAndTypingGoesOnThere) {
+  auto session = StartEditor();
+  session->Send("ab");
+  ASSERT_TRUE(session->WaitForText(std::string(kPrompt) + "ab"));
+  ASSERT_EQ(session->CursorPosition(), (CursorPos{40, 4}));
+  EXPECT_TRUE(ShrinkPastTheCursorAndGrowBack(*session));
+  session->Send("c");
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(4) == std::string(kPrompt) + "abc" &&
+           screen.CursorPosition() == CursorPos{41, 4};
+  })) << session->ScreenText();
+  session->Send(kEnter);
+  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
+  session->Send("Q");
+  EXPECT_TRUE(session->WaitForText(ClosingLine("abc.SWL")));
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(ReadFileBytes(PathOf("abc.SWL")), DefaultRecordBytes());
+}
+
+TEST_F(ResizeTest, TheCursorComesBackBehindATypedFieldAndTypingGoesOnThere) {
+  const std::vector<FixtureRecord> records = DistinctRecords(1);
+  WriteMenuFile(PathOf("NAME.SWL"), records);
+  auto session = OpenEditor("NAME");
+  session->Send("I");
+  ASSERT_TRUE(session->WaitForText("You want the option to say \""));
+  session->Send("Text\r12");
+  const std::string x_prompt = "This Should Appear at X Coordinate : ";
+  ASSERT_TRUE(session->WaitForText(x_prompt + "12"));
+  ASSERT_EQ(session->CursorPosition(), (CursorPos{39, 4}));
+  EXPECT_TRUE(ShrinkPastTheCursorAndGrowBack(*session));
+  session->Send("3");
+  EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
+    return screen.RowText(4) == x_prompt + "123" && screen.CursorPosition() == CursorPos{40, 4};
+  })) << session->ScreenText();
+  session->Send("\r4\r5\r6\rK\rM\rY");
+  ASSERT_TRUE(session->WaitForText("New Option Saved!"));
+  ASSERT_TRUE(WaitForOption(*session, 0, records[0]));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  const FixtureRecord added = {.x = 123,
+                               .y = 4,
+                               .option_text = "Text",
+                               .active_color = 5,
+                               .inactive_color = 6,
+                               .cmd_key = "K",
+                               .m_string = "M"};
+  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords({records[0], added}));
+}
 
 TEST_F(ResizeTest, TheCommandScreenComesBackWholeWhenTheWindowGrowsBack) {
   const std::vector<FixtureRecord> records = DistinctRecords(2);
@@ -76,7 +150,7 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
     return screen.CursorPosition() == CursorPos{0, 5} && screen.RowText(0).starts_with("This Is");
   })) << session->ScreenText();
   ASSERT_TRUE(session->Resize(80, 25));
-  EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, CursorPos{0, 5}));
+  EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, cursor));
 
   // Keys typed right after the window changed go where the changed window
   // puts them.
