@@ -13,8 +13,9 @@ editor_packages="cmake g++ make pkg-config libncurses-dev"
 program_packages="$editor_packages nlohmann-json3-dev"
 # GoogleTest, libvterm to read the screen back in end-to-end tests, Google
 # Benchmark, strace for fault injection, clang for fuzzing, lintian for the
-# check of the Debian package.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian"
+# check of the Debian package, locales for the ISO-8859-1 locale the tests
+# make of their own.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian locales"
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;

@@ -279,4 +279,7 @@ void Pause(uint16_t milliseconds) {
   }
 }
 
-bool ConsoleIsUtf8() { return Device().KeyOptions().utf8; }
+LocaleCodeset ConsoleCodeset() {
+  const KeyDecoder::Options options = Device().KeyOptions();
+  return {.utf8 = options.utf8, .bytes = options.byte_codeset};
+}

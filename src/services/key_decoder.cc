@@ -177,7 +177,8 @@ uint8_t AltScanCode(uint8_t character) {
 }  // namespace
 
 // Of two strings alike the first counts.
-KeyDecoder::KeyDecoder(Options options) : utf8_(options.utf8) {
+KeyDecoder::KeyDecoder(Options options)
+    : utf8_(options.utf8), byte_codeset_(options.byte_codeset) {
   for (auto& [bytes, key] : options.extra_sequences) {
     terminal_keys_.try_emplace(std::move(bytes), key);
   }
@@ -191,8 +192,9 @@ void KeyDecoder::Feed(uint8_t byte) {
         state_ = State::kEscape;
       } else if (byte < 0x80) {
         keys_.push_back(PlainKey(byte));
-      } else if (utf8_ && Utf8Length(byte) != 0) {
-        // Without UTF-8 the byte's meaning is unknown: it is dropped.
+      } else if (!utf8_) {
+        EmitCharacter(byte_codeset_.Cp437Of(byte));
+      } else if (Utf8Length(byte) != 0) {
         sequence_.assign(1, static_cast<char>(byte));
         state_ = State::kUtf8;
       }
@@ -252,6 +254,7 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
   } else if (byte >= 0x80) {
     // Alt with a non-ASCII character has no PC code: the whole character,
     // followers included, is swallowed.
+    if (!utf8_) return Reset();
     Restart(byte);
     alt_ = state_ == State::kUtf8;
     return;
@@ -355,11 +358,14 @@ void KeyDecoder::FeedUtf8(uint8_t byte) {
   sequence_.push_back(static_cast<char>(byte));
   if (sequence_.size() < Utf8Length(static_cast<uint8_t>(sequence_[0]))) return;
   const std::optional<char32_t> code_point = DecodeUtf8(sequence_);
-  const int cp437 = code_point ? Cp437FromCodePoint(*code_point) : -1;
+  if (!alt_) EmitCharacter(code_point ? Cp437FromCodePoint(*code_point) : -1);
+  Reset();
+}
+
+void KeyDecoder::EmitCharacter(int cp437) {
   // A glyph of the control range is dropped too: as a key it would act as
   // that control (a typed note as Enter), and a line cannot store it.
-  if (!alt_ && cp437 >= 0x20) keys_.push_back({static_cast<uint8_t>(cp437), 0});
-  Reset();
+  if (cp437 >= 0x20) keys_.push_back({static_cast<uint8_t>(cp437), 0});
 }
 
 bool KeyDecoder::EmitTerminalKey() {

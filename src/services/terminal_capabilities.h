@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/key_decoder.h"
+#include "services/locale_codeset.h"
 
 // Strings are terminfo-format (parameters expanded with tiparm).
 struct TerminalCapabilities {
@@ -49,6 +50,9 @@ struct TerminalCapabilities {
   // without it they leave the terminal's own background.
   bool background_color_erase = false;
   bool utf8 = true;               // The locale's codeset is UTF-8.
+  // Where not UTF-8: the glyphs the locale's bytes show (ASCII alone by
+  // default); the others are shown as ASCII stand-ins.
+  ByteCodeset byte_codeset{};
   // Key strings the terminal declares (kf1, khome, ...), for the key
   // decoder's fallback.
   std::vector<std::pair<std::string, Key>> key_sequences;
