@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/record_file.h"
-#include "support/latin1_locale.h"
+#include "support/latin1_codeset.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/latin1_locale.h"
+#include "support/latin1_codeset.h"
 
 // Failing rows print keys as {character, scan code}.
 static void PrintTo(const Key& key, std::ostream* out) {

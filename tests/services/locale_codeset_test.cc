@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "support/latin1_codeset.h"
 #include "support/latin1_locale.h"
 
 namespace {

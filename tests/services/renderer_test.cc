@@ -12,7 +12,7 @@
 #include "services/cp437.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
-#include "support/latin1_locale.h"
+#include "support/latin1_codeset.h"
 #include "support/terminal_screen.h"
 
 namespace {
