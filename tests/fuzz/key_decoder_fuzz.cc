@@ -1,9 +1,8 @@
 // The key decoder on arbitrary terminal byte streams.
 //
-// The first byte sets the decoder up: bit 0 UTF-8 (without it, the stream
-// is also decoded in ISO-8859-1), bit 1 a set of the
-// terminal's own key strings, bits 2-7 how many bytes one read brings (0: all
-// at once). Between reads a decoder still inside a sequence times out, as
+// The first byte sets the decoder up: bit 0 UTF-8 (without it the stream is
+// also decoded in ISO-8859-1), bit 1 a set of the terminal's own key strings,
+// bits 2-7 how many bytes one read brings (0: all at once). Between reads a decoder still inside a sequence times out, as
 // the console has it when nothing more arrives. The stream is also sent as
 // the contents of terminal reports, which give no key whatever they hold.
 #include <algorithm>
