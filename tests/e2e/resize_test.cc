@@ -31,11 +31,12 @@ std::vector<std::string> AllRows(const PtySession& session) {
   return ::testing::AssertionFailure() << "the screen:\n" << session.ScreenText();
 }
 
-// Shrinks the window past the cursor, which stands on `row` behind the text
-// typed there, and grows it back to 80 x 25 with no key typed: shrunk, the
+// Shrinks the window past the cursor, which stands behind the text typed on
+// its row, and grows it back to 80 x 25 with no key typed: shrunk, the
 // cursor shows at the start of the next row, where the next character would
 // go; grown back, the screen is whole again and the cursor behind the text.
-::testing::AssertionResult ShrinkPastTheCursorAndGrowBack(PtySession& session) {
+// Then `character` is typed and must stand there, the cursor behind it.
+::testing::AssertionResult ShrinkGrowBackAndType(PtySession& session, char character) {
   const std::vector<std::string> whole = AllRows(session);
   const CursorPos cursor = session.CursorPosition();
   if (cursor.column < 30) {
@@ -50,61 +51,30 @@ std::vector<std::string> AllRows(const PtySession& session) {
                                          << session.ScreenText();
   }
   if (auto resized = session.Resize(80, 25); !resized) return resized;
-  return WaitForScreenAndCursor(session, whole, cursor);
+  if (auto back = WaitForScreenAndCursor(session, whole, cursor); !back) return back;
+  session.Send(std::string(1, character));
+  std::vector<std::string> typed = whole;
+  typed[static_cast<size_t>(cursor.row)] += character;
+  return WaitForScreenAndCursor(session, typed, CursorPos{cursor.column + 1, cursor.row});
 }
 
 using ResizeTest = EndToEndTest;
 
-// At the file-name prompt and in a field of the dialogue, a window shrunk
-// past the cursor and grown back with no key shows the cursor behind the
-// typed text again, and the next character typed stands there.
+// At the file-name prompt, a window shrunk past the cursor and grown back
+// with no key shows the cursor behind the typed name again, and the next
+// character typed stands there.
 TEST_F(ResizeTest, TheCursorComesBackBehindTheTypedNameAndTypingGoesOnThere) {
   auto session = StartEditor();
   session->Send("ab");
   ASSERT_TRUE(session->WaitForText(std::string(kPrompt) + "ab"));
   ASSERT_EQ(session->CursorPosition(), (CursorPos{40, 4}));
-  EXPECT_TRUE(ShrinkPastTheCursorAndGrowBack(*session));
-  session->Send("c");
-  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
-    return screen.RowText(4) == std::string(kPrompt) + "abc" &&
-           screen.CursorPosition() == CursorPos{41, 4};
-  })) << session->ScreenText();
+  EXPECT_TRUE(ShrinkGrowBackAndType(*session, 'c'));
   session->Send(kEnter);
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine("abc.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(ReadFileBytes(PathOf("abc.SWL")), DefaultRecordBytes());
-}
-
-TEST_F(ResizeTest, TheCursorComesBackBehindATypedFieldAndTypingGoesOnThere) {
-  const std::vector<FixtureRecord> records = DistinctRecords(1);
-  WriteMenuFile(PathOf("NAME.SWL"), records);
-  auto session = OpenEditor("NAME");
-  session->Send("I");
-  ASSERT_TRUE(session->WaitForText("You want the option to say \""));
-  session->Send("Text\r12");
-  const std::string x_prompt = "This Should Appear at X Coordinate : ";
-  ASSERT_TRUE(session->WaitForText(x_prompt + "12"));
-  ASSERT_EQ(session->CursorPosition(), (CursorPos{39, 4}));
-  EXPECT_TRUE(ShrinkPastTheCursorAndGrowBack(*session));
-  session->Send("3");
-  EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
-    return screen.RowText(4) == x_prompt + "123" && screen.CursorPosition() == CursorPos{40, 4};
-  })) << session->ScreenText();
-  session->Send("\r4\r5\r6\rK\rM\rY");
-  ASSERT_TRUE(session->WaitForText("New Option Saved!"));
-  ASSERT_TRUE(WaitForOption(*session, 0, records[0]));
-  session->Send("Q");
-  EXPECT_EQ(session->WaitForExit(), Exited(0));
-  const FixtureRecord added = {.x = 123,
-                               .y = 4,
-                               .option_text = "Text",
-                               .active_color = 5,
-                               .inactive_color = 6,
-                               .cmd_key = "K",
-                               .m_string = "M"};
-  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords({records[0], added}));
 }
 
 TEST_F(ResizeTest, TheCommandScreenComesBackWholeWhenTheWindowGrowsBack) {
@@ -151,6 +121,10 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
   })) << session->ScreenText();
   ASSERT_TRUE(session->Resize(80, 25));
   EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, cursor));
+  // Behind typed digits too; the next digit goes behind them.
+  session->Send("12");
+  ASSERT_TRUE(session->WaitForText("This Should Appear at X Coordinate : 12"));
+  EXPECT_TRUE(ShrinkGrowBackAndType(*session, '3'));
 
   // Keys typed right after the window changed go where the changed window
   // puts them.
