@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "services/io_error.h"
+#include "services/version_notice.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
+#include "swlmenu/preview_arguments.h"
 #include "swlmenu/standard_output.h"
 
 namespace {
@@ -18,8 +20,10 @@ constexpr std::string_view kHelp =
     "  swlmenu export FILE.SWL             the records as JSON, on standard output\n"
     "  swlmenu import FILE.json FILE.SWL   the menu file made from JSON (- for standard input)\n"
     "  swlmenu check FILE.SWL              what another program wrote that the editor would not\n"
+    "  swlmenu preview FILE.SWL            the menu as the host draws it, on the terminal or as\n"
+    "                                      SVG (--svg, --html, --active N, --origin 1)\n"
     "  swlmenu --help                      this help\n"
-    "  swlmenu --version                   the version\n"
+    "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
     "For readable menu files in git diff:\n"
     "  echo '*.SWL diff=swl' >> .gitattributes\n"
@@ -29,13 +33,19 @@ constexpr std::string_view kHelp =
 
 constexpr std::string_view kVersion = "swlmenu " SWLMENU_VERSION "\n";
 
+// The status of --help and --version whose text could not be written.
+constexpr int kAnswerLostStatus = 1;
+
 // The files a command is given, after its name.
 using Files = std::span<const char* const>;
+
+// A command that reads its own arguments, options among them.
+constexpr size_t kOwnArguments = static_cast<size_t>(-1);
 
 struct Command {
   std::string_view name;
   std::string_view usage;  // The files, as the usage line names them.
-  size_t files;
+  size_t files;  // How many, or kOwnArguments.
   void (*run)(Files files);
 };
 
@@ -44,6 +54,7 @@ constexpr Command kCommands[] = {
     {"export", "FILE.SWL", 1, [](Files files) { ExportMenu(files[0]); }},
     {"import", "FILE.json FILE.SWL", 2, [](Files files) { ImportMenu(files[0], files[1]); }},
     {"check", "FILE.SWL", 1, [](Files files) { CheckMenu(files[0]); }},
+    {"preview", kPreviewUsage, kOwnArguments, [](Files arguments) { PreviewMenu(arguments); }},
 };
 
 const Command* FindCommand(std::string_view name) {
@@ -53,12 +64,16 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-// Writes `text` on standard output; its failure is checked.
-void Print(std::string_view text) {
+// Writes the answer to --help or --version on standard output; where it
+// cannot go there (closed at start, full, failing), the reason goes to
+// standard error and swlmenu ends with kAnswerLostStatus.
+void Answer(std::string_view text) {
+  RequireStandardOutput();
+  CheckFailure(kStandardOutputName, kAnswerLostStatus);
   WriteStandardOutput(text);
-  CheckFailure(kStandardOutputName);
+  CheckFailure(kStandardOutputName, kAnswerLostStatus);
   FlushStandardOutput();
-  CheckFailure(kStandardOutputName);
+  CheckFailure(kStandardOutputName, kAnswerLostStatus);
 }
 
 // Leaves kExitUsage pending, with `why`.
@@ -73,18 +88,18 @@ int SwlmenuMain(std::span<const char* const> arguments) {
   CheckFailure("");
   const std::string_view word = arguments[0];
   if (arguments.size() == 1 && word == "--help") {
-    Print(kHelp);
+    Answer(kHelp);
     return 0;
   }
   if (arguments.size() == 1 && word == "--version") {
-    Print(kVersion);
+    Answer(std::string(kVersion) + std::string(kVersionNotice));
     return 0;
   }
   const Command* command = FindCommand(word);
   if (command == nullptr) RefuseUsage("no command is named \"" + std::string(word) + "\"");
   CheckFailure("");
   const Files files = arguments.subspan(1);
-  if (files.size() != command->files) {
+  if (command->files != kOwnArguments && files.size() != command->files) {
     RefuseUsage("usage: swlmenu " + std::string(command->name) + " " + std::string(command->usage));
   }
   CheckFailure("");
