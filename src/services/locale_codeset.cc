@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr int kFirstNonAscii = 0x80;
+// Terminals take the bytes 0x80-0x9F as the C1 controls, and so does the key
+// decoder, whatever the codeset: no character there is sent or read.
+constexpr int kFirstCharacterByte = 0xA0;
 
 // Runs `ask` with LC_CTYPE set from the operator's environment, then puts
 // the program's own back; `ask` is not run where the environment names no
@@ -46,7 +48,7 @@ ByteCodeset::ByteCodeset(const std::function<int(char32_t)>& encode) {
   for (int cp437 = 0x01; cp437 <= 0xFF; ++cp437) {
     if (cp437 >= 0x20 && cp437 <= 0x7E) continue;  // ASCII is itself.
     const int byte = encode(Cp437CodePoint(static_cast<uint8_t>(cp437)));
-    if (byte < kFirstNonAscii || byte > 0xFF || cp437_of_byte_[byte] != 0) continue;
+    if (byte < kFirstCharacterByte || byte > 0xFF || cp437_of_byte_[byte] != 0) continue;
     cp437_of_byte_[byte] = static_cast<uint8_t>(cp437);
     byte_of_cp437_[cp437] = static_cast<uint8_t>(byte);
   }

@@ -18,8 +18,8 @@ class ByteCodeset {
   ByteCodeset() = default;
   // Asks `encode` for the codeset's byte of each code page 437 glyph that is
   // not ASCII; it gives that byte, or -1 where the codeset has no one-byte
-  // form of the character. Only bytes above 127 are taken, each for the
-  // first glyph that has it.
+  // form of the character. Only bytes from 0xA0 up are taken, each for the
+  // first glyph that has it: terminals take 0x80-0x9F as the C1 controls.
   explicit ByteCodeset(const std::function<int(char32_t)>& encode);
 
   // The code page 437 byte of the character that the codeset's `byte` is;

@@ -48,19 +48,26 @@ TEST(ByteCodeset, MapsTheCharactersACodesetSharesWithCodePage437) {
 }
 
 // Printable ASCII is itself in every codeset; no codeset's byte above 127
-// stands for ASCII, and no byte stands for two glyphs.
+// stands for ASCII or is one of the C1 controls, and no byte stands for two
+// glyphs.
 TEST(ByteCodeset, AsciiIsItselfAndEveryByteAboveItOneGlyphAtMost) {
   const struct {
     const char* name;
     std::optional<ByteCodeset> codeset;  // nullopt: the default.
-    int byte_of_e_acute;                 // The byte for code page 437's 0x82.
-    int cp437_of_0xe9;
+    uint8_t cp437;
+    int byte_of_it;  // The codeset's byte for code page 437's `cp437`.
+    uint8_t byte;
+    int cp437_of_it;  // Code page 437's byte for the codeset's `byte`.
   } kCases[] = {
-      {"ASCII alone", std::nullopt, -1, -1},
-      {"Latin-1", Latin1Codeset(), 0xE9, 0x82},
-      {"an encoder that answers in ASCII", ByteCodeset([](char32_t) { return 'e'; }), -1, -1},
-      {"an encoder that answers 0xE9 for all", ByteCodeset([](char32_t) { return 0xE9; }), -1,
-       0x01},
+      {"ASCII alone", std::nullopt, 0x82, -1, 0xE9, -1},
+      {"Latin-1", Latin1Codeset(), 0x82, 0xE9, 0xE9, 0x82},
+      {"an encoder that answers in ASCII", ByteCodeset([](char32_t) { return 'e'; }), 0x82, -1,
+       'e', 'e'},
+      {"an encoder that answers 0xE9 for all", ByteCodeset([](char32_t) { return 0xE9; }), 0x02,
+       -1, 0xE9, 0x01},
+      {"f with a hook at 0x83, as in Windows-1252",
+       ByteCodeset([](char32_t code_point) { return code_point == U'\u0192' ? 0x83 : -1; }), 0x9F,
+       -1, 0x83, -1},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -72,8 +79,8 @@ TEST(ByteCodeset, AsciiIsItselfAndEveryByteAboveItOneGlyphAtMost) {
     for (const uint8_t control : {0x00, 0x0D, 0x1B, 0x7F}) {
       EXPECT_EQ(codeset.Cp437Of(control), -1);
     }
-    EXPECT_EQ(codeset.ByteOf(0x82), test.byte_of_e_acute);
-    EXPECT_EQ(codeset.Cp437Of(0xE9), test.cp437_of_0xe9);
+    EXPECT_EQ(codeset.ByteOf(test.cp437), test.byte_of_it);
+    EXPECT_EQ(codeset.Cp437Of(test.byte), test.cp437_of_it);
   }
 }
 
