@@ -136,6 +136,11 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
     return screen.RowText(5) == std::string(30, '7') && screen.RowText(6) == std::string(5, '7');
   })) << session->ScreenText();
   ASSERT_TRUE(session->Resize(80, 25));
+  // Grown back, the narrow layout stays until the next key, the cursor
+  // behind its last character.
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(6) == std::string(5, '7') && screen.CursorPosition() == CursorPos{5, 6};
+  })) << session->ScreenText();
   // Erased again: the field takes a number.
   session->Send("\x01");  // Ctrl-A.
   session->Send("-5\r1\r2\r3\rK\rM\rY");
