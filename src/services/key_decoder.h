@@ -42,7 +42,7 @@ class KeyDecoder {
  public:
   struct Options {
     // Typed text is UTF-8: characters that exist in code page 437 become
-    // their byte, others are dropped. Otherwise each of the bytes 0x80-0xFF
+    // their byte, others are dropped. Otherwise each of the bytes 0xA0-0xFF
     // is a character of `byte_codeset`: its code page 437 byte where it has
     // one, dropped where not.
     bool utf8 = true;

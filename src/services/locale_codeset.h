@@ -11,7 +11,7 @@
 
 // The characters that a codeset of one byte a character shares with code
 // page 437, byte for byte. Printable ASCII, 0x20-0x7E, is itself in both;
-// the codeset's bytes above 127 are its own characters.
+// the codeset's bytes from 0xA0 up are its own characters.
 class ByteCodeset {
  public:
   // ASCII alone, as the C locale has it: no byte above 127 is a character.
@@ -35,6 +35,7 @@ class ByteCodeset {
   std::array<uint8_t, 256> byte_of_cp437_{};
 };
 
+// How the operator's locale writes characters.
 struct LocaleCodeset {
   bool utf8 = true;
   // Where not UTF-8: what the locale's bytes share with code page 437 (ASCII
