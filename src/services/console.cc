@@ -220,7 +220,10 @@ void PutText(int column, int row, std::span<const uint8_t> text) {
   }
 }
 
-void MoveCursor(int column, int row) { State().screen.MoveCursor(column, row); }
+void MoveCursor(int column, int row) {
+  ScreenModel& screen = State().screen;
+  screen.MoveCursor(std::min(column, screen.Columns() - 1), row);
+}
 
 int ConsoleColumns() { return State().screen.Columns(); }
 

@@ -105,7 +105,7 @@ void ScreenModel::Put(int column, int row, uint8_t character) {
 }
 
 void ScreenModel::MoveCursor(int column, int row) {
-  cursor_column_ = std::clamp(column, 0, columns_ - 1);
+  cursor_column_ = std::clamp(column, 0, kept_columns_ - 1);
   cursor_row_ = std::clamp(row + view_top_, 0, kept_rows_ - 1);
   FollowCursor();
 }

@@ -96,6 +96,8 @@ class ScreenModel {
   // Sets one cell without moving the cursor (used by line editing to erase);
   // a row above the terminal's top that is still kept may be set too.
   void Put(int column, int row, uint8_t character);
+  // Cursor to (column, row), on what is kept: a column past the terminal's
+  // width is where a shrink would have left the cursor there.
   void MoveCursor(int column, int row);
 
   // Takes the terminal's new size. Everything written is kept, the new cells

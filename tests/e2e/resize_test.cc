@@ -69,12 +69,26 @@ TEST_F(ResizeTest, TheCursorComesBackBehindTheTypedNameAndTypingGoesOnThere) {
   ASSERT_TRUE(session->WaitForText(std::string(kPrompt) + "ab"));
   ASSERT_EQ(session->CursorPosition(), (CursorPos{40, 4}));
   EXPECT_TRUE(ShrinkGrowBackAndType(*session, 'c'));
+  // A character erased while the window is narrower than its column leaves
+  // the cursor where the next one goes: shrunk, the start of the next row,
+  // and the narrow layout stays with the window grown back.
+  ASSERT_TRUE(session->Resize(30, 10));
+  session->Send("\x08z");
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(4) == std::string(kPrompt).substr(0, 30) && screen.RowText(5) == "z" &&
+           screen.CursorPosition() == CursorPos{1, 5};
+  })) << session->ScreenText();
+  ASSERT_TRUE(session->Resize(80, 25));
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(4) == std::string(kPrompt) + "ab" && screen.RowText(5) == "z" &&
+           screen.CursorPosition() == CursorPos{1, 5};
+  })) << session->ScreenText();
   session->Send(kEnter);
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
   session->Send("Q");
-  EXPECT_TRUE(session->WaitForText(ClosingLine("abc.SWL")));
+  EXPECT_TRUE(session->WaitForText(ClosingLine("abz.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(ReadFileBytes(PathOf("abc.SWL")), DefaultRecordBytes());
+  EXPECT_EQ(ReadFileBytes(PathOf("abz.SWL")), DefaultRecordBytes());
 }
 
 TEST_F(ResizeTest, TheCommandScreenComesBackWholeWhenTheWindowGrowsBack) {

@@ -210,4 +210,25 @@ TEST(LineEditor, TypesAndErasesWhereTheCursorIsAfterAShrink) {
   }
 }
 
+// A character erased while the terminal is narrower than its column puts
+// the cursor back there: shrunk, it shows where the next character goes;
+// grown back, the next character takes the erased one's place.
+TEST(LineEditor, ErasingWhileShrunkLeavesTheCursorWhereTheCharacterWas) {
+  ScreenModel screen(10, 3);
+  WriteString(screen, "Name: ");
+  LineEditor editor(screen, {});
+  EXPECT_FALSE(FeedAll(editor, Typed("ab")));
+  screen.Resize(4, 3);
+  EXPECT_FALSE(FeedAll(editor, Typed("\x08")));
+  EXPECT_EQ(screen.CursorColumn(), 0);
+  EXPECT_EQ(screen.CursorRow(), 1);
+  screen.Resize(10, 3);
+  EXPECT_EQ(screen.ToString(), "Name: a");
+  EXPECT_EQ(screen.CursorColumn(), 7);
+  EXPECT_EQ(screen.CursorRow(), 0);
+  EXPECT_TRUE(FeedAll(editor, Typed("x\r")));
+  EXPECT_EQ(screen.ToString(), "Name: ax");
+  EXPECT_EQ(AsText(editor.Text()), "ax");
+}
+
 }  // namespace
