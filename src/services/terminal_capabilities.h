@@ -39,12 +39,10 @@ struct TerminalCapabilities {
   std::string parm_up;            // cuu: count.
   std::string parm_right;         // cuf: count.
   std::string parm_left;          // cub: count.
-  std::string tab;                // ht: to the next tab stop.
-  // it: the terminal starts with a tab stop every this many columns; 0 where
-  // it does not say, and then tabs are not used.
-  int tab_width = 0;
   std::string erase_chars;        // ech: count cells blanked, cursor stays.
   std::string clear_to_line_end;  // el: from the cursor to the line's end.
+  // ed: from the cursor to the screen's end.
+  std::string clear_to_screen_end;
   int color_count = 8;              // colors.
   // bce: clearing and scrolling fill with the current background colour;
   // without it they leave the terminal's own background.
@@ -80,9 +78,11 @@ std::string ExpandCapability(const std::string& capability, int first, int secon
 // first screen, and again on every return from a stop.
 std::string StartBytes(const TerminalCapabilities& capabilities);
 
-// The bytes that give the terminal its own attributes and modes back and
-// show the cursor where it stands: the last bytes of every way out, the
-// crash handler's too.
+// The bytes that give the terminal its own attributes and modes back, leave
+// the rest of the cursor's row and every row below it in the terminal's own
+// background (they were painted black, and a light terminal would keep them
+// so), and show the cursor where it stands: the last bytes of every way out,
+// the crash handler's too. What stands above the cursor stays as shown.
 std::string ResetBytes(const TerminalCapabilities& capabilities);
 
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

@@ -162,7 +162,13 @@ class TtyDevice final : public ConsoleDevice {
   }
 
   void Close(const ScreenModel& screen) override {
-    HandBack(TerminalGone() ? std::string() : renderer_.Render(screen));
+    std::string last_screen;
+    if (!TerminalGone()) {
+      // The tail after the render: it starts from where the render leaves.
+      last_screen = renderer_.Render(screen);
+      last_screen += renderer_.LastLineTail(screen);
+    }
+    HandBack(last_screen);
     // The descriptor's number may soon name another file.
     DisarmCrashRestore();
     close(descriptor_);
@@ -215,7 +221,8 @@ class TtyDevice final : public ConsoleDevice {
   }
 
   // Gives the terminal back as it was before us, in the background too:
-  // `last_screen` and the reset in one write (where the terminal is still
+  // `last_screen` (on the way out the last line's tail in the terminal's own
+  // background too) and the reset in one write (where the terminal is still
   // there), then its settings. The cursor stands where the screen model has
   // it already. A failed write is let go: the terminal is being left.
   void HandBack(std::string_view last_screen) {

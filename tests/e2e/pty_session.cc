@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/terminfo_erase.h"
+
 extern char** environ;
 
 namespace {
@@ -161,8 +163,11 @@ PtySession::PtySession(const PtyOptions& options)
     : deadline_(options.deadline),
       latin1_(options.latin1),
       stdout_held_(options.full_stdout),
-      screen_(options.columns, options.rows, options.bold_high_bright,
+      screen_(options.columns, options.rows,
+              TerminalScreen::Kind{.bold_is_bright = options.bold_high_bright,
+                                   .back_color_erase = TermHasBackColorErase(options.term)},
               [this](std::string_view reply) { (void)!write(master_fd_, reply.data(), reply.size()); }) {
+  screen_.Feed(options.terminal_setup);
   const winsize size =
       WindowSize(options.claimed_columns > 0 ? options.claimed_columns : options.columns,
                  options.claimed_rows > 0 ? options.claimed_rows : options.rows);

@@ -63,6 +63,9 @@ struct PtyOptions {
   // the program has ended: the program's first write to it blocks. What the
   // session put in to fill it is not part of Stdout().
   bool full_stdout = false;
+  // Bytes the emulated terminal takes before the program starts, as a
+  // shell's start-up may have sent them (tab stops, say).
+  std::string terminal_setup;
   // Typed on the terminal before the program starts: the terminal's line
   // discipline takes it in with its settings then (ICRNL turns a carriage
   // return into a line feed), and the program finds it queued.
