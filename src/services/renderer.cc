@@ -102,10 +102,15 @@ Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(
     const auto character = static_cast<uint8_t>(byte);
     // 0x00 shows as a blank like the space; both are sent as a space.
     blank_[byte] = character == ' ' || character == 0x00;
-    if (capabilities_.utf8 && !blank_[byte]) {
+    const int codeset_byte = capabilities_.byte_codeset.ByteOf(character);
+    if (blank_[byte]) {
+      glyphs_[byte] = " ";
+    } else if (capabilities_.utf8) {
       glyphs_[byte] = std::string(Cp437Glyph(character));
+    } else if (codeset_byte >= 0) {
+      glyphs_[byte] = std::string(1, static_cast<char>(codeset_byte));
     } else {
-      glyphs_[byte] = std::string(1, blank_[byte] ? ' ' : Cp437AsciiStandIn(character));
+      glyphs_[byte] = std::string(1, Cp437AsciiStandIn(character));
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/key_decoder.h"
+#include "services/locale_codeset.h"
 
 // Strings are terminfo-format (parameters expanded with tiparm).
 struct TerminalCapabilities {
@@ -47,6 +48,9 @@ struct TerminalCapabilities {
   // without it they leave the terminal's own background.
   bool background_color_erase = false;
   bool utf8 = true;               // The locale's codeset is UTF-8.
+  // Where not UTF-8: the glyphs the locale's bytes show (ASCII alone by
+  // default); the others are shown as ASCII stand-ins.
+  ByteCodeset byte_codeset{};
   // Bracketed paste on and off: the entry's BE and BD, else, for a terminal
   // of ANSI strings, the private mode 2004, which a terminal without
   // bracketed paste ignores; empty for other terminals.

@@ -93,7 +93,9 @@ class TtyDevice final : public ConsoleDevice {
 
   KeyDecoder::Options KeyOptions() const override {
     const TerminalCapabilities& capabilities = renderer_.Capabilities();
-    return {.utf8 = capabilities.utf8, .extra_sequences = capabilities.key_sequences};
+    return {.utf8 = capabilities.utf8,
+            .byte_codeset = capabilities.byte_codeset,
+            .extra_sequences = capabilities.key_sequences};
   }
 
   bool Present(const ScreenModel& screen) override {
@@ -269,8 +271,9 @@ std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
   if (descriptor < 0) NoTerminal("/dev/tty", errno);
   termios saved;
   if (tcgetattr(descriptor, &saved) != 0) NoTerminal("/dev/tty", errno);
-  const bool utf8 = LocaleIsUtf8();
-  TerminalCapabilities capabilities = LoadTerminalCapabilities(std::getenv("TERM"), utf8);
+  const LocaleCodeset codeset = OperatorCodeset();
+  TerminalCapabilities capabilities = LoadTerminalCapabilities(std::getenv("TERM"), codeset.utf8);
+  capabilities.byte_codeset = codeset.bytes;
   auto device = std::make_unique<TtyDevice>(descriptor, saved, std::move(capabilities));
   // Handlers first: a signal that comes meanwhile is acted on with the
   // terminal restored.

@@ -12,6 +12,7 @@
 #include "services/cp437.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
+#include "support/latin1_codeset.h"
 #include "support/terminal_screen.h"
 
 namespace {
@@ -879,6 +880,35 @@ TEST(Renderer, LeavingKeepsTheLastScreenAndGivesBackTheBackgroundAfterIt) {
       EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
       EXPECT_TRUE(terminal.CursorVisible());
     }
+  }
+}
+
+// In an 8-bit locale every glyph that the locale's codeset has goes as the
+// codeset's byte, and only the others as their ASCII stand-ins; no byte of
+// the C1 controls goes at all.
+TEST(Renderer, ShowsTheGlyphsAnEightBitCodesetHas) {
+  // C cedilla, e acute, the pound sign, degrees, the no-break space; then a
+  // block, alpha and a face, which Latin-1 lacks.
+  const std::string cells = "\x80\x82\x9C\xF8\xFF" "\xDB\xE0\x01";
+  const std::string shown = "\xC7\xE9\xA3\xB0\xA0" "#ao";
+  for (const bool latin1 : {true, false}) {
+    SCOPED_TRACE(latin1 ? "Latin-1" : "ASCII alone");
+    TerminalCapabilities capabilities = AnsiFallbackCapabilities(false);
+    if (latin1) capabilities.byte_codeset = Latin1Codeset();
+    ScreenModel screen(kColumns, kRows);
+    for (const char cell : cells) screen.Write(static_cast<uint8_t>(cell));
+    Renderer renderer(capabilities);
+    const std::string output = renderer.Render(screen);
+    std::string expected = shown;
+    if (!latin1) {
+      for (int index = 0; index < 5; ++index) {
+        expected[index] = Cp437AsciiStandIn(static_cast<uint8_t>(cells[index]));
+      }
+    }
+    EXPECT_NE(output.find(expected), std::string::npos) << output;
+    EXPECT_EQ(std::count_if(output.begin(), output.end(),
+                            [](char byte) { return (static_cast<uint8_t>(byte) & 0xE0) == 0x80; }),
+              0);
   }
 }
 
