@@ -73,7 +73,7 @@ long SyscallNumber(const std::string& name) {
   return found == kNumbers.end() ? -1 : found->second;
 }
 
-pid_t EditorIn(const std::filesystem::path& directory) {
+pid_t ProgramIn(const std::filesystem::path& directory, const std::filesystem::path& binary) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string pid = entry.path().filename().string();
@@ -81,7 +81,7 @@ pid_t EditorIn(const std::filesystem::path& directory) {
     std::error_code link_error;
     const auto exe = std::filesystem::read_symlink(entry.path() / "exe", link_error);
     const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", link_error);
-    if (exe == std::filesystem::path(SWLEDIT_BINARY_PATH) &&
+    if (exe == binary &&
         std::filesystem::equivalent(cwd, directory, link_error)) {
       return std::stoi(pid);
     }
@@ -89,11 +89,12 @@ pid_t EditorIn(const std::filesystem::path& directory) {
   return 0;
 }
 
-bool WaitForHeldCall(const std::filesystem::path& directory, long number) {
+bool WaitForHeldCall(const std::filesystem::path& directory, long number,
+                     const std::filesystem::path& binary) {
   const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
   const std::string wanted = std::to_string(number) + " ";
   while (std::chrono::steady_clock::now() < deadline) {
-    if (const pid_t pid = EditorIn(directory); pid > 0) {
+    if (const pid_t pid = ProgramIn(directory, binary); pid > 0) {
       std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
       std::string line;
       if (std::getline(in, line) && line.starts_with(wanted)) return true;

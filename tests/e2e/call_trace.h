@@ -40,12 +40,15 @@ std::string KilledCall(const std::filesystem::path& trace, int& calls);
 // table does not know.
 long SyscallNumber(const std::string& name);
 
-// The process of the editor binary working in `directory`, or 0.
-pid_t EditorIn(const std::filesystem::path& directory);
+// The process of the program `binary` (the editor unless named) working in
+// `directory`, or 0.
+pid_t ProgramIn(const std::filesystem::path& directory,
+                const std::filesystem::path& binary = SWLEDIT_BINARY_PATH);
 
-// Waits until the editor working in `directory` stands in the system call
-// `number` (as /proc shows it while strace holds the call, with its
-// delay_enter injection). False where it never does within the deadline.
-bool WaitForHeldCall(const std::filesystem::path& directory, long number);
+// Waits until the program `binary` working in `directory` stands in the
+// system call `number` (as /proc shows it while strace holds the call, with
+// its delay_enter injection). False where it never does within the deadline.
+bool WaitForHeldCall(const std::filesystem::path& directory, long number,
+                     const std::filesystem::path& binary = SWLEDIT_BINARY_PATH);
 
 #endif  // SWLEDIT_TESTS_E2E_CALL_TRACE_H_

@@ -20,6 +20,7 @@
 #include "option_screen.h"
 #include "pty_session.h"
 #include "support/menu_fixture.h"
+#include "swlmenu_run.h"
 
 namespace {
 
@@ -160,6 +161,40 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
     const std::filesystem::path folder = PathOf(test.bound).parent_path();
     EXPECT_EQ(DirectoryNames(folder), std::vector<std::string>{PathOf(test.bound).filename()});
   }
+}
+
+class ImportNameChangeTest : public SwlmenuTest {};
+
+// The same swap during an import into the menu, while its new records go to
+// the disk: they take the name in the folder the import found, and the
+// other folder's file is never touched.
+TEST_F(ImportNameChangeTest, AFolderSwappedForALinkDuringAnImportSteersNothing) {
+  const std::string strace = FindProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+  std::filesystem::create_directory(PathOf("sub"));
+  std::filesystem::create_directory(PathOf("victim"));
+  WriteFileBytes(PathOf("sub/M.SWL"), EncodeRecords(DistinctRecords(3)));
+  const std::string victim = EncodeRecords(DistinctRecords(5));
+  WriteFileBytes(PathOf("victim/M.SWL"), victim);
+  const std::string imported = EncodeRecords(DistinctRecords(2));
+  WriteFileBytes(PathOf("source.SWL"), imported);
+  const ProgramRun exported = Swlmenu({"export", "source.SWL"});
+  ASSERT_EQ(exported.status, Exited(0)) << exported.error;
+  WriteFileBytes(PathOf("in.json"), exported.out);
+  // The first flush of the import is the new records', before they take a
+  // name.
+  auto session = StartProgram(
+      {SWLMENU_BINARY_PATH, "import", "in.json", "sub/M.SWL"},
+      TracedBy(strace, {"-o", "/dev/null", "-e", "trace=fsync", "-e",
+                        "inject=fsync:delay_enter=" + std::string(kHoldMicroseconds) + ":when=1"}));
+  ASSERT_TRUE(WaitForHeldCall(Directory(), SYS_fsync, SWLMENU_BINARY_PATH));
+  std::filesystem::rename(PathOf("sub"), PathOf("sub.old"));
+  std::filesystem::create_directory_symlink("victim", PathOf("sub"));
+  EXPECT_EQ(session->WaitForExit(), Exited(0)) << session->Stderr();
+  EXPECT_EQ(ReadFileBytes(PathOf("victim/M.SWL")), victim);
+  EXPECT_EQ(DirectoryNames(PathOf("victim")), std::vector<std::string>{"M.SWL"});
+  EXPECT_EQ(ReadFileBytes(PathOf("sub.old/M.SWL")), imported);
+  EXPECT_EQ(DirectoryNames(PathOf("sub.old")), std::vector<std::string>{"M.SWL"});
 }
 
 }  // namespace
