@@ -1,7 +1,11 @@
 #include "swlmenu/option_listing.h"
 
+#include <type_traits>
+
 #include "menu_data/option_display.h"
 #include "services/cp437.h"
+#include "swlmenu/menu_text.h"
+#include "swlmenu/menu_text_writer.h"
 
 void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, std::string& out) {
   for (const OptionDisplayLine& line : OptionDisplayLines(option, number)) {
@@ -24,6 +28,26 @@ void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, st
         out += '"';
         break;
     }
+    out += '\n';
+  }
+}
+
+void AppendOptionDiffListing(const MenuOption& option, std::string& out) {
+  out += "option ";
+  AppendMenuTextString(option.OptionText.Value(), out);
+  out += '\n';
+  for (const auto& [field, name] : kOptionFields) {
+    if (field == OptionField::kText) continue;
+    out += "  ";
+    out += name;
+    out += ' ';
+    VisitOptionField(option, field, [&](const auto& value) {
+      if constexpr (kIsBoundedString<std::remove_cvref_t<decltype(value)>>) {
+        AppendMenuTextString(value.Value(), out);
+      } else {
+        out += std::to_string(value);
+      }
+    });
     out += '\n';
   }
 }

@@ -1,9 +1,15 @@
 #include "swlmenu/swlmenu_main.h"
 
+#include <getopt.h>
+
+#include <charconv>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/io_error.h"
+#include "services/locale_codeset.h"
+#include "services/program_end.h"
 #include "services/version_notice.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
@@ -12,19 +18,21 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: swlmenu COMMAND FILE...\n"
+    "Usage: swlmenu COMMAND [OPTION]... FILE...\n"
     "Menu files (NAME.SWL) as text, and text as menu files, exactly.\n"
     "\n"
     "  swlmenu show FILE.SWL               the records as the editor shows them\n"
     "  swlmenu export FILE.SWL             the records as JSON, on standard output\n"
     "  swlmenu import FILE.json FILE.SWL   the menu file made from JSON (- for standard input)\n"
-    "  swlmenu check FILE.SWL              what another program wrote that the editor would not\n"
-    "  swlmenu --help                      this help\n"
+    "  swlmenu check FILE.SWL              what another program wrote that the editor would\n"
+    "                                      not, and faults of the menu's layout\n"
+    "  swlmenu -h, --help                  this help; swlmenu COMMAND --help, a command's\n"
     "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
     "For readable menu files in git diff:\n"
     "  echo '*.SWL diff=swl' >> .gitattributes\n"
-    "  git config diff.swl.textconv \"swlmenu show\"\n"
+    "  git config diff.swl.textconv \"swlmenu show --diff\"\n"
+    "  git config diff.swl.xfuncname '^option .*$'\n"
     "\n"
     "See swlmenu(1) for the format and the exit statuses.\n";
 
@@ -33,21 +41,71 @@ constexpr std::string_view kVersion = "swlmenu " SWLMENU_VERSION "\n";
 // The status of --help and --version whose text could not be written.
 constexpr int kAnswerLostStatus = 1;
 
-// The files a command is given, after its name.
-using Files = std::span<const char* const>;
+// What a command's options and files ask for, once read.
+struct CommandLine {
+  std::vector<std::string_view> files;
+  CheckOptions check;
+  bool diff = false;  // show --diff
+};
+
+// Options of a command beside --help, by the value getopt_long returns.
+enum OptionValue : int {
+  kQuiet = 'q',
+  kOrigin = 0x100,
+  kCaseSensitive,
+  kDiff,
+};
+
+constexpr option kNoOptions[] = {{}};
+constexpr option kShowOptions[] = {{"diff", no_argument, nullptr, kDiff}, {}};
+constexpr option kCheckOptions[] = {
+    {"quiet", no_argument, nullptr, kQuiet},
+    {"origin", required_argument, nullptr, kOrigin},
+    {"case-sensitive", no_argument, nullptr, kCaseSensitive},
+    {},
+};
 
 struct Command {
   std::string_view name;
   std::string_view usage;  // The files, as the usage line names them.
   size_t files;
-  void (*run)(Files files);
+  std::string_view short_options;  // Beside -h.
+  const option* long_options;      // Beside --help.
+  std::string_view help;           // After the usage line.
+  void (*run)(const CommandLine& line);
 };
 
+constexpr std::string_view kHelpOption = "  -h, --help             this help\n";
+
 constexpr Command kCommands[] = {
-    {"show", "FILE.SWL", 1, [](Files files) { ShowMenu(files[0]); }},
-    {"export", "FILE.SWL", 1, [](Files files) { ExportMenu(files[0]); }},
-    {"import", "FILE.json FILE.SWL", 2, [](Files files) { ImportMenu(files[0], files[1]); }},
-    {"check", "FILE.SWL", 1, [](Files files) { CheckMenu(files[0]); }},
+    {"show", "FILE.SWL", 1, "", kShowOptions,
+     "Each record as the editor's screen shows it, on standard output, in the\n"
+     "locale's codeset (code page 437 glyphs in UTF-8, ASCII stand-ins otherwise).\n"
+     "\n"
+     "      --diff             for git diff: no record numbers, every option headed\n"
+     "                         by an \"option\" line, glyphs in UTF-8 in every locale\n",
+     [](const CommandLine& line) { ShowMenu(line.files[0], line.diff); }},
+    {"export", "FILE.SWL", 1, "", kNoOptions,
+     "The records as JSON (UTF-8), on standard output; import reads it back.\n"
+     "\n",
+     [](const CommandLine& line) { ExportMenu(line.files[0]); }},
+    {"import", "FILE.json FILE.SWL", 2, "", kNoOptions,
+     "Makes FILE.SWL hold exactly the options of the JSON text FILE.json (- for\n"
+     "standard input), in one step; a menu the editor has open is refused.\n"
+     "\n",
+     [](const CommandLine& line) { ImportMenu(line.files[0], line.files[1]); }},
+    {"check", "FILE.SWL", 1, "q", kCheckOptions,
+     "A line for each thing another program wrote that the editor would not, and\n"
+     "for each fault of the layout on the host's 80 x 25 screen: a text off the\n"
+     "screen or in a row's last column, a text over another, two options of one\n"
+     "command key, a colour drawn on itself, an empty text. Exit status 1 where\n"
+     "there is any, 0 for none.\n"
+     "\n"
+     "  -q, --quiet            print nothing; the exit status alone tells\n"
+     "      --origin N         the host's first cell is x N, y N: 0 (the default) or 1\n"
+     "      --case-sensitive   command keys that differ in case differ (\"q\" is not\n"
+     "                         \"Q\"); otherwise a to z count as A to Z\n",
+     [](const CommandLine& line) { CheckMenu(line.files[0], line.check); }},
 };
 
 const Command* FindCommand(std::string_view name) {
@@ -69,18 +127,83 @@ void Answer(std::string_view text) {
   CheckFailure(kStandardOutputName, kAnswerLostStatus);
 }
 
-// Leaves kExitUsage pending, with `why`.
-void RefuseUsage(const std::string& why) {
-  SetIoError(kExitUsage, why + "; swlmenu --help tells the commands");
+// Ends swlmenu with kExitUsage and `why`, and where to read more.
+void RefuseUsage(const std::string& why, std::string_view command = {}) {
+  const std::string help =
+      command.empty() ? "swlmenu --help" : "swlmenu " + std::string(command) + " --help";
+  SetIoError(kExitUsage, why + "; " + help + " tells the " +
+                             (command.empty() ? "commands" : "options"));
+  CheckFailure("");
+}
+
+std::string UsageLine(const Command& command) {
+  return "swlmenu " + std::string(command.name) + " [OPTION]... " + std::string(command.usage);
+}
+
+int ReadOrigin(std::string_view text, const Command& command) {
+  int origin = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), origin);
+  if (error != std::errc() || end != text.data() + text.size() || (origin != 0 && origin != 1)) {
+    RefuseUsage("--origin takes 0 or 1, not \"" + std::string(text) + "\"", command.name);
+  }
+  return origin;
+}
+
+// Reads the options and files after the command's name (`words`, the name
+// first), or ends swlmenu: with the command's help for -h or --help, with
+// kExitUsage for a word outside its usage.
+CommandLine ReadCommandLine(const Command& command, std::vector<char*>& words) {
+  std::vector<option> long_options = {{"help", no_argument, nullptr, 'h'}};
+  for (const option* entry = command.long_options; entry->name != nullptr; ++entry) {
+    long_options.push_back(*entry);
+  }
+  long_options.push_back({});
+  // ':' first: a missing argument is told apart from an unknown option, and
+  // getopt_long writes no message of its own.
+  const std::string short_options = ":h" + std::string(command.short_options);
+  CommandLine line;
+  line.check.rules.utf8 = LocaleIsUtf8();
+  const int count = static_cast<int>(words.size()) - 1;  // The last is the null pointer.
+  optind = 0;  // Read from the start, whatever was read before.
+  opterr = 0;
+  for (int value; (value = getopt_long(count, words.data(), short_options.c_str(),
+                                       long_options.data(), nullptr)) != -1;) {
+    switch (value) {
+      case 'h':
+        Answer("Usage: " + UsageLine(command) + "\n" + std::string(command.help) +
+               std::string(kHelpOption));
+        EndProgram(0);
+      case kQuiet:
+        line.check.quiet = true;
+        break;
+      case kOrigin:
+        line.check.rules.origin = ReadOrigin(optarg, command);
+        break;
+      case kCaseSensitive:
+        line.check.rules.keys_case_sensitive = true;
+        break;
+      case kDiff:
+        line.diff = true;
+        break;
+      case ':':
+        RefuseUsage(std::string(words[static_cast<size_t>(optind) - 1]) + " needs a value",
+                    command.name);
+        break;
+      default:
+        RefuseUsage("no option " + std::string(words[static_cast<size_t>(optind) - 1]), command.name);
+    }
+  }
+  for (int index = optind; index < count; ++index) line.files.emplace_back(words[static_cast<size_t>(index)]);
+  if (line.files.size() != command.files) RefuseUsage("usage: " + UsageLine(command), command.name);
+  return line;
 }
 
 }  // namespace
 
 int SwlmenuMain(std::span<const char* const> arguments) {
   if (arguments.empty()) RefuseUsage("no command");
-  CheckFailure("");
   const std::string_view word = arguments[0];
-  if (arguments.size() == 1 && word == "--help") {
+  if (arguments.size() == 1 && (word == "--help" || word == "-h")) {
     Answer(kHelp);
     return 0;
   }
@@ -90,12 +213,10 @@ int SwlmenuMain(std::span<const char* const> arguments) {
   }
   const Command* command = FindCommand(word);
   if (command == nullptr) RefuseUsage("no command is named \"" + std::string(word) + "\"");
-  CheckFailure("");
-  const Files files = arguments.subspan(1);
-  if (files.size() != command->files) {
-    RefuseUsage("usage: swlmenu " + std::string(command->name) + " " + std::string(command->usage));
-  }
-  CheckFailure("");
-  command->run(files);
+  // getopt_long takes words it may reorder, the command's name first.
+  std::vector<char*> words;
+  for (const char* argument : arguments) words.push_back(const_cast<char*>(argument));
+  words.push_back(nullptr);
+  command->run(ReadCommandLine(*command, words));
   return 0;
 }
