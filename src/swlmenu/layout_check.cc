@@ -89,8 +89,8 @@ int LayoutCheck::AppendPlace(const MenuOption& option, const std::string& where,
   return 0;
 }
 
-int LayoutCheck::AppendCovered(const MenuOption& option, int32_t number,
-                               const std::string& where, std::string& out) {
+int LayoutCheck::AppendCovered(const MenuOption& option, int32_t number, const std::string& where,
+                               std::string& out) {
   const ScreenCell start = OptionCell(option, rules_.origin);
   if (!OnScreen(start)) return 0;
   const int length = static_cast<int>(option.OptionText.Value().size());
@@ -126,8 +126,8 @@ int LayoutCheck::AppendCovered(const MenuOption& option, int32_t number,
   return static_cast<int>(covered.size());
 }
 
-int LayoutCheck::AppendSameKey(const MenuOption& option, int32_t number,
-                               const std::string& where, std::string& out) {
+int LayoutCheck::AppendSameKey(const MenuOption& option, int32_t number, const std::string& where,
+                               std::string& out) {
   const std::span<const uint8_t> key = option.CmdKey.Value();
   // An option without a key runs nothing, whatever others do.
   if (key.empty()) return 0;
@@ -140,8 +140,7 @@ int LayoutCheck::AppendSameKey(const MenuOption& option, int32_t number,
       keys_.try_emplace(std::move(compared), KeyHolder{{number, option.X, option.Y}, quoted});
   if (added) return 0;
   const Holder& holder = first->second.holder;
-  out += where + "command key " + quoted + ", the same as option " +
-         std::to_string(holder.number) + "'s " + first->second.quoted + " at " +
-         Place(holder.x, holder.y) + "\n";
+  out += where + "command key " + quoted + ", the same as option " + std::to_string(holder.number) +
+         "'s " + first->second.quoted + " at " + Place(holder.x, holder.y) + "\n";
   return 1;
 }

@@ -131,8 +131,8 @@ void Answer(std::string_view text) {
 void RefuseUsage(const std::string& why, std::string_view command = {}) {
   const std::string help =
       command.empty() ? "swlmenu --help" : "swlmenu " + std::string(command) + " --help";
-  SetIoError(kExitUsage, why + "; " + help + " tells the " +
-                             (command.empty() ? "commands" : "options"));
+  SetIoError(kExitUsage,
+             why + "; " + help + " tells the " + (command.empty() ? "commands" : "options"));
   CheckFailure("");
 }
 
@@ -147,6 +147,22 @@ int ReadOrigin(std::string_view text, const Command& command) {
     RefuseUsage("--origin takes 0 or 1, not \"" + std::string(text) + "\"", command.name);
   }
   return origin;
+}
+
+// Why getopt_long refused the last word it read (`value` ':' for a value
+// missing, '?' otherwise). Where its letter or value is of a known option,
+// the refused one is a long option that wants a value or takes none (the
+// letters take no value); otherwise an unknown letter, or (the letter 0) an
+// unknown or ambiguous long option.
+std::string RefusedOption(int value, const std::vector<option>& long_options,
+                          const std::vector<char*>& words) {
+  for (const option& known : long_options) {
+    if (known.name == nullptr || known.val != optopt) continue;
+    return "--" + std::string(known.name) + (value == ':' ? " needs a value" : " takes no value");
+  }
+  if (optopt != 0) return "no option -" + std::string(1, static_cast<char>(optopt));
+  const std::string_view word = words[static_cast<size_t>(optind) - 1];
+  return "no option " + std::string(word.substr(0, word.find('=')));
 }
 
 // Reads the options and files after the command's name (`words`, the name
@@ -185,15 +201,13 @@ CommandLine ReadCommandLine(const Command& command, std::vector<char*>& words) {
       case kDiff:
         line.diff = true;
         break;
-      case ':':
-        RefuseUsage(std::string(words[static_cast<size_t>(optind) - 1]) + " needs a value",
-                    command.name);
-        break;
       default:
-        RefuseUsage("no option " + std::string(words[static_cast<size_t>(optind) - 1]), command.name);
+        RefuseUsage(RefusedOption(value, long_options, words), command.name);
     }
   }
-  for (int index = optind; index < count; ++index) line.files.emplace_back(words[static_cast<size_t>(index)]);
+  for (int index = optind; index < count; ++index) {
+    line.files.emplace_back(words[static_cast<size_t>(index)]);
+  }
   if (line.files.size() != command.files) RefuseUsage("usage: " + UsageLine(command), command.name);
   return line;
 }

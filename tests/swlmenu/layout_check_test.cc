@@ -1,5 +1,7 @@
 // The layout faults that check finds, each from a small menu: the findings
 // of its options, in file order.
+#include "swlmenu/layout_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
-#include "swlmenu/layout_check.h"
 
 namespace {
 
@@ -104,9 +105,7 @@ TEST(LayoutCheck, FindsEachFaultWithTheOptionsAndTheirPlaces) {
         Option(0, 3, "Again", "Q")},
        "option 1 at x 0, y 1: command key \"q\", the same as option 0's \"Q\" at x 0, y 0\n"
        "option 3 at x 0, y 3: command key \"Q\", the same as option 0's \"Q\" at x 0, y 0\n"},
-      {"options without a key",
-       {Option(0, 0, "One"), Option(0, 1, "Two")},
-       ""},
+      {"options without a key", {Option(0, 0, "One"), Option(0, 1, "Two")}, ""},
       {"a colour drawn on itself, active or inactive",
        {Coloured(Option(0, 0, "Dark"), 0x00, 0x07), Coloured(Option(0, 1, "Grey"), 0x70, 0x77),
         Coloured(Option(0, 2, "Blink"), 0xF7, 0x8F)},
@@ -153,8 +152,8 @@ TEST(LayoutCheck, CountsFromTheOriginGiven) {
 
 TEST(LayoutCheck, ComparesKeysByteForByteWhenAsked) {
   const std::vector<MenuOption> options = {Option(0, 0, "a", "Q"), Option(0, 1, "b", "q"),
-                                           Option(0, 2, "c", "q"),
-                                           Option(0, 3, "d", "\x84"), Option(0, 4, "e", "\x8E")};
+                                           Option(0, 2, "c", "q"), Option(0, 3, "d", "\x84"),
+                                           Option(0, 4, "e", "\x8E")};
   EXPECT_EQ(Check(options, {.keys_case_sensitive = true}).findings,
             "option 2 at x 0, y 2: command key \"q\", the same as option 1's \"q\" at x 0, y 1\n");
   // Beyond ASCII, a key is its own byte: the host upper-cases a to z alone.
@@ -166,8 +165,9 @@ TEST(LayoutCheck, ComparesKeysByteForByteWhenAsked) {
 TEST(LayoutCheck, QuotesAKeyAsGlyphsOrAsciiStandIns) {
   const std::vector<MenuOption> options = {Option(0, 0, "a", "\xCD\x01"),
                                            Option(0, 1, "b", "\xCD\x01")};
-  EXPECT_EQ(Check(options, {.utf8 = true}).findings,
-            "option 1 at x 0, y 1: command key \"═☺\", the same as option 0's \"═☺\" at x 0, y 0\n");
+  EXPECT_EQ(
+      Check(options, {.utf8 = true}).findings,
+      "option 1 at x 0, y 1: command key \"═☺\", the same as option 0's \"═☺\" at x 0, y 0\n");
   EXPECT_EQ(Check(options, {.utf8 = false}).findings.find("\xCD"), std::string::npos);
 }
 
