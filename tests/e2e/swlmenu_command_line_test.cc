@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <climits>
-
 #include <string>
 #include <vector>
 
@@ -27,8 +26,7 @@ TEST_F(SwlmenuCommandLine, TellsItsCommandsAndVersion) {
   }
   EXPECT_EQ(Swlmenu({"--version"}),
             (ProgramRun{Exited(0),
-                        "swlmenu " SWLMENU_VERSION "\n" + std::string(kVersionNoticeLines),
-                        ""}));
+                        "swlmenu " SWLMENU_VERSION "\n" + std::string(kVersionNoticeLines), ""}));
 }
 
 // Each command tells its usage and options, wherever --help or -h stands

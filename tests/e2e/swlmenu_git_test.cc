@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/menu_fixture.h"
 #include "option_screen.h"
+#include "support/menu_fixture.h"
 #include "swlmenu_run.h"
 
 namespace {
