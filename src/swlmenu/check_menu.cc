@@ -40,10 +40,19 @@ void CheckMenu(std::string_view menu_name, const CheckOptions& options) {
   int warnings = 0;
   int32_t records = 0;
   LayoutCheck layout(options.rules);
+  // Quiet, the findings are counted and dropped.
+  const auto pass_on = [&] {
+    if (options.quiet) {
+      findings.clear();
+    } else {
+      WriteOutAndClear(findings);
+    }
+  };
   ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
     found += AppendForeignBytes(option, number, findings);
     warnings += layout.Append(option, number, findings);
     records = number + 1;
+    if (findings.size() >= kOutputChunk) pass_on();
   });
   if (const int64_t fragment = FragmentBytes(file, menu_name); fragment > 0) {
     findings += "byte " + std::to_string(int64_t{records} * kMenuOptionSize) +
@@ -54,10 +63,9 @@ void CheckMenu(std::string_view menu_name, const CheckOptions& options) {
     findings += "no whole record, which the editor cannot open\n";
     ++found;
   }
+  pass_on();
   if (found + warnings == 0) return;
   if (options.quiet) EndProgram(kExitFindings);
-  WriteStandardOutput(findings);
-  CheckFailure(kStandardOutputName);
   FlushStandardOutput();
   CheckFailure(kStandardOutputName);
   std::string summary;

@@ -164,6 +164,24 @@ TEST_F(SwlmenuCheck, AnswersWithTheStatusAloneWhenQuietAndTakesTheHostsRules) {
   }
 }
 
+// Findings of many times the output's piece of text come out whole, in
+// record order.
+TEST_F(SwlmenuCheck, TellsEveryFindingOfALargeMenu) {
+  std::vector<FixtureRecord> records(3000, VisibleRecords(1)[0]);
+  std::string findings;
+  for (size_t number = 0; number < records.size(); ++number) {
+    records[number].x = static_cast<int16_t>(100 + number);
+    records[number].cmd_key = "";
+    findings += "option " + std::to_string(number) + " at x " + std::to_string(100 + number) +
+                ", y 5: starts off the 80 x 25 screen (x 0 to 79, y 0 to 24)\n";
+  }
+  WriteMenuFile(PathOf("LARGE.SWL"), records);
+  ASSERT_GT(findings.size(), size_t{3} << 16);
+  EXPECT_EQ(Swlmenu({"check", "LARGE.SWL"}),
+            (ProgramRun{Exited(1), findings, "swlmenu: LARGE.SWL: 3000 layout warnings\n"}));
+  EXPECT_EQ(Swlmenu({"check", "-q", "LARGE.SWL"}), (ProgramRun{Exited(1), "", ""}));
+}
+
 // Quiet, check prints nothing, so a closed standard output loses nothing.
 TEST_F(SwlmenuCheck, QuietNeedsNoStandardOutput) {
   WriteMenuFile(PathOf("FAULTY.SWL"), FaultyMenu());
