@@ -155,4 +155,44 @@ TEST_F(SwlmenuGit, ShowsEachChangeAloneInEveryLocaleAtAnyPath) {
   }
 }
 
+// The pre-commit hook the README gives keeps a staged menu with a fault
+// out of a commit, with check's findings, and lets a clean one in.
+TEST_F(SwlmenuGit, PreCommitHookRefusesAMenuWithAFault) {
+  if (git_.empty()) GTEST_SKIP() << "git is not installed";
+  ASSERT_NO_FATAL_FAILURE(CommitMenus({}));
+  const std::filesystem::path hook = PathOf(".git/hooks/pre-commit");
+  WriteFileBytes(hook,
+                 "#!/bin/sh\n"
+                 "# Refuse a commit while a staged menu file has a fault check finds.\n"
+                 "git diff --cached --name-only -z --diff-filter=ACM -- '*.SWL' |\n"
+                 "  xargs -0 -r -n 1 swlmenu check\n");
+  std::filesystem::permissions(hook, std::filesystem::perms::owner_all);
+  const std::string path =
+      "PATH=" + std::filesystem::path(SWLMENU_BINARY_PATH).parent_path().string() +
+      ":/usr/bin:/bin";
+  const std::vector<std::string> commit = {"-c", "user.name=Operator",
+                                           "-c", "user.email=operator@example.com",
+                                           "commit", "-q", "-m", "A menu"};
+  std::vector<FixtureRecord> menu = DistinctRecords(2);
+  for (FixtureRecord& record : menu) record.active_color = 0x70;
+  menu[1].cmd_key = "c0";
+  std::filesystem::create_directory(PathOf("my menus"));
+  WriteMenuFile(PathOf("my menus/MAIN.SWL"), menu);
+  ASSERT_EQ(Git({"add", "."}).status, Exited(0));
+  const ProgramRun refused = Git(commit, {path});
+  EXPECT_NE(refused.status, Exited(0));
+  // git gives a hook's standard output to its standard error.
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.error,
+            "option 1 at x 11, y 6: command key \"c0\", the same as option 0's \"C0\" at x 10, y 5\n"
+            "swlmenu: my menus/MAIN.SWL: 1 layout warning\n");
+  EXPECT_NE(Git({"rev-parse", "--verify", "-q", "HEAD:my menus/MAIN.SWL"}).status, Exited(0));
+
+  menu[1].cmd_key = "C1";
+  WriteMenuFile(PathOf("my menus/MAIN.SWL"), menu);
+  ASSERT_EQ(Git({"add", "."}).status, Exited(0));
+  EXPECT_EQ(Git(commit, {path}), (ProgramRun{Exited(0), "", ""}));
+  EXPECT_EQ(Git({"rev-parse", "--verify", "-q", "HEAD:my menus/MAIN.SWL"}).status, Exited(0));
+}
+
 }  // namespace
