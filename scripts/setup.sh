@@ -13,8 +13,10 @@ editor_packages="cmake g++ make pkg-config libncurses-dev"
 program_packages="$editor_packages nlohmann-json3-dev"
 # GoogleTest, libvterm to read the screen back in end-to-end tests, Google
 # Benchmark, strace for fault injection, clang for fuzzing, lintian for the
-# check of the Debian package.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian"
+# check of the Debian package, dosfstools and fusefat for a FAT file system
+# (no owners, no access rights) served through FUSE, libxml2 to parse the
+# preview's pictures.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian dosfstools fusefat libxml2-dev"
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The parts of a colour number, a PC text attribute.
+int ForegroundOf(uint8_t colour) { return colour & kForegroundBits; }
+int BackgroundOf(uint8_t colour) { return (colour & kBackgroundBits) >> 4; }
+
 std::string Place(int16_t x, int16_t y) {
   return "x " + std::to_string(x) + ", y " + std::to_string(y);
 }
@@ -65,23 +69,21 @@ int LayoutCheck::Append(const MenuOption& option, int32_t number, std::string& o
 
 int LayoutCheck::AppendPlace(const MenuOption& option, const std::string& where,
                              std::string& out) const {
-  const ScreenCell start = OptionCell(option, rules_.origin);
-  const int last_column = kScreenColumns - 1 + rules_.origin;
-  if (!OnScreen(start)) {
-    out += where + "starts off the " + std::to_string(kScreenColumns) + " x " +
-           std::to_string(kScreenRows) + " screen (x " + std::to_string(rules_.origin) + " to " +
+  const Coverage coverage = CoverageOf(option, rules_.origin);
+  const int last_column = kHostColumns - 1 + rules_.origin;
+  if (!coverage.place_on_screen) {
+    out += where + "starts off the " + std::to_string(kHostColumns) + " x " +
+           std::to_string(kHostRows) + " screen (x " + std::to_string(rules_.origin) + " to " +
            std::to_string(last_column) + ", y " + std::to_string(rules_.origin) + " to " +
-           std::to_string(kScreenRows - 1 + rules_.origin) + ")\n";
+           std::to_string(kHostRows - 1 + rules_.origin) + ")\n";
     return 1;
   }
-  const int length = static_cast<int>(option.OptionText.Value().size());
-  const int end = start.column + length;  // Just after the last character.
-  if (end > kScreenColumns) {
-    out += where + "its " + Counted(length, "character") + " run past x " +
+  if (coverage.on_screen < coverage.length) {
+    out += where + "its " + Counted(coverage.length, "character") + " run past x " +
            std::to_string(last_column) + ", off the screen\n";
     return 1;
   }
-  if (end == kScreenColumns) {
+  if (PlaceOf(option, rules_.origin).column + coverage.length == kHostColumns) {
     out += where + "its last character is at x " + std::to_string(last_column) +
            ", the last column, where many terminals wrap\n";
     return 1;
@@ -91,11 +93,13 @@ int LayoutCheck::AppendPlace(const MenuOption& option, const std::string& where,
 
 int LayoutCheck::AppendCovered(const MenuOption& option, int32_t number, const std::string& where,
                                std::string& out) {
-  const ScreenCell start = OptionCell(option, rules_.origin);
-  if (!OnScreen(start)) return 0;
+  // The cells the host writes: those of the text that fall on the screen,
+  // as the preview draws them.
+  const HostPlace place = PlaceOf(option, rules_.origin);
+  if (place.row < 0 || place.row >= kHostRows) return 0;
   const int length = static_cast<int>(option.OptionText.Value().size());
-  const int end = std::min(start.column + length, kScreenColumns);
-  auto& row = screen_[static_cast<size_t>(start.row)];
+  const int end = std::min(place.column + length, kHostColumns);
+  auto& row = screen_[static_cast<size_t>(place.row)];
   // Each option this text covers, with the first and last column covered,
   // in the order the text meets them.
   struct Covered {
@@ -104,7 +108,7 @@ int LayoutCheck::AppendCovered(const MenuOption& option, int32_t number, const s
     int last;
   };
   std::vector<Covered> covered;
-  for (int column = start.column; column < end; ++column) {
+  for (int column = std::max(place.column, 0); column < end; ++column) {
     Holder& cell = row[static_cast<size_t>(column)];
     if (cell.number != kNoOne) {
       const auto known = std::find_if(covered.begin(), covered.end(), [&](const Covered& entry) {

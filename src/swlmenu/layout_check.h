@@ -1,5 +1,5 @@
 // What `swlmenu check` finds in the layout of a menu, as the host draws it
-// on its 80 x 25 screen (swlmenu/screen_geometry.h), options in file order,
+// on its 80 x 25 screen (swlmenu/menu_screen.h), options in file order,
 // a later one over an earlier: a text that starts or runs off the screen or
 // reaches a row's last column, a text drawn over another's, two options of
 // the same command key, a colour whose foreground is its background, an
@@ -13,10 +13,10 @@
 #include <unordered_map>
 
 #include "menu_data/menu_option.h"
-#include "swlmenu/screen_geometry.h"
+#include "swlmenu/menu_screen.h"
 
 struct LayoutRules {
-  int origin = kDefaultOrigin;  // The X and Y of the screen's first cell.
+  int origin = 0;  // The X and Y of the screen's first cell: 0 or 1.
   // Command keys compared byte for byte; otherwise "a" to "z" count as "A"
   // to "Z", as a host that upper-cases the key typed compares them.
   bool keys_case_sensitive = false;
@@ -51,7 +51,7 @@ class LayoutCheck {
 
   LayoutRules rules_;
   // For each cell of the screen, the option whose text shows there so far.
-  std::array<std::array<Holder, kScreenColumns>, kScreenRows> screen_;
+  std::array<std::array<Holder, kHostColumns>, kHostRows> screen_;
   struct KeyHolder {
     Holder holder;
     std::string quoted;  // Its key, as written in a finding.

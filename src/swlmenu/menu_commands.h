@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "swlmenu/layout_check.h"
+#include "swlmenu/preview_arguments.h"
 
 // `show`: the listing of every whole record of the menu file on standard
 // output (swlmenu/option_listing.h), in the operator's locale's codeset, or
@@ -21,8 +22,8 @@ void ExportMenu(std::string_view menu_name);
 // text that is not a menu leaves the file untouched. The file is claimed as
 // the editor claims it (a file that an editor has open is refused), and its
 // records are replaced as the editor's delete replaces them: a new file
-// beside it, flushed, renamed over it in one step, with its owner, group and
-// mode, through any symbolic links. A file that does not exist is made the
+// beside it, flushed, renamed over it in one step, with every right it had
+// (services/file_rights.h), through any symbolic links. A file that does not exist is made the
 // same way: the new file, complete, flushed and claimed, takes the name in
 // one step, only while the name is still free.
 void ImportMenu(std::string_view text_name, std::string_view menu_name);
@@ -39,5 +40,13 @@ struct CheckOptions {
 // record by record. Where there is any, ends swlmenu with kExitFindings,
 // with a line on standard error that counts them unless quiet.
 void CheckMenu(std::string_view menu_name, const CheckOptions& options);
+
+// `preview`: the menu as the host draws it (swlmenu/menu_screen.h), with
+// one option active: on the terminal where standard output is one, moving
+// the active option at the keyboard (swlmenu/preview_console.h), else or as
+// asked an SVG image or an HTML page on standard output
+// (swlmenu/menu_picture.h), as `request` asks. The file is only read,
+// unclaimed, so a menu that an editor has open shows as well.
+void PreviewMenu(const PreviewRequest& request);
 
 #endif  // SWLEDIT_SWLMENU_MENU_COMMANDS_H_

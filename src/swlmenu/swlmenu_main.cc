@@ -3,16 +3,17 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "services/io_error.h"
 #include "services/locale_codeset.h"
 #include "services/program_end.h"
 #include "services/version_notice.h"
 #include "swlmenu/failure.h"
-#include "swlmenu/menu_commands.h"
 #include "swlmenu/standard_output.h"
 
 namespace {
@@ -26,6 +27,8 @@ constexpr std::string_view kHelp =
     "  swlmenu import FILE.json FILE.SWL   the menu file made from JSON (- for standard input)\n"
     "  swlmenu check FILE.SWL              what another program wrote that the editor would\n"
     "                                      not, and faults of the menu's layout\n"
+    "  swlmenu preview FILE.SWL            the menu as the host draws it, on the terminal or as\n"
+    "                                      SVG (--svg, --html, --active N, --origin 1)\n"
     "  swlmenu -h, --help                  this help; swlmenu COMMAND --help, a command's\n"
     "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
@@ -41,19 +44,15 @@ constexpr std::string_view kVersion = "swlmenu " SWLMENU_VERSION "\n";
 // The status of --help and --version whose text could not be written.
 constexpr int kAnswerLostStatus = 1;
 
-// What a command's options and files ask for, once read.
-struct CommandLine {
-  std::vector<std::string_view> files;
-  CheckOptions check;
-  bool diff = false;  // show --diff
-};
-
-// Options of a command beside --help, by the value getopt_long returns.
+// Options of the commands beside --help, by the value getopt_long returns.
 enum OptionValue : int {
   kQuiet = 'q',
   kOrigin = 0x100,
   kCaseSensitive,
   kDiff,
+  kSvg,
+  kHtml,
+  kActive,
 };
 
 constexpr option kNoOptions[] = {{}};
@@ -64,8 +63,19 @@ constexpr option kCheckOptions[] = {
     {"case-sensitive", no_argument, nullptr, kCaseSensitive},
     {},
 };
+constexpr option kPreviewOptions[] = {
+    {"svg", no_argument, nullptr, kSvg},
+    {"html", no_argument, nullptr, kHtml},
+    {"active", required_argument, nullptr, kActive},
+    {"origin", required_argument, nullptr, kOrigin},
+    {},
+};
 
-struct Command {
+constexpr std::string_view kHelpOption = "  -h, --help             this help\n";
+
+}  // namespace
+
+struct SwlmenuCommand {
   std::string_view name;
   std::string_view usage;  // The files, as the usage line names them.
   size_t files;
@@ -75,9 +85,9 @@ struct Command {
   void (*run)(const CommandLine& line);
 };
 
-constexpr std::string_view kHelpOption = "  -h, --help             this help\n";
+namespace {
 
-constexpr Command kCommands[] = {
+constexpr SwlmenuCommand kCommands[] = {
     {"show", "FILE.SWL", 1, "", kShowOptions,
      "Each record as the editor's screen shows it, on standard output, in the\n"
      "locale's codeset (code page 437 glyphs in UTF-8, ASCII stand-ins otherwise).\n"
@@ -106,10 +116,20 @@ constexpr Command kCommands[] = {
      "      --case-sensitive   command keys that differ in case differ (\"q\" is not\n"
      "                         \"Q\"); otherwise a to z count as A to Z\n",
      [](const CommandLine& line) { CheckMenu(line.files[0], line.check); }},
+    {"preview", "FILE.SWL", 1, "", kPreviewOptions,
+     "The menu as the host draws it on its 80 x 25 screen: on the terminal where\n"
+     "standard output is one (] and [ move the active option, Q leaves), else as\n"
+     "an SVG image on standard output.\n"
+     "\n"
+     "      --svg              the picture as SVG, even on a terminal\n"
+     "      --html             the picture as a self-contained HTML page\n"
+     "      --active N         option N (from 0) is the active one; 0 unless given\n"
+     "      --origin N         the host's first cell is x N, y N: 0 (the default) or 1\n",
+     [](const CommandLine& line) { PreviewMenu(line.preview); }},
 };
 
-const Command* FindCommand(std::string_view name) {
-  for (const Command& command : kCommands) {
+const SwlmenuCommand* FindCommand(std::string_view name) {
+  for (const SwlmenuCommand& command : kCommands) {
     if (command.name == name) return &command;
   }
   return nullptr;
@@ -127,26 +147,28 @@ void Answer(std::string_view text) {
   CheckFailure(kStandardOutputName, kAnswerLostStatus);
 }
 
-// Ends swlmenu with kExitUsage and `why`, and where to read more.
+// Leaves kExitUsage pending with `why`, and where to read more: the
+// command's help, or without a command swlmenu's.
 void RefuseUsage(const std::string& why, std::string_view command = {}) {
   const std::string help =
       command.empty() ? "swlmenu --help" : "swlmenu " + std::string(command) + " --help";
   SetIoError(kExitUsage,
              why + "; " + help + " tells the " + (command.empty() ? "commands" : "options"));
-  CheckFailure("");
 }
 
-std::string UsageLine(const Command& command) {
+std::string UsageLine(const SwlmenuCommand& command) {
   return "swlmenu " + std::string(command.name) + " [OPTION]... " + std::string(command.usage);
 }
 
-int ReadOrigin(std::string_view text, const Command& command) {
-  int origin = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), origin);
-  if (error != std::errc() || end != text.data() + text.size() || (origin != 0 && origin != 1)) {
-    RefuseUsage("--origin takes 0 or 1, not \"" + std::string(text) + "\"", command.name);
+// The decimal number that is all of `text`, 0 to `most`.
+std::optional<int32_t> WholeNumber(std::string_view text, int32_t most) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > most) {
+    return std::nullopt;
   }
-  return origin;
+  return value;
 }
 
 // Why getopt_long refused the last word it read (`value` ':' for a value
@@ -165,72 +187,121 @@ std::string RefusedOption(int value, const std::vector<option>& long_options,
   return "no option " + std::string(word.substr(0, word.find('=')));
 }
 
-// Reads the options and files after the command's name (`words`, the name
-// first), or ends swlmenu: with the command's help for -h or --help, with
-// kExitUsage for a word outside its usage.
-CommandLine ReadCommandLine(const Command& command, std::vector<char*>& words) {
+// Takes the option `value` with its argument `text` into `line`; false, with
+// kExitUsage pending, for an argument outside the option's.
+bool TakeOption(int value, std::string_view text, CommandLine& line) {
+  const std::string_view command = line.command->name;
+  switch (value) {
+    case kQuiet:
+      line.check.quiet = true;
+      return true;
+    case kCaseSensitive:
+      line.check.rules.keys_case_sensitive = true;
+      return true;
+    case kDiff:
+      line.diff = true;
+      return true;
+    case kOrigin: {
+      const std::optional<int32_t> origin = WholeNumber(text, 1);
+      if (!origin) RefuseUsage("--origin takes 0 or 1, not \"" + std::string(text) + "\"", command);
+      line.check.rules.origin = line.preview.origin = origin.value_or(0);
+      return origin.has_value();
+    }
+    case kActive: {
+      const std::optional<int32_t> active = WholeNumber(text, std::numeric_limits<int32_t>::max());
+      if (!active) {
+        RefuseUsage(
+            "--active takes an option's number, 0 or more, not \"" + std::string(text) + "\"",
+            command);
+      }
+      line.preview.active = active.value_or(0);
+      return active.has_value();
+    }
+    case kSvg:
+    case kHtml:
+      if (line.preview.output != PreviewOutput::kByStandardOutput) {
+        RefuseUsage("one of --svg and --html, once", command);
+        return false;
+      }
+      line.preview.output = value == kSvg ? PreviewOutput::kSvg : PreviewOutput::kHtml;
+      return true;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(std::span<const char* const> arguments) {
+  CommandLine line;
+  if (arguments.empty()) {
+    RefuseUsage("no command");
+    return line;
+  }
+  line.command = FindCommand(arguments[0]);
+  if (line.command == nullptr) {
+    RefuseUsage("no command is named \"" + std::string(arguments[0]) + "\"");
+    return line;
+  }
+  const SwlmenuCommand& command = *line.command;
   std::vector<option> long_options = {{"help", no_argument, nullptr, 'h'}};
   for (const option* entry = command.long_options; entry->name != nullptr; ++entry) {
     long_options.push_back(*entry);
   }
   long_options.push_back({});
-  // ':' first: a missing argument is told apart from an unknown option, and
+  // ':' first: a missing value is told apart from an unknown option, and
   // getopt_long writes no message of its own.
   const std::string short_options = ":h" + std::string(command.short_options);
-  CommandLine line;
   line.check.rules.utf8 = LocaleIsUtf8();
-  const int count = static_cast<int>(words.size()) - 1;  // The last is the null pointer.
-  optind = 0;  // Read from the start, whatever was read before.
-  opterr = 0;
-  for (int value; (value = getopt_long(count, words.data(), short_options.c_str(),
-                                       long_options.data(), nullptr)) != -1;) {
-    switch (value) {
-      case 'h':
-        Answer("Usage: " + UsageLine(command) + "\n" + std::string(command.help) +
-               std::string(kHelpOption));
-        EndProgram(0);
-      case kQuiet:
-        line.check.quiet = true;
-        break;
-      case kOrigin:
-        line.check.rules.origin = ReadOrigin(optarg, command);
-        break;
-      case kCaseSensitive:
-        line.check.rules.keys_case_sensitive = true;
-        break;
-      case kDiff:
-        line.diff = true;
-        break;
-      default:
-        RefuseUsage(RefusedOption(value, long_options, words), command.name);
-    }
-  }
-  for (int index = optind; index < count; ++index) {
-    line.files.emplace_back(words[static_cast<size_t>(index)]);
-  }
-  if (line.files.size() != command.files) RefuseUsage("usage: " + UsageLine(command), command.name);
-  return line;
-}
-
-}  // namespace
-
-int SwlmenuMain(std::span<const char* const> arguments) {
-  if (arguments.empty()) RefuseUsage("no command");
-  const std::string_view word = arguments[0];
-  if (arguments.size() == 1 && (word == "--help" || word == "-h")) {
-    Answer(kHelp);
-    return 0;
-  }
-  if (arguments.size() == 1 && word == "--version") {
-    Answer(std::string(kVersion) + std::string(kVersionNotice));
-    return 0;
-  }
-  const Command* command = FindCommand(word);
-  if (command == nullptr) RefuseUsage("no command is named \"" + std::string(word) + "\"");
   // getopt_long takes words it may reorder, the command's name first.
   std::vector<char*> words;
   for (const char* argument : arguments) words.push_back(const_cast<char*>(argument));
   words.push_back(nullptr);
-  command->run(ReadCommandLine(*command, words));
+  const int count = static_cast<int>(arguments.size());
+  optind = 0;  // Read from the start, whatever was read before.
+  opterr = 0;
+  for (int value; (value = getopt_long(count, words.data(), short_options.c_str(),
+                                       long_options.data(), nullptr)) != -1;) {
+    if (value == 'h') {
+      line.help = true;
+    } else if (value == ':' || value == '?') {
+      RefuseUsage(RefusedOption(value, long_options, words), command.name);
+      return line;
+    } else if (!TakeOption(value, optarg == nullptr ? "" : optarg, line)) {
+      return line;
+    }
+  }
+  if (line.help) return line;
+  for (int index = optind; index < count; ++index) {
+    line.files.emplace_back(words[static_cast<size_t>(index)]);
+  }
+  if (line.files.size() != command.files) {
+    RefuseUsage("usage: " + UsageLine(command), command.name);
+    return line;
+  }
+  line.preview.menu_name = line.files[0];
+  return line;
+}
+
+int SwlmenuMain(std::span<const char* const> arguments) {
+  if (arguments.size() == 1) {
+    const std::string_view word = arguments[0];
+    if (word == "--help" || word == "-h") {
+      Answer(kHelp);
+      return 0;
+    }
+    if (word == "--version") {
+      Answer(std::string(kVersion) + std::string(kVersionNotice));
+      return 0;
+    }
+  }
+  const CommandLine line = ReadCommandLine(arguments);
+  CheckFailure("");
+  if (line.help) {
+    Answer("Usage: " + UsageLine(*line.command) + "\n" + std::string(line.command->help) +
+           std::string(kHelpOption));
+    return 0;
+  }
+  line.command->run(line);
   return 0;
 }

@@ -42,13 +42,17 @@ TEST_F(SwlmenuCompletion, OffersCommandsOptionsAndTheFilesEachCommandTakes) {
     Words words;
     Words candidates;
   } kCases[] = {
-      {{"swlmenu", ""}, {"--help", "--version", "-h", "check", "export", "import", "show"}},
+      {{"swlmenu", ""},
+       {"--help", "--version", "-h", "check", "export", "import", "preview", "show"}},
       {{"swlmenu", "ex"}, {"export"}},
       {{"swlmenu", "check", "-"},
        {"--case-sensitive", "--help", "--origin", "--quiet", "-h", "-q"}},
       {{"swlmenu", "show", "--"}, {"--diff", "--help"}},
       {{"swlmenu", "export", "-"}, {"--help", "-h"}},
       {{"swlmenu", "check", "--origin", ""}, {"0", "1"}},
+      {{"swlmenu", "preview", "--"}, {"--active", "--help", "--html", "--origin", "--svg"}},
+      {{"swlmenu", "preview", "--active", ""}, {}},
+      {{"swlmenu", "preview", "--active", "3", "M"}, {"MAIN.SWL"}},
       {{"swlmenu", "show", ""}, {"MAIN.SWL", "Two words.SWL", "menus", "old.swl"}},
       {{"swlmenu", "check", "-q", "--origin", "1", "T"}, {"Two words.SWL"}},
       {{"swlmenu", "import", ""}, {"menu.json", "menus"}},

@@ -71,6 +71,10 @@ TEST(LayoutCheck, FindsEachFaultWithTheOptionsAndTheirPlaces) {
        {Option(-1, 0, "Off"), Option(0, -1, "Off")},
        "option 0 at x -1, y 0: starts off the 80 x 25 screen (x 0 to 79, y 0 to 24)\n"
        "option 1 at x 0, y -1: starts off the 80 x 25 screen (x 0 to 79, y 0 to 24)\n"},
+      {"a text from left of the screen, over another where it shows",
+       {Option(0, 6, "Files"), Option(-2, 6, "Mail")},
+       "option 1 at x -2, y 6: starts off the 80 x 25 screen (x 0 to 79, y 0 to 24)\n"
+       "option 1 at x -2, y 6: its text covers option 0 at x 0, y 6 in columns 0 to 1\n"},
       {"a text that runs past the right edge",
        {Option(75, 2, "Longer")},
        "option 0 at x 75, y 2: its 6 characters run past x 79, off the screen\n"},
