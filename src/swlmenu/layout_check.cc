@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "services/console.h"
-#include "services/cp437.h"
 #include "swlmenu/counted.h"
+#include "swlmenu/option_listing.h"
 
 namespace {
 
@@ -19,15 +19,9 @@ std::string Place(int16_t x, int16_t y) {
 }
 
 std::string Quoted(std::span<const uint8_t> bytes, bool utf8) {
-  std::string out = "\"";
-  for (const uint8_t byte : bytes) {
-    if (utf8) {
-      out += Cp437Glyph(byte);
-    } else {
-      out += Cp437AsciiStandIn(byte);
-    }
-  }
-  return out + "\"";
+  std::string out;
+  AppendListedString(bytes, utf8, out);
+  return out;
 }
 
 // The columns of the screen, counted from the origin, from `first` to `last`.

@@ -7,6 +7,18 @@
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_writer.h"
 
+void AppendListedString(std::span<const uint8_t> bytes, bool utf8, std::string& out) {
+  out += '"';
+  for (const uint8_t byte : bytes) {
+    if (utf8) {
+      out += Cp437Glyph(byte);
+    } else {
+      out += Cp437AsciiStandIn(byte);
+    }
+  }
+  out += '"';
+}
+
 void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, std::string& out) {
   for (const OptionDisplayLine& line : OptionDisplayLines(option, number)) {
     out += line.label;
@@ -17,15 +29,7 @@ void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, st
         out += std::to_string(line.number);
         break;
       case OptionDisplayLine::Kind::kQuoted:
-        out += '"';
-        for (const uint8_t byte : line.text) {
-          if (utf8) {
-            out += Cp437Glyph(byte);
-          } else {
-            out += Cp437AsciiStandIn(byte);
-          }
-        }
-        out += '"';
+        AppendListedString(line.text, utf8, out);
         break;
     }
     out += '\n';
