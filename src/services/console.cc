@@ -220,7 +220,10 @@ void PutText(int column, int row, std::span<const uint8_t> text) {
   }
 }
 
-void MoveCursor(int column, int row) { State().screen.MoveCursor(column, row); }
+void MoveCursor(int column, int row) {
+  ScreenModel& screen = State().screen;
+  screen.MoveCursor(std::min(column, screen.Columns() - 1), row);
+}
 
 int ConsoleColumns() { return State().screen.Columns(); }
 
@@ -299,4 +302,7 @@ void Pause(uint16_t milliseconds) {
   }
 }
 
-bool ConsoleIsUtf8() { return Device().KeyOptions().utf8; }
+LocaleCodeset ConsoleCodeset() {
+  const KeyDecoder::Options options = Device().KeyOptions();
+  return {.utf8 = options.utf8, .bytes = options.byte_codeset};
+}
