@@ -13,9 +13,6 @@
 
 namespace {
 
-// The usual status of a command line a program refuses.
-constexpr int kRefusedArgumentsStatus = 2;
-
 // The status of an answer that could not be written on standard output.
 constexpr int kAnswerLostStatus = 1;
 
@@ -48,7 +45,7 @@ The manual: man swledit
 
 ArgumentsAnswer Refuse(std::string_view argument) {
   ArgumentsAnswer answer;
-  answer.exit_status = kRefusedArgumentsStatus;
+  answer.exit_status = kExitUsage;
   answer.standard_error = "swledit: unrecognised argument '" + std::string(argument) +
                           "'; try 'swledit --help'\n";
   return answer;

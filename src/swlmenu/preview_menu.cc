@@ -25,9 +25,7 @@ std::string Title(const MenuLayout& layout, int32_t active,
 
 }  // namespace
 
-void PreviewMenu(std::span<const char* const> arguments) {
-  const PreviewRequest request = ReadPreviewArguments(arguments);
-  CheckFailure("");
+void PreviewMenu(const PreviewRequest& request) {
   const bool on_terminal =
       request.output == PreviewOutput::kByStandardOutput && isatty(STDOUT_FILENO) == 1;
   if (!on_terminal) {

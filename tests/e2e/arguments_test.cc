@@ -42,9 +42,9 @@ const ArgumentsCase kArgumentsCases[] = {
      ""},
     {"Version", {"--version"}, 0,
      "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNoticeLines), ""},
-    {"UnknownOption", {"--bogus"}, 2, IsEmpty(), Refusal("--bogus")},
-    {"FileName", {"MENU.SWL"}, 2, IsEmpty(), Refusal("MENU.SWL")},
-    {"HelpWithMoreAfterIt", {"--help", "MENU"}, 2, IsEmpty(), Refusal("MENU")},
+    {"UnknownOption", {"--bogus"}, 64, IsEmpty(), Refusal("--bogus")},
+    {"FileName", {"MENU.SWL"}, 64, IsEmpty(), Refusal("MENU.SWL")},
+    {"HelpWithMoreAfterIt", {"--help", "MENU"}, 64, IsEmpty(), Refusal("MENU")},
 };
 
 // Each case run with no terminal at all, and on a terminal that it leaves
