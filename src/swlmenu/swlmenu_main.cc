@@ -11,6 +11,7 @@
 
 #include "services/io_error.h"
 #include "services/locale_codeset.h"
+#include "services/program_answer.h"
 #include "services/program_end.h"
 #include "services/version_notice.h"
 #include "swlmenu/failure.h"
@@ -40,9 +41,6 @@ constexpr std::string_view kHelp =
     "See swlmenu(1) for the format and the exit statuses.\n";
 
 constexpr std::string_view kVersion = "swlmenu " SWLMENU_VERSION "\n";
-
-// The status of --help and --version whose text could not be written.
-constexpr int kAnswerLostStatus = 1;
 
 // Options of the commands beside --help, by the value getopt_long returns.
 enum OptionValue : int {
@@ -133,18 +131,6 @@ const SwlmenuCommand* FindCommand(std::string_view name) {
     if (command.name == name) return &command;
   }
   return nullptr;
-}
-
-// Writes the answer to --help or --version on standard output; where it
-// cannot go there (closed at start, full, failing), the reason goes to
-// standard error and swlmenu ends with kAnswerLostStatus.
-void Answer(std::string_view text) {
-  RequireStandardOutput();
-  CheckFailure(kStandardOutputName, kAnswerLostStatus);
-  WriteStandardOutput(text);
-  CheckFailure(kStandardOutputName, kAnswerLostStatus);
-  FlushStandardOutput();
-  CheckFailure(kStandardOutputName, kAnswerLostStatus);
 }
 
 // Leaves kExitUsage pending with `why`, and where to read more: the
@@ -287,19 +273,19 @@ int SwlmenuMain(std::span<const char* const> arguments) {
   if (arguments.size() == 1) {
     const std::string_view word = arguments[0];
     if (word == "--help" || word == "-h") {
-      Answer(kHelp);
+      WriteAnswer("swlmenu", kHelp);
       return 0;
     }
     if (word == "--version") {
-      Answer(std::string(kVersion) + std::string(kVersionNotice));
+      WriteAnswer("swlmenu", std::string(kVersion) + std::string(kVersionNotice));
       return 0;
     }
   }
   const CommandLine line = ReadCommandLine(arguments);
   CheckFailure("");
   if (line.help) {
-    Answer("Usage: " + UsageLine(*line.command) + "\n" + std::string(line.command->help) +
-           std::string(kHelpOption));
+    WriteAnswer("swlmenu", "Usage: " + UsageLine(*line.command) + "\n" +
+                               std::string(line.command->help) + std::string(kHelpOption));
     return 0;
   }
   line.command->run(line);
