@@ -8,6 +8,7 @@
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_H_
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,7 +16,9 @@
 #include "services/file_place.h"
 #include "services/io_error.h"
 
-inline constexpr int kMaxFileNameLength = 79;
+// The longest name a record file is bound to: the longest path the system
+// opens. The editor's own names are far shorter (editor/file_system_name.h).
+inline constexpr int kMaxFileNameLength = PATH_MAX - 1;
 
 struct RecordFile {
   char name[kMaxFileNameLength + 1] = {};  // Bound name, NUL-terminated.
@@ -34,8 +37,8 @@ struct RecordFile {
   FilePlace place;
 };
 
-// Binds `name` (cut to 79 characters); the file is closed, a claim on it
-// given up and its place forgotten. Always succeeds.
+// Binds `name` (cut to kMaxFileNameLength bytes); the file is closed, a
+// claim on it given up and its place forgotten. Always succeeds.
 void AssignFileName(RecordFile& file, std::string_view name);
 
 // Closes the file if open, then opens the existing file for reading and
