@@ -198,18 +198,28 @@ void FlushTargetDirectory(const RecordFile& target) {
 
 // The replaced file's rights go to the replacement, so that the host that
 // reads the menu, as whatever user, reads the new file as it did the old.
-// They are read from the file itself: through the claim this process holds
-// on it, or, without a claim, through its entry in the directory held, just
-// checked.
+// They are read from the file that was checked: through the claim this
+// process holds on it or the open file, where either is it, else through its
+// entry in the directory held, opened again and checked to be it, never from
+// whatever else has the name by then.
 bool KeepReplacedRights(int descriptor, const RecordFile& original, const struct stat& replaced) {
-  struct stat claimed;
-  if (original.claim >= 0 && fstat(original.claim, &claimed) == 0 && SameFile(claimed, replaced)) {
-    return KeepFileRights(descriptor, original.claim, original.name);
+  struct stat held;
+  for (const int held_descriptor : {original.claim, original.descriptor}) {
+    if (held_descriptor >= 0 && fstat(held_descriptor, &held) == 0 && SameFile(held, replaced)) {
+      return KeepFileRights(descriptor, held_descriptor, original.name);
+    }
   }
   int replaced_descriptor = OpenAtRetried(original.place.directory, original.place.entry,
                                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (replaced_descriptor < 0) return FailWithErrno(errno);
-  const bool kept = KeepFileRights(descriptor, replaced_descriptor, original.name);
+  bool kept = false;
+  if (fstat(replaced_descriptor, &held) != 0) {
+    FailWithErrno(errno);
+  } else if (!SameFile(held, replaced)) {
+    RefuseReplacedName(original.name);
+  } else {
+    kept = KeepFileRights(descriptor, replaced_descriptor, original.name);
+  }
   CloseDescriptor(replaced_descriptor);
   return kept;
 }
