@@ -94,7 +94,7 @@ include(CPack)
 
 # The install rules, run into a scratch directory, and the package built from
 # them and checked by lintian, as part of the tests.
-if(SWLEDIT_TESTS)
+if(BUILD_TESTING)
   add_test(NAME install.StagesTheEditorAndItsDocuments
            COMMAND ${CMAKE_COMMAND}
                    -DBUILD_DIR=${PROJECT_BINARY_DIR}

@@ -30,7 +30,7 @@ seconds_for() {
 timeout=10
 
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSWLEDIT_TESTS=ON -DSWLEDIT_FUZZ=ON -DSWLEDIT_BENCHMARKS=OFF >/dev/null
+  -DBUILD_TESTING=ON -DSWLEDIT_FUZZ=ON -DSWLEDIT_BENCHMARKS=OFF >/dev/null
 binaries=""
 for target in $targets; do
   binaries="$binaries ${target}_fuzz ${target}_fuzz_sanitized"
