@@ -4,17 +4,19 @@
 #   setup.sh programs  building the editor and swlmenu (make install, package)
 #   setup.sh tests     that and building and running every test and benchmark
 #                      (make test, make bench)
-# As root through apt-get, otherwise through sudo; when neither can work, it
-# prints the exact command to run and stops.
+# As root through apt-get, otherwise through sudo: without a password, or
+# asking for it where there is a terminal to ask on; when neither can work, it
+# prints the exact command to run and stops, having installed nothing.
 set -eu
 
 editor_packages="cmake g++ make pkg-config libncurses-dev"
 # swlmenu reads and writes menu text with nlohmann's JSON library.
 program_packages="$editor_packages nlohmann-json3-dev"
 # GoogleTest, libvterm to read the screen back in end-to-end tests, Google
-# Benchmark, strace for fault injection, clang for fuzzing, lintian for the
-# check of the Debian package.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian"
+# Benchmark, strace for fault injection, clang for fuzzing; lintian,
+# hardening-check (devscripts) and debhelper for the checks of the Debian
+# package and of a packager's build.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian devscripts debhelper"
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;
@@ -37,15 +39,22 @@ done
 [ -z "$missing" ] && exit 0
 
 command="apt-get update && apt-get install -y --no-install-recommends$missing"
-echo "setup: installing$missing"
-if [ "$(id -u)" -eq 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  sh -c "$command"
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  sudo env DEBIAN_FRONTEND=noninteractive sh -c "$command"
-else
+refuse() {
   echo "setup: missing packages:$missing" >&2
   echo "setup: run this as root, then try again:" >&2
   echo "  $command" >&2
   exit 1
+}
+if [ "$(id -u)" -eq 0 ]; then
+  echo "setup: installing$missing"
+  DEBIAN_FRONTEND=noninteractive sh -c "$command"
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  echo "setup: installing$missing through sudo"
+  sudo env DEBIAN_FRONTEND=noninteractive sh -c "$command"
+elif command -v sudo >/dev/null 2>&1 && (: </dev/tty) 2>/dev/null; then
+  # sudo asks for the password on the terminal; a refusal installs nothing.
+  echo "setup: installing$missing through sudo, which may ask for your password"
+  sudo env DEBIAN_FRONTEND=noninteractive sh -c "$command" || refuse
+else
+  refuse
 fi
