@@ -107,6 +107,22 @@ if(BUILD_TESTING)
                    -DFORTIFIED=${swledit_fortified}
                    -DSTATIC_CXX_RUNTIME=${swledit_static_cxx_runtime}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
-  set_tests_properties(install.PackagePassesLintian PROPERTIES
-                       SKIP_REGULAR_EXPRESSION "package check skipped")
+  add_test(NAME install.PackageBuildsAreIdentical
+           COMMAND ${CMAKE_COMMAND}
+                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DBUILD_DIR=${PROJECT_BINARY_DIR}/reproducible_package_test
+                   -P ${PROJECT_SOURCE_DIR}/tests/install/check_reproducible_package.cmake)
+  add_test(NAME install.PackagerBuildsWithDebhelper
+           COMMAND ${CMAKE_COMMAND}
+                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DWORK_DIR=${PROJECT_BINARY_DIR}/debhelper_test
+                   -P ${PROJECT_SOURCE_DIR}/tests/install/check_debhelper_build.cmake)
+  set_tests_properties(install.PackagePassesLintian install.PackageBuildsAreIdentical
+                       PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
+  set_tests_properties(install.PackagerBuildsWithDebhelper
+                       PROPERTIES SKIP_REGULAR_EXPRESSION "debhelper build skipped")
+  # These two build the programs again; alone, so that the load of their
+  # compilers does not slow the tests on pseudo-terminals.
+  set_tests_properties(install.PackageBuildsAreIdentical install.PackagerBuildsWithDebhelper
+                       PROPERTIES RUN_SERIAL ON)
 endif()
