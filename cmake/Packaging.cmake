@@ -106,6 +106,9 @@ if(BUILD_TESTING)
                    -DPACKAGE_DIR=${PROJECT_BINARY_DIR}/package_test
                    -DFORTIFIED=${swledit_fortified}
                    -DSTATIC_CXX_RUNTIME=${swledit_static_cxx_runtime}
+                   -DCF_PROTECTION=$<IN_LIST:-fcf-protection,${swledit_hardening_flags}>
+                   "-DPROGRAM_OBJECTS=$<JOIN:$<TARGET_OBJECTS:swledit>,$<COMMA>>,$<JOIN:$<TARGET_OBJECTS:swlmenu>,$<COMMA>>"
+                   -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
   add_test(NAME install.PackageBuildsAreIdentical
            COMMAND ${CMAKE_COMMAND}
