@@ -120,6 +120,9 @@ if(BUILD_TESTING)
                    -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                    -DWORK_DIR=${PROJECT_BINARY_DIR}/debhelper_test
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_debhelper_build.cmake)
+  set_tests_properties(install.StagesTheEditorAndItsDocuments install.PackagePassesLintian
+                       install.PackageBuildsAreIdentical install.PackagerBuildsWithDebhelper
+                       PROPERTIES LABELS package)
   set_tests_properties(install.PackagePassesLintian install.PackageBuildsAreIdentical
                        PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
   set_tests_properties(install.PackagerBuildsWithDebhelper
