@@ -15,8 +15,9 @@ program_packages="$editor_packages nlohmann-json3-dev"
 # GoogleTest, libvterm to read the screen back in end-to-end tests, Google
 # Benchmark, strace for fault injection, clang for fuzzing; lintian,
 # hardening-check (devscripts) and debhelper for the checks of the Debian
-# package and of a packager's build.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian devscripts debhelper"
+# package and of a packager's build; dosfstools and fusefat for a FAT file
+# system (no owners, no access rights) served through FUSE.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian devscripts debhelper dosfstools fusefat"
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;

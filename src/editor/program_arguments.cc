@@ -1,14 +1,23 @@
 #include "editor/program_arguments.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
+#include "services/posix_calls.h"
 #include "services/program_end.h"
+#include "services/version_notice.h"
 
 namespace {
 
 // The usual status of a command line a program refuses.
 constexpr int kRefusedArgumentsStatus = 2;
+
+// The status of an answer that could not be written on standard output.
+constexpr int kAnswerLostStatus = 1;
 
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kVersion = "--version";
@@ -32,7 +41,7 @@ Keys:
   Ctrl-\           Ctrl-Break: end at once, exit status 255
 
   --help           show this help and exit
-  --version        show the version and exit
+  --version        show the version, copyright and licence and exit
 
 The manual: man swledit
 )";
@@ -57,7 +66,9 @@ ArgumentsAnswer AnswerArguments(std::span<const char* const> arguments) {
   if (first != kHelp && first != kVersion) return Refuse(first);
   // Either of them stands alone: whatever follows is one argument too many.
   if (arguments.size() > 1) return Refuse(arguments[1]);
-  answer.standard_output = first == kHelp ? std::string(kUsage) : "swledit " SWLEDIT_VERSION "\n";
+  answer.standard_output = first == kHelp
+                               ? std::string(kUsage)
+                               : "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNotice);
   return answer;
 }
 
@@ -65,7 +76,20 @@ void ActOnArguments(int argc, const char* const* argv) {
   const std::span<const char* const> words(argv, static_cast<size_t>(argc));
   const ArgumentsAnswer answer = AnswerArguments(words.empty() ? words : words.subspan(1));
   if (answer.run_editor) return;
-  std::fputs(answer.standard_output.c_str(), stdout);
+  if (!answer.standard_output.empty()) {
+    // An answer that cannot reach its reader is a failure: a closed
+    // standard output (stood in for by /dev/null), a full one, a failed write.
+    const char* lost = nullptr;
+    if (StandardDescriptorWasClosed(STDOUT_FILENO)) {
+      lost = "closed when swledit started";
+    } else if (std::fputs(answer.standard_output.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      lost = std::strerror(errno);
+    }
+    if (lost != nullptr) {
+      std::fprintf(stderr, "swledit: standard output: %s; the answer is lost\n", lost);
+      EndProgram(kAnswerLostStatus);
+    }
+  }
   std::fputs(answer.standard_error.c_str(), stderr);
   EndProgram(answer.exit_status);
 }

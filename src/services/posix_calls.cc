@@ -23,7 +23,29 @@ ssize_t MoveAll(size_t length, Transfer transfer) {
   return static_cast<ssize_t>(moved);
 }
 
+// The standard descriptors that OpenClosedStandardDescriptors found closed.
+bool standard_descriptor_closed[3] = {};
+
 }  // namespace
+
+bool OpenClosedStandardDescriptors() {
+  for (int descriptor = 0; descriptor < 3; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+    standard_descriptor_closed[descriptor] = true;
+    // The lower ones are open, so the lowest free number is this one. Not
+    // closed on exec: it stands for the stream, as an inherited one would.
+    int opened;
+    do {
+      opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) return false;
+  }
+  return true;
+}
+
+bool StandardDescriptorWasClosed(int descriptor) {
+  return descriptor >= 0 && descriptor < 3 && standard_descriptor_closed[descriptor];
+}
 
 int OpenRetried(const char* name, int flags, mode_t mode) {
   int descriptor;

@@ -19,6 +19,17 @@
 // set on failure.
 int OpenRetried(const char* name, int flags, mode_t mode = 0);
 
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is
+// closed (a cron job's or a daemon's), lowest first, so that no file the
+// program opens later takes one of their numbers and receives what is meant
+// for a standard stream. Run before anything else is opened. False with
+// errno set where one could not be opened; it is then still closed.
+bool OpenClosedStandardDescriptors();
+
+// Whether the standard descriptor `descriptor` (0, 1 or 2) was closed when
+// OpenClosedStandardDescriptors ran: what is written to it now is lost.
+bool StandardDescriptorWasClosed(int descriptor);
+
 // Closes `descriptor` and sets it to -1, in one call. Linux releases the
 // descriptor even when close reports EINTR, so EINTR counts as closed; false
 // with errno set on any other failure.

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "services/errno_codes.h"
+#include "services/file_rights.h"
 #include "services/io_error.h"
 #include "services/posix_calls.h"
 #include "services/record_file_checks.h"
@@ -199,15 +200,20 @@ bool FlushDirectoryOf(const char* path) {
   return flushed || FailWithErrno(flush_error);
 }
 
-// The replaced file's owner, group and access rights, so that the host that
+// The replaced file's rights go to the replacement, so that the host that
 // reads the menu, as whatever user, reads the new file as it did the old.
-// A process that may not give the file away keeps at least the group where
-// it can; the rights are set after, since a change of owner clears some.
-bool KeepOwnerAndMode(int descriptor, const struct stat& replaced) {
-  if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0) {
-    [[maybe_unused]] const int ignored = fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+// They are read from the file itself: through the claim this process holds
+// on it, or, without a claim, through the path just checked.
+bool KeepReplacedRights(int descriptor, const RecordFile& original, const struct stat& replaced) {
+  struct stat claimed;
+  if (original.claim >= 0 && fstat(original.claim, &claimed) == 0 && SameFile(claimed, replaced)) {
+    return KeepFileRights(descriptor, original.claim, original.name);
   }
-  return fchmod(descriptor, replaced.st_mode & 07777) == 0 || FailWithErrno(errno);
+  int replaced_descriptor = OpenRetried(target_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (replaced_descriptor < 0) return FailWithErrno(errno);
+  const bool kept = KeepFileRights(descriptor, replaced_descriptor, original.name);
+  CloseDescriptor(replaced_descriptor);
+  return kept;
 }
 
 // The name of the file to replace, through every symbolic link; false with
@@ -339,7 +345,7 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     RefuseFile(original.name, "was replaced by another program meanwhile; left as it is");
     return;
   }
-  if (!KeepOwnerAndMode(replacement.descriptor, replaced)) return;
+  if (!KeepReplacedRights(replacement.descriptor, original, replaced)) return;
   // On the disk before it takes the name, so after a power cut the name
   // leads to a complete file.
   if (fsync(replacement.descriptor) != 0) {

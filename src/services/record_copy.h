@@ -39,9 +39,10 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 
 // Puts the content of `replacement` (made by CreateReplacementRecordFile for
 // `original`, which may be closed) under the name of the file it replaces:
-// it takes that file's owner, group (as far as the system allows) and access
-// rights, goes to the disk, and then takes the name in one step, so at every
-// instant the name holds either the old file, complete, or the new one; the
+// it takes every right of that file (KeepFileRights, services/file_rights.h:
+// a right it cannot take exactly stops the call, code 5 or the failure's own,
+// with nothing changed), goes to the disk, and then takes the name in one
+// step, so at every instant the name holds either the old file, complete, or the new one; the
 // directory's entry goes to the disk after. A claim on `original` moves to
 // the new file before it has the name, so this process holds the claim
 // throughout. `replacement` ends closed. Where the name leads to a file other

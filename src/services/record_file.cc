@@ -55,7 +55,8 @@ void ReleaseClaim(RecordFile& file) {
   if (file.claim >= 0) CloseDescriptor(file.claim);
 }
 
-// Opens the bound name with `flags` (O_RDWR and more) at position 0.
+// Opens the bound name with `flags` (O_RDONLY or O_RDWR, and more) at
+// position 0.
 void OpenBoundName(RecordFile& file, int record_size, int flags) {
   if (!file.bound) {
     SetIoError(kIoNeverBound);
@@ -176,6 +177,10 @@ void AssignFileName(RecordFile& file, std::string_view name) {
 
 void OpenRecordFile(RecordFile& file, int record_size) {
   OpenBoundName(file, record_size, O_RDWR);
+}
+
+void OpenRecordFileToRead(RecordFile& file, int record_size) {
+  OpenBoundName(file, record_size, O_RDONLY);
 }
 
 void CreateNewRecordFile(RecordFile& file, int record_size) {

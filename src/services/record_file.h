@@ -39,6 +39,11 @@ void AssignFileName(RecordFile& file, std::string_view name);
 // Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
 void OpenRecordFile(RecordFile& file, int record_size);
 
+// As OpenRecordFile, but for reading alone: a file the process may read but
+// not write opens as well, and no write can reach it. WriteRecord on it
+// fails. Codes 2, 3, 4, 5, 102; 150 and up.
+void OpenRecordFileToRead(RecordFile& file, int record_size);
+
 // As OpenRecordFile, but only ever makes a new file: a file of that name
 // that exists (a link, even a dangling one, included) is left untouched and
 // the call fails with code 5 and a reason. Codes 3, 4, 5, 102; 150 and up.

@@ -28,6 +28,8 @@ int64_t FragmentBytes(RecordFile& file, std::string_view menu_name) {
 }  // namespace
 
 void CheckMenu(std::string_view menu_name) {
+  RequireStandardOutput();
+  CheckFailure(kStandardOutputName);
   RecordFile file;
   OpenMenuToRead(file, menu_name);
   std::string findings;

@@ -20,6 +20,8 @@ void WriteOut(std::string& text) {
 }  // namespace
 
 void ExportMenu(std::string_view menu_name) {
+  RequireStandardOutput();
+  CheckFailure(kStandardOutputName);
   RecordFile file;
   OpenMenuToRead(file, menu_name);
   std::string text;

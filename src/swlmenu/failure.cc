@@ -36,7 +36,7 @@ std::string_view MeaningOf(uint16_t code) {
 
 }  // namespace
 
-void CheckFailure(std::string_view name) {
+void CheckFailure(std::string_view name, int status) {
   const uint16_t code = PendingIoError();
   if (code == 0) return;
   if (PendingIoReason().empty()) {
@@ -48,5 +48,5 @@ void CheckFailure(std::string_view name) {
   const std::string line = "swlmenu: " + std::string(PendingIoReason()) + "\n";
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);
-  EndProgram(code);
+  EndProgram(status != 0 ? status : code);
 }

@@ -18,7 +18,8 @@ inline constexpr uint16_t kExitNotAMenu = 65;  // A text to import that fails to
 // Ends swlmenu when a failure is pending: writes "swlmenu: " and the
 // failure's reason as one line on standard error (for a failure without one,
 // `name`, ": " and what its code means), removes a scratch copy the
-// record-file services have in the making, and exits with the code as status.
-void CheckFailure(std::string_view name);
+// record-file services have in the making, and exits with the code as status,
+// or with `status` where that is not 0.
+void CheckFailure(std::string_view name, int status = 0);
 
 #endif  // SWLEDIT_SWLMENU_FAILURE_H_

@@ -1,10 +1,16 @@
 #include "swlmenu/input_text.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "services/errno_codes.h"
+#include "services/io_error.h"
+#include "services/posix_calls.h"
+#include "swlmenu/failure.h"
 
 namespace {
 
@@ -17,19 +23,40 @@ std::string_view InputName(std::string_view name) {
 }
 
 std::string ReadInputText(std::string_view name) {
-  std::FILE* input = name == kStandardInput ? stdin : std::fopen(std::string(name).c_str(), "rb");
+  const bool standard_input = name == kStandardInput;
+  if (standard_input && StandardDescriptorWasClosed(STDIN_FILENO)) {
+    SetIoError(IoCodeOfErrno(EBADF),
+               "standard input: closed when swlmenu started; there is nothing to import");
+    return {};
+  }
+  std::FILE* input = standard_input ? stdin : std::fopen(std::string(name).c_str(), "rb");
   if (input == nullptr) {
     FailWithErrno(errno);
     return {};
   }
   std::string text;
   std::array<char, 1 << 16> buffer;
-  for (size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), input)) > 0;) {
-    text.append(buffer.data(), count);
+  bool refused = false;
+  for (size_t count;
+       !refused && (count = std::fread(buffer.data(), 1, buffer.size(), input)) > 0;) {
+    if (const void* nul = std::memchr(buffer.data(), '\0', count); nul != nullptr) {
+      const size_t at =
+          text.size() + static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
+      SetIoError(kExitNotAMenu, std::string(InputName(name)) + ": a NUL byte at byte " +
+                                    std::to_string(at) + "; menu text holds none");
+      refused = true;
+    } else if (count > kMaxInputTextBytes - text.size()) {
+      SetIoError(kExitNotAMenu, std::string(InputName(name)) + ": more than " +
+                                    std::to_string(kMaxInputTextBytes >> 20) +
+                                    " MiB, more than the largest menu's text");
+      refused = true;
+    } else {
+      text.append(buffer.data(), count);
+    }
   }
   const int error_number = errno;
-  const bool failed = std::ferror(input) != 0;
-  if (input != stdin) std::fclose(input);
+  const bool failed = !refused && std::ferror(input) != 0;
+  if (!standard_input) std::fclose(input);
   if (failed) FailWithErrno(error_number);
-  return text;
+  return refused ? std::string() : text;
 }

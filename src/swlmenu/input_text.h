@@ -2,15 +2,25 @@
 #ifndef SWLEDIT_SWLMENU_INPUT_TEXT_H_
 #define SWLEDIT_SWLMENU_INPUT_TEXT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// The most menu text that import reads. The largest menu's text, 32,767
+// options with every string full of bytes that are written as six-character
+// escapes, is 67,762,218 bytes; this leaves nearly as much again for the
+// spacing and escapes of other writers.
+inline constexpr size_t kMaxInputTextBytes = size_t{128} << 20;
 
 // How `name` is named in messages: "standard input" for "-".
 std::string_view InputName(std::string_view name);
 
 // The whole of the file `name` (a plain file, a pipe, a device), or of
-// standard input for "-". A failure leaves its code pending with an empty
-// reason: the caller names the input.
+// standard input for "-". Reading stops at once at a NUL byte, which no menu
+// text holds, and past kMaxInputTextBytes: both leave kExitNotAMenu pending
+// with a reason. A standard input that was closed when swlmenu started is
+// refused. A failed read leaves its code pending with an empty reason: the
+// caller names the input.
 std::string ReadInputText(std::string_view name);
 
 #endif  // SWLEDIT_SWLMENU_INPUT_TEXT_H_

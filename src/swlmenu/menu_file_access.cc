@@ -16,6 +16,6 @@ void BindMenuFile(RecordFile& file, std::string_view name) {
 
 void OpenMenuToRead(RecordFile& file, std::string_view name) {
   BindMenuFile(file, name);
-  OpenRecordFile(file, kMenuOptionSize);
+  OpenRecordFileToRead(file, kMenuOptionSize);
   CheckFailure(name);
 }

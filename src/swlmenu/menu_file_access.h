@@ -16,8 +16,9 @@
 // is refused (kExitUsage), so a command works on the file named or none.
 void BindMenuFile(RecordFile& file, std::string_view name);
 
-// Binds `file` to `name` and opens it at record 0 to read it. It is left
-// unclaimed, so a file that an editor has open reads as well.
+// Binds `file` to `name` and opens it at record 0 for reading alone: a file
+// the user may only read reads as well, and nothing can be written to it. It
+// is left unclaimed, so a file that an editor has open reads as well.
 void OpenMenuToRead(RecordFile& file, std::string_view name);
 
 // Calls `visit(number, option)` for each whole record of the open `file`

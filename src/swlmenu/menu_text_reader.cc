@@ -138,13 +138,21 @@ class MenuTextReader {
   }
 
   bool parse_error(size_t position, const std::string&, const Json::exception& error) {
-    // nlohmann's message reads "[json.exception.parse_error.101] parse
-    // error at line L, column C: what was wrong". Its place is told anew
-    // from the bytes read, as the parser may have read one past the token.
-    const std::string_view message = error.what();
-    const size_t detail = message.find(": ", message.find("parse error"));
-    reason_ = PlaceOf(position) +
-              std::string(detail == std::string_view::npos ? message : message.substr(detail));
+    // nlohmann's messages start with its own id ("[json.exception.
+    // parse_error.101] "), which tells the operator nothing, and a syntax
+    // error's goes on "parse error at line L, column C: what was wrong". The
+    // place is told anew from the bytes read, as the parser may have read
+    // one past the token; what was wrong is kept.
+    std::string_view message = error.what();
+    if (message.starts_with('[')) {
+      const size_t id_end = message.find("] ");
+      if (id_end != std::string_view::npos) message.remove_prefix(id_end + 2);
+    }
+    if (message.starts_with("parse error")) {
+      const size_t detail = message.find(": ");
+      if (detail != std::string_view::npos) message.remove_prefix(detail + 2);
+    }
+    reason_ = PlaceOf(position) + ": " + std::string(message);
     return false;
   }
 

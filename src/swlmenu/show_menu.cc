@@ -6,6 +6,8 @@
 #include "swlmenu/standard_output.h"
 
 void ShowMenu(std::string_view menu_name) {
+  RequireStandardOutput();
+  CheckFailure(kStandardOutputName);
   RecordFile file;
   OpenMenuToRead(file, menu_name);
   const bool utf8 = LocaleIsUtf8();

@@ -1,9 +1,20 @@
 #include "swlmenu/standard_output.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "services/errno_codes.h"
+#include "services/io_error.h"
+#include "services/posix_calls.h"
+
+void RequireStandardOutput() {
+  if (!StandardDescriptorWasClosed(STDOUT_FILENO)) return;
+  SetIoError(IoCodeOfErrno(EBADF), std::string(kStandardOutputName) +
+                                       ": closed when swlmenu started; what it would get is lost");
+}
 
 void WriteStandardOutput(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {

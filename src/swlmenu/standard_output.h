@@ -8,6 +8,11 @@
 // The name failures of standard output go by.
 inline constexpr std::string_view kStandardOutputName = "standard output";
 
+// Fails (with the code of a write to a closed descriptor, and a reason)
+// where standard output was closed when swlmenu started: all that went there
+// would be lost, so a command that prints checks this before it starts.
+void RequireStandardOutput();
+
 // Writes `bytes` to standard output; a failed write leaves its code pending.
 void WriteStandardOutput(std::string_view bytes);
 

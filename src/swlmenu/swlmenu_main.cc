@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "services/io_error.h"
+#include "services/version_notice.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/standard_output.h"
@@ -19,7 +20,7 @@ constexpr std::string_view kHelp =
     "  swlmenu import FILE.json FILE.SWL   the menu file made from JSON (- for standard input)\n"
     "  swlmenu check FILE.SWL              what another program wrote that the editor would not\n"
     "  swlmenu --help                      this help\n"
-    "  swlmenu --version                   the version\n"
+    "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
     "For readable menu files in git diff:\n"
     "  echo '*.SWL diff=swl' >> .gitattributes\n"
@@ -28,6 +29,9 @@ constexpr std::string_view kHelp =
     "See swlmenu(1) for the format and the exit statuses.\n";
 
 constexpr std::string_view kVersion = "swlmenu " SWLMENU_VERSION "\n";
+
+// The status of --help and --version whose text could not be written.
+constexpr int kAnswerLostStatus = 1;
 
 // The files a command is given, after its name.
 using Files = std::span<const char* const>;
@@ -53,12 +57,16 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-// Writes `text` on standard output; its failure is checked.
-void Print(std::string_view text) {
+// Writes the answer to --help or --version on standard output; where it
+// cannot go there (closed at start, full, failing), the reason goes to
+// standard error and swlmenu ends with kAnswerLostStatus.
+void Answer(std::string_view text) {
+  RequireStandardOutput();
+  CheckFailure(kStandardOutputName, kAnswerLostStatus);
   WriteStandardOutput(text);
-  CheckFailure(kStandardOutputName);
+  CheckFailure(kStandardOutputName, kAnswerLostStatus);
   FlushStandardOutput();
-  CheckFailure(kStandardOutputName);
+  CheckFailure(kStandardOutputName, kAnswerLostStatus);
 }
 
 // Leaves kExitUsage pending, with `why`.
@@ -73,11 +81,11 @@ int SwlmenuMain(std::span<const char* const> arguments) {
   CheckFailure("");
   const std::string_view word = arguments[0];
   if (arguments.size() == 1 && word == "--help") {
-    Print(kHelp);
+    Answer(kHelp);
     return 0;
   }
   if (arguments.size() == 1 && word == "--version") {
-    Print(kVersion);
+    Answer(std::string(kVersion) + std::string(kVersionNotice));
     return 0;
   }
   const Command* command = FindCommand(word);

@@ -1,6 +1,7 @@
 // Command-line arguments: --help and --version answer on standard output,
-// anything else is refused on standard error; none of them needs or touches
-// a terminal, and none makes a file.
+// and fail where it cannot take the answer; anything else is refused on
+// standard error; none of them needs or touches a terminal, and none makes a
+// file.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -39,7 +40,8 @@ const ArgumentsCase kArgumentsCases[] = {
      AllOf(StartsWith("Usage: swledit\n"), HasSubstr(".SWL"), HasSubstr("man swledit"),
            EndsWith("\n")),
      ""},
-    {"Version", {"--version"}, 0, "swledit " SWLEDIT_VERSION "\n", ""},
+    {"Version", {"--version"}, 0,
+     "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNoticeLines), ""},
     {"UnknownOption", {"--bogus"}, 2, IsEmpty(), Refusal("--bogus")},
     {"FileName", {"MENU.SWL"}, 2, IsEmpty(), Refusal("MENU.SWL")},
     {"HelpWithMoreAfterIt", {"--help", "MENU"}, 2, IsEmpty(), Refusal("MENU")},
@@ -73,5 +75,37 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest,
                                   (std::get<1>(param_info.param) ? "_OnATerminal"
                                                                  : "_WithoutATerminal");
                          });
+
+using Arguments = EndToEndTest;
+
+// An answer of either program that cannot reach standard output, closed or
+// full, is a failure: a line on standard error and status 1.
+TEST_F(Arguments, AnAnswerThatCannotBeWrittenFails) {
+  const struct {
+    const char* program;
+    const char* redirection;
+    std::string message;
+  } kCases[] = {
+      {SWLEDIT_BINARY_PATH, ">&-",
+       "swledit: standard output: closed when swledit started; the answer is lost\n"},
+      {SWLEDIT_BINARY_PATH, ">/dev/full",
+       "swledit: standard output: No space left on device; the answer is lost\n"},
+      {SWLMENU_BINARY_PATH, ">&-",
+       "swlmenu: standard output: closed when swlmenu started; what it would get is lost\n"},
+      {SWLMENU_BINARY_PATH, ">/dev/full",
+       "swlmenu: standard output: disk full (a write was cut short)\n"},
+  };
+  for (const auto& test : kCases) {
+    for (const std::string argument : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(test.program) + " " + argument + " " + test.redirection);
+      auto session = StartProgram({test.program, argument}, Redirected(test.redirection));
+      EXPECT_EQ(session->WaitForExit(), Exited(1));
+      EXPECT_EQ(session->Stdout(), "");
+      EXPECT_EQ(session->Stderr(), test.message);
+      EXPECT_EQ(session->Transcript(), "");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(Directory()));
+}
 
 }  // namespace

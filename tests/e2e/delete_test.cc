@@ -1,6 +1,8 @@
 // "D" end to end: what the operator sees, what the menu file holds byte for
 // byte afterwards, and what a stop at any point of a deletion leaves behind.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/file_attributes.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
@@ -287,10 +290,18 @@ std::string KilledCall(const std::filesystem::path& trace, int& calls) {
   return last;
 }
 
-enum class Layout { kSameDirectory, kOtherFileSystem };
+enum class Layout {
+  kSameDirectory,
+  kOtherFileSystem,
+  // A menu that carries an access list and a user attribute, and as root is
+  // another user's: the new set takes them all before it takes the name.
+  kSharedRights,
+};
 
 void PrintTo(Layout layout, std::ostream* out) {
-  *out << (layout == Layout::kSameDirectory ? "SameDirectory" : "OtherFileSystem");
+  *out << (layout == Layout::kSameDirectory     ? "SameDirectory"
+           : layout == Layout::kOtherFileSystem ? "OtherFileSystem"
+                                                : "SharedRights");
 }
 
 class DeleteKillTest : public DeleteTest, public ::testing::WithParamInterface<Layout> {};
@@ -324,8 +335,17 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::string old_menu = EncodeRecords(records);
   const std::string new_menu = EncodeRecords(Without(records, 1));
   const std::filesystem::path trace = Directory() / "trace";
+  const bool shared = GetParam() == Layout::kSharedRights;
+  constexpr uid_t kNobody = 65534;
+  const std::string list = NamedUserAccessList(kNobody);
+  const auto give_rights = [&] {
+    if (geteuid() == 0 && chown(menu.c_str(), kNobody, kNobody) != 0) return false;
+    return SetAttribute(menu, kAccessListAttribute, list) &&
+           SetAttribute(menu, "user.origin", "host");
+  };
 
   WriteFileBytes(menu, old_menu);
+  if (shared && !give_rights()) GTEST_SKIP() << "this file system keeps no access lists";
   {
     auto session = OpenEditor(name, TracedBy(strace, {"-o", trace.string()}));
     StepTo(*session, records, 1);
@@ -342,12 +362,18 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
                                "rename", "write"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
+  if (shared) {
+    EXPECT_NE(std::find(names.begin(), names.end(), "fsetxattr"), names.end());
+  }
 
   std::string outcomes;  // 'o' for the old menu, 'n' for the new, step by step.
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.start << " (" << step.name << " #" << step.occurrence
                                     << ")");
     WriteFileBytes(menu, old_menu);
+    if (shared) {
+      ASSERT_TRUE(give_rights());
+    }
     for (const std::string& entry : left_beside()) std::filesystem::remove(folder / entry);
     auto session = OpenEditor(
         name, TracedBy(strace, {"-o", trace.string(), "-e", "trace=" + step.name, "-e",
@@ -365,6 +391,10 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     ASSERT_TRUE(menu_now == old_menu || menu_now == new_menu)
         << "the menu file holds " << menu_now.size() << " bytes";
     outcomes += menu_now == old_menu ? 'o' : 'n';
+    if (shared) {
+      EXPECT_EQ(Attribute(menu, kAccessListAttribute), list);
+      EXPECT_EQ(Attribute(menu, "user.origin"), "host");
+    }
     for (const std::string& entry : left_beside()) {
       EXPECT_TRUE(entry.starts_with(".NAME.SWL.swledit-")) << entry;
       EXPECT_EQ(ReadFileBytes(folder / entry), new_menu) << entry;
@@ -381,7 +411,8 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DeleteKillTest,
-                         ::testing::Values(Layout::kSameDirectory, Layout::kOtherFileSystem),
+                         ::testing::Values(Layout::kSameDirectory, Layout::kOtherFileSystem,
+                                           Layout::kSharedRights),
                          ::testing::PrintToStringParamName());
 
 }  // namespace

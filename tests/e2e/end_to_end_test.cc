@@ -43,6 +43,13 @@ std::string RegexEscaped(const std::string& text) {
   return escaped;
 }
 
+PtyOptions Redirected(const std::string& redirections) {
+  PtyOptions options;
+  // The shell sets up the streams, then becomes the program.
+  options.wrapper = {FindProgram("sh"), "-c", "exec \"$0\" \"$@\" " + redirections};
+  return options;
+}
+
 std::string FindProgram(std::string_view name) {
   const char* path = std::getenv("PATH");
   std::istringstream directories(path != nullptr ? path : "");

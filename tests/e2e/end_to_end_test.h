@@ -25,6 +25,13 @@ inline constexpr std::array<int, 8> kOptionRows = {0, 2, 3, 5, 6, 8, 9, 10};
 inline constexpr int kFirstMenuRow = 12;
 inline constexpr int kRowUnderMenu = 17;
 
+// What --version of both programs says after the name and version line.
+inline constexpr std::string_view kVersionNoticeLines =
+    "Copyright (C) 2026 the swledit authors\n"
+    "License MIT: <https://opensource.org/licenses/MIT>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 // Keys as the terminal sends them.
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kPageDown = "\x1b[6~";
@@ -32,6 +39,16 @@ inline constexpr std::string_view kF1 = "\x1bOP";    // 0, then ';'.
 inline constexpr std::string_view kF10 = "\x1b[21~";  // 0, then 'D'.
 inline constexpr std::string_view kCtrlBackslash = "\x1c";
 inline constexpr std::string_view kCtrlC = "\x03";
+
+// Whether this is a build with AddressSanitizer, whose own memory counts in
+// a peak and which reserves more address space than a limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitizedBuild = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
 
 // The rows of a golden screen written as one raw string, one row a line.
 std::vector<std::string> Lines(std::string_view text);
@@ -46,6 +63,10 @@ std::string RegexEscaped(const std::string& text);
 
 // The full path of the executable `name` in a directory of PATH, or empty.
 std::string FindProgram(std::string_view name);
+
+// The options that run a program through the shell with `redirections` of
+// its standard streams (">&-" closes standard output, ">/dev/full" ...).
+PtyOptions Redirected(const std::string& redirections);
 
 // The options that start a program under `strace`, which follows its
 // children, is quiet about their ends and takes `strace_options`.

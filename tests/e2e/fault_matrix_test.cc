@@ -168,6 +168,12 @@ const FaultCase kFaultCases[] = {
     // gets a name of its own beside the menu, then takes the menu's name.
     {"KeepRightsAccessDenied", Scenario::kDelete, {}, {{"fchmod", "error=EPERM", "1"}}, 5,
      FileAfter::kUnchanged},
+    // The menu's attributes are read, and a list the replacement took from
+    // its folder is dropped, before the replacement goes to the disk.
+    {"ReadAttributesIoError", Scenario::kDelete, {}, {{"flistxattr", "error=EIO", "1"}}, 162,
+     FileAfter::kUnchanged},
+    {"DropFolderListIoError", Scenario::kDelete, {}, {{"fremovexattr", "error=EIO", "1"}}, 162,
+     FileAfter::kUnchanged},
     {"FlushIoError", Scenario::kDelete, {}, {{"fsync", "error=EIO", "1"}}, 162,
      FileAfter::kUnchanged},
     {"FlushNoSpace", Scenario::kDelete, {}, {{"fsync", "error=ENOSPC", "1"}}, 101,

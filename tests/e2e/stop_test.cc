@@ -25,6 +25,23 @@ TEST_F(Stop, AnEmptyMenuFileEndsInRuntimeError100) {
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
 }
 
+// With standard streams closed, as a daemon may start it, the menu file
+// never takes one of their numbers: the run-time error line is lost, never
+// written into the file, and the status still tells the code.
+TEST_F(Stop, TheRunTimeErrorLineNeverLandsInTheMenuFile) {
+  for (const char* redirection : {">&-", ">&- 2>&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(redirection);
+    WriteFileBytes(PathOf("empty.SWL"), "");
+    auto session = StartEditor(Redirected(redirection));
+    session->Send("empty\r");
+    EXPECT_TRUE(session->WaitForText(kFoundLine));
+    EXPECT_EQ(session->WaitForExit(), Exited(100));
+    EXPECT_EQ(session->Stdout(), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
+    EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
+  }
+}
+
 TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
   const struct {
     const char* name;

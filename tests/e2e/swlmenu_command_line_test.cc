@@ -20,8 +20,12 @@ TEST_F(SwlmenuCommandLine, TellsItsCommandsAndVersion) {
   EXPECT_THAT(help.out, StartsWith("Usage: swlmenu COMMAND FILE...\n"));
   EXPECT_THAT(help.out, HasSubstr("git config diff.swl.textconv \"swlmenu show\"\n"));
   EXPECT_EQ(help.error, "");
-  EXPECT_EQ(Swlmenu({"--version"}), (ProgramRun{Exited(0), "swlmenu " SWLMENU_VERSION "\n", ""}));
+  EXPECT_EQ(Swlmenu({"--version"}),
+            (ProgramRun{Exited(0),
+                        "swlmenu " SWLMENU_VERSION "\n" + std::string(kVersionNoticeLines),
+                        ""}));
 }
+
 
 TEST_F(SwlmenuCommandLine, RefusesWhatItCannotRun) {
   WriteMenuFile(PathOf("MENU.SWL"), DistinctRecords(1));

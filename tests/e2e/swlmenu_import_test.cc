@@ -86,6 +86,10 @@ TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
       {"more after the menu", MenuText(OptionWith()) + "\n]",
        "line 2, column 1: syntax error while parsing value - unexpected ']'; expected end of "
        "input"},
+      {"a NUL byte after the menu", MenuText(OptionWith()) + std::string("\0junk", 5),
+       "a NUL byte at byte 165; menu text holds none"},
+      {"a number beyond any range", MenuText(OptionWith("x", "1e999999")),
+       "line 1, column 63: number overflow parsing '1e999999'"},
       {"nothing at all", "",
        "line 1, column 1: syntax error while parsing value - unexpected end of input; expected "
        "'[', '{', or a literal"},
@@ -301,6 +305,31 @@ TEST_F(SwlmenuImport, AFullFileSystemLeavesTheMenuAsItWas) {
       EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
     }
   }
+}
+
+// Input that no menu needs is refused as it comes, without being read
+// whole: a NUL byte at once (endless ones from /dev/zero, in an address
+// space far smaller than the text's bound), and text beyond the largest
+// menu's.
+TEST_F(SwlmenuImport, RefusesInputNoMenuNeedsAsItComes) {
+  const std::string prlimit = FindProgram("prlimit");
+  if (prlimit.empty()) GTEST_SKIP() << "prlimit (util-linux) is not installed";
+  PtyOptions small_memory;
+  // AddressSanitizer reserves more address space than any limit leaves.
+  if (!kSanitizedBuild) small_memory.wrapper = {prlimit, "--as=67108864", "--"};
+  EXPECT_EQ(Swlmenu({"import", "/dev/zero", "MENU.SWL"}, small_memory),
+            (ProgramRun{Exited(65), "",
+                        "swlmenu: /dev/zero: a NUL byte at byte 0; menu text holds none\n"}));
+  // A valid menu's start, then blanks without end.
+  PtyOptions endless;
+  endless.wrapper = {FindProgram("sh"), "-c",
+                     "{ printf '{\"format\": \"swl-menu\", '; yes ' '; } | exec \"$0\" \"$@\""};
+  EXPECT_EQ(Swlmenu({"import", "-", "MENU.SWL"}, endless),
+            (ProgramRun{Exited(65), "",
+                        "swlmenu: standard input: more than 128 MiB, more than the largest menu's "
+                        "text\n"}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords(records_));
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"MENU.SWL"});
 }
 
 TEST_F(SwlmenuImport, TellsOfAnInputItCannotRead) {

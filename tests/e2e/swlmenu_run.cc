@@ -13,12 +13,7 @@ PtyOptions InLocale(const std::string& locale) {
   return options;
 }
 
-PtyOptions WithInput(const std::string& path) {
-  PtyOptions options;
-  // The shell gives the file as standard input, then becomes the program.
-  options.wrapper = {FindProgram("sh"), "-c", "exec \"$0\" \"$@\" < '" + path + "'"};
-  return options;
-}
+PtyOptions WithInput(const std::string& path) { return Redirected("< '" + path + "'"); }
 
 ProgramRun SwlmenuTest::Run(std::vector<std::string> argv, PtyOptions options) {
   auto session = StartProgram(std::move(argv), std::move(options));

@@ -37,15 +37,6 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-// AddressSanitizer's own memory counts in the peak of a sanitized build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-constexpr bool kSanitizedBuild = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-
 // The most a session may keep resident, whatever the terminal's size.
 constexpr long kPeakMemoryBoundKib = 8 * 1024;
 

@@ -30,7 +30,7 @@ TEST(AnswerArguments, EachCommandLine) {
   } kCases[] = {
       {"none", {}, true, 0, IsEmpty(), ""},
       {"help", {"--help"}, false, 0, StartsWith("Usage: swledit\n"), ""},
-      {"version", {"--version"}, false, 0, "swledit " SWLEDIT_VERSION "\n", ""},
+      {"version", {"--version"}, false, 0, StartsWith("swledit " SWLEDIT_VERSION "\n"), ""},
       {"a file name", {"MENU.SWL"}, false, 2, IsEmpty(), Refusal("MENU.SWL")},
       {"an unknown option", {"--bogus"}, false, 2, IsEmpty(), Refusal("--bogus")},
       {"a short option", {"-h"}, false, 2, IsEmpty(), Refusal("-h")},
@@ -70,10 +70,16 @@ TEST(AnswerArguments, HelpTellsTheKeysTheExtensionAndTheManual) {
   EXPECT_TRUE(usage.ends_with("\n"));
 }
 
-TEST(AnswerArguments, VersionIsADottedNumber) {
+// The name and a dotted number, then the copyright, the licence and the
+// absence of warranty, each on a line of its own.
+TEST(AnswerArguments, VersionTellsTheNumberTheCopyrightTheLicenceAndNoWarranty) {
   const std::vector<const char*> version = {"--version"};
   EXPECT_THAT(AnswerArguments(version).standard_output,
-              MatchesRegex("swledit [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+              MatchesRegex("swledit [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                           "Copyright \\(C\\) [0-9]+ [^\n]+\n"
+                           "License MIT: [^\n]+\n"
+                           "This is free software: [^\n]+\n"
+                           "There is NO WARRANTY, to the extent permitted by law\\.\n"));
 }
 
 }  // namespace

@@ -75,10 +75,10 @@ function(unpack_compressed path)
   endif()
 endfunction()
 
-# The installed companion is swlmenu: it tells its version.
+# The installed companion is swlmenu: it tells its version first.
 execute_process(COMMAND ${root}/bin/swlmenu --version
                 RESULT_VARIABLE version_status OUTPUT_VARIABLE version_output)
-if(NOT version_status EQUAL 0 OR NOT version_output MATCHES "^swlmenu [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+if(NOT version_status EQUAL 0 OR NOT version_output MATCHES "^swlmenu [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright ")
   message(FATAL_ERROR "installed swlmenu --version: status ${version_status}, '${version_output}'")
 endif()
 

@@ -7,12 +7,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "record_file_fixture.h"
 #include "support/file_helpers.h"
@@ -127,6 +129,48 @@ TEST_F(PosixCallsTest, SplitPathGivesTheDirectoryAndTheLastName) {
     char directory[PATH_MAX];
     EXPECT_STREQ(SplitPath(test.path, directory, test.relative_allowed), test.name);
     EXPECT_STREQ(directory, test.directory);
+  }
+}
+
+// In a child of its own for each case: the closed ones among 0, 1 and 2
+// come back as /dev/null, read-only for standard input and write-only for
+// the others, and are remembered as closed; the open ones are left alone;
+// a file opened next gets none of their numbers.
+TEST(StandardDescriptors, EachClosedOneIsStoodInForByDevNull) {
+  const std::vector<std::vector<int>> kClosedSets = {{}, {0}, {1}, {2}, {0, 2}, {0, 1, 2}};
+  for (const std::vector<int>& closed : kClosedSets) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    EXPECT_EXIT(
+        {
+          struct stat dev_null;
+          if (stat("/dev/null", &dev_null) != 0) _exit(10);
+          // An open one is marked, to tell it from /dev/null afterwards.
+          const int marked = open("/dev/zero", O_RDONLY);
+          for (int descriptor = 0; descriptor < 3; ++descriptor) {
+            if (std::find(closed.begin(), closed.end(), descriptor) == closed.end()) {
+              dup2(marked, descriptor);
+            }
+          }
+          close(marked);
+          for (const int descriptor : closed) close(descriptor);
+          if (!OpenClosedStandardDescriptors()) _exit(11);
+          for (int descriptor = 0; descriptor < 3; ++descriptor) {
+            const bool was_closed =
+                std::find(closed.begin(), closed.end(), descriptor) != closed.end();
+            struct stat status;
+            if (fstat(descriptor, &status) != 0) _exit(20 + descriptor);
+            const bool is_dev_null = status.st_rdev == dev_null.st_rdev;
+            const int access = fcntl(descriptor, F_GETFL) & O_ACCMODE;
+            if (is_dev_null != was_closed) _exit(30 + descriptor);
+            if (was_closed && access != (descriptor == 0 ? O_RDONLY : O_WRONLY)) {
+              _exit(40 + descriptor);
+            }
+            if (StandardDescriptorWasClosed(descriptor) != was_closed) _exit(50 + descriptor);
+          }
+          if (open("/dev/null", O_RDONLY) < 3) _exit(60);
+          _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
   }
 }
 

@@ -67,9 +67,11 @@ int RunInChild(Body body) {
 inline constexpr int kCannotMount = 250;
 
 // In a child: a private mount namespace (through a user namespace when not
-// root) with a tmpfs mounted at `directory` with `options` ("size=64k").
-// Ends the child with kCannotMount when the system refuses any step.
-inline void MountPrivateTmpfs(const std::string& directory, const char* options) {
+// root) with a file system of `type` ("ramfs") mounted at `directory` with
+// `options`. Ends the child with kCannotMount when the system refuses any
+// step.
+inline void MountPrivateFileSystem(const std::string& directory, const char* type,
+                                   const char* options) {
   const uid_t user = getuid();
   const gid_t group = getgid();
   if (unshare(CLONE_NEWNS) != 0) {
@@ -88,7 +90,12 @@ inline void MountPrivateTmpfs(const std::string& directory, const char* options)
   }
   // Nothing mounted here may reach the namespace of the tests.
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kCannotMount);
-  if (mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0) _exit(kCannotMount);
+  if (mount(type, directory.c_str(), type, 0, options) != 0) _exit(kCannotMount);
+}
+
+// As MountPrivateFileSystem, a tmpfs with `options` ("size=64k").
+inline void MountPrivateTmpfs(const std::string& directory, const char* options) {
+  MountPrivateFileSystem(directory, "tmpfs", options);
 }
 
 #endif  // SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_

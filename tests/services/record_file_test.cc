@@ -548,4 +548,35 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
   }
 }
 
+// Opened for reading alone, a file on a read-only file system opens and
+// reads from record 0; a write to it fails and changes nothing.
+TEST_F(RecordFileTest, AFileOpenedToReadReadsOnAReadOnlyFileSystem) {
+  const Bytes content = Pattern(2 * kRecordSize, 19);
+  const std::string mounted = PathOf("read-only");
+  ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
+  const int status = RunInChild([&] {
+    MountReadOnlyTmpfs(mounted, content);
+    RecordFile file;
+    AssignFileName(file, mounted + "/menu.swl");
+    OpenRecordFileToRead(file, kRecordSize);
+    if (TakeIoError() != 0) _exit(2);
+    if (RecordCount(file) != 2) _exit(3);
+    SeekRecord(file, 1);
+    Bytes record(kRecordSize);
+    ReadRecord(file, record);
+    if (TakeIoError() != 0) _exit(4);
+    if (record != Bytes(content.begin() + kRecordSize, content.end())) _exit(5);
+    SeekRecord(file, 0);
+    WriteRecord(file, Pattern(kRecordSize, 20));
+    if (TakeIoError() == 0) _exit(6);
+    if (ReadBytes(mounted + "/menu.swl") != content) _exit(7);
+    _exit(0);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotMount) {
+    GTEST_SKIP() << "this system refuses a private read-only mount (unshare or mount failed)";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
