@@ -4,17 +4,19 @@
 # and `make test` (and `make bench`) first set up the Debian packages they
 # need (scripts/setup.sh): run what builds the editor alone, test and bench
 # everything.
-BUILD_DIR ?= build
-JOBS ?= $(shell nproc)
+# These and prefix are set on the command line (`make BUILD_DIR=...`), never
+# taken from the environment: `make clean` removes BUILD_DIR.
+BUILD_DIR = build
+JOBS = $(shell nproc)
 # `make install` puts the programs under prefix (PREFIX also works): /usr/local,
 # or /usr for a staged install (DESTDIR set, put in front of every installed
 # path), which is a packager's.
 ifdef DESTDIR
-prefix ?= /usr
+prefix = /usr
 else
-prefix ?= /usr/local
+prefix = /usr/local
 endif
-PREFIX ?= $(prefix)
+PREFIX = $(prefix)
 # The compiler and its flags from the environment or the command line, on top
 # of the build's own; CPPFLAGS joins CXXFLAGS, as CMake has no place of its own
 # for it.

@@ -63,10 +63,12 @@ foreach(program IN ITEMS apt-get apt sudo)
        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
 
+# A packager's environment, not the one of the make that runs these tests,
+# whose variables (BUILD_DIR, MAKEFLAGS) would reach the copy's Makefile.
+find_program(env_program env REQUIRED)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env "PATH=${stubs}:$ENV{PATH}" "DEB_BUILD_OPTIONS=nocheck parallel=4"
-          --unset=SOURCE_DATE_EPOCH --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS
-          --unset=MAKEFLAGS --unset=DESTDIR
+  COMMAND ${env_program} -i "PATH=${stubs}:$ENV{PATH}" "HOME=${WORK_DIR}"
+          "DEB_BUILD_OPTIONS=nocheck parallel=4"
           ${dpkg_buildpackage_program} -b -uc -us
   WORKING_DIRECTORY ${copy}
   RESULT_VARIABLE build_status

@@ -1,12 +1,14 @@
 # Runs `make package` of the sources in SOURCE_DIR twice, each time from an
-# empty build tree BUILD_DIR (the same path both times), a second apart and
-# with SOURCE_DATE_EPOCH unset, and checks that the two packages are the same
-# bytes and that every file in them bears the time of the sources' last
-# commit (the changelog's newest entry outside a git checkout).
+# empty build tree BUILD_DIR (the same path both times), a second apart, in
+# an environment of PATH and HOME alone (no SOURCE_DATE_EPOCH), and checks
+# that the two packages are the same bytes and that every file in them bears
+# the time of the sources' last commit (the changelog's newest entry outside
+# a git checkout).
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -P check_reproducible_package.cmake
 cmake_minimum_required(VERSION 3.20)
 
 find_program(make_program NAMES make gmake REQUIRED)
+find_program(env_program env REQUIRED)
 find_program(dpkg_deb_program dpkg-deb)
 if(NOT dpkg_deb_program)
   message(STATUS "package check skipped: dpkg-deb is not installed")
@@ -17,7 +19,9 @@ set(kept ${BUILD_DIR}-first.deb)
 foreach(run IN ITEMS first second)
   file(REMOVE_RECURSE ${BUILD_DIR})
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH --unset=MAKEFLAGS
+    # Nothing of the environment of the make that runs these tests (its
+    # variables, MAKEFLAGS, a SOURCE_DATE_EPOCH).
+    COMMAND ${env_program} -i "PATH=$ENV{PATH}" "HOME=$ENV{HOME}"
             ${make_program} -C ${SOURCE_DIR} package BUILD_DIR=${BUILD_DIR} JOBS=4
     RESULT_VARIABLE package_status
     OUTPUT_VARIABLE package_output
