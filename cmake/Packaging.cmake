@@ -13,6 +13,12 @@ if(NOT changelog_title MATCHES "^swledit \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog starts with '${changelog_title}', "
                       "not with an entry for swledit ${PROJECT_VERSION}")
 endif()
+# So does NEWS.md, whose first entry is the newest.
+file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS.md news_title REGEX "^## " LIMIT_COUNT 1)
+if(NOT news_title STREQUAL "## swledit ${PROJECT_VERSION}")
+  message(FATAL_ERROR "NEWS.md's newest entry is '${news_title}', "
+                      "not swledit ${PROJECT_VERSION}")
+endif()
 
 # Compresses `source` at build time into the build tree's packaging/ folder
 # as man and Debian want it: gzip at its best, with no name or time in the
@@ -40,7 +46,10 @@ endif()
 
 set(swledit_manual_pages)
 foreach(program IN LISTS swledit_programs)
-  swledit_compressed_copy(${PROJECT_SOURCE_DIR}/docs/${program}.1 manual_page)
+  # The page's title line names the version as @PROJECT_VERSION@.
+  set(page ${PROJECT_BINARY_DIR}/packaging/pages/${program}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${program}.1 ${page} @ONLY)
+  swledit_compressed_copy(${page} manual_page)
   list(APPEND swledit_manual_pages ${manual_page})
 endforeach()
 swledit_compressed_copy(${swledit_packaging_dir}/changelog swledit_changelog)
@@ -99,6 +108,7 @@ if(BUILD_TESTING)
            COMMAND ${CMAKE_COMMAND}
                    -DBUILD_DIR=${PROJECT_BINARY_DIR}
                    -DSTAGE_DIR=${PROJECT_BINARY_DIR}/install_test_stage
+                   -DVERSION=${PROJECT_VERSION}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
   add_test(NAME install.PackagePassesLintian
            COMMAND ${CMAKE_COMMAND}
