@@ -6,7 +6,8 @@
 #                      (make test, make bench)
 # As root through apt-get, otherwise through sudo: without a password, or
 # asking for it where there is a terminal to ask on; when neither can work, it
-# prints the exact command to run and stops, having installed nothing.
+# prints the exact command to run and stops, having installed nothing; so
+# does a Debian package build, which must install nothing.
 set -eu
 
 editor_packages="cmake g++ make pkg-config libncurses-dev"
@@ -46,6 +47,13 @@ refuse() {
   echo "  $command" >&2
   exit 1
 }
+# A Debian package build (dpkg-buildpackage sets DEB_HOST_ARCH) never changes
+# the machine it runs on: what it lacks belongs in its Build-Depends.
+if [ -n "${DEB_HOST_ARCH:-}" ]; then
+  echo "setup: missing packages:$missing" >&2
+  echo "setup: a package build installs nothing: add them to its Build-Depends" >&2
+  exit 1
+fi
 if [ "$(id -u)" -eq 0 ]; then
   echo "setup: installing$missing"
   DEBIAN_FRONTEND=noninteractive sh -c "$command"

@@ -37,20 +37,22 @@ exit "$SUDO_INSTALL"
 set(install_command
     "apt-get update && apt-get install -y --no-install-recommends strace lintian")
 set(refusal "setup: missing packages: strace lintian\nsetup: run this as root, then try again:\n  ${install_command}\n")
+set(package_build_refusal "setup: missing packages: strace lintian\nsetup: a package build installs nothing: add them to its Build-Depends\n")
 set(through_sudo "sudo env DEBIAN_FRONTEND=noninteractive sh -c ${install_command}\n")
 
 # Each case: its name; the packages missing; the user id; sudo -n's status
 # (none: no sudo at all); the install through sudo's status; "terminal" or
-# "none"; then the status, standard output, standard error and the calls
-# expected.
+# "none"; DEB_HOST_ARCH, which a package build sets; then the status,
+# standard output, standard error and the calls expected.
 set(cases
-  "nothing missing|||0|0|none|0|||"
-  "root installs with apt-get|strace lintian|0|1|1|none|0|setup: installing strace lintian\n||apt-get update\napt-get install -y --no-install-recommends strace lintian\n"
-  "sudo without a password|strace lintian|1000|0|0|none|0|setup: installing strace lintian through sudo\n||${through_sudo}"
-  "sudo asks for the password on the terminal|strace lintian|1000|1|0|terminal|0|setup: installing strace lintian through sudo, which may ask for your password\n||${through_sudo}"
-  "a refused password installs nothing|strace lintian|1000|1|1|terminal|1|setup: installing strace lintian through sudo, which may ask for your password\n|${refusal}|${through_sudo}"
-  "no terminal to ask on|strace lintian|1000|1|0|none|1||${refusal}|"
-  "no sudo|strace lintian|1000|none|0|terminal|1||${refusal}|")
+  "nothing missing|||0|0|none||0|||"
+  "root installs with apt-get|strace lintian|0|1|1|none||0|setup: installing strace lintian\n||apt-get update\napt-get install -y --no-install-recommends strace lintian\n"
+  "sudo without a password|strace lintian|1000|0|0|none||0|setup: installing strace lintian through sudo\n||${through_sudo}"
+  "sudo asks for the password on the terminal|strace lintian|1000|1|0|terminal||0|setup: installing strace lintian through sudo, which may ask for your password\n||${through_sudo}"
+  "a refused password installs nothing|strace lintian|1000|1|1|terminal||1|setup: installing strace lintian through sudo, which may ask for your password\n|${refusal}|${through_sudo}"
+  "no terminal to ask on|strace lintian|1000|1|0|none||1||${refusal}|"
+  "no sudo|strace lintian|1000|none|0|terminal||1||${refusal}|"
+  "a package build as root|strace lintian|0|0|0|none|amd64|1||${package_build_refusal}|")
 
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
@@ -60,10 +62,11 @@ foreach(case IN LISTS cases)
   list(GET fields 3 sudo_without_password)
   list(GET fields 4 sudo_install)
   list(GET fields 5 tty)
-  list(GET fields 6 expected_status)
-  list(GET fields 7 expected_output)
-  list(GET fields 8 expected_error)
-  list(GET fields 9 expected_calls)
+  list(GET fields 6 host_arch)
+  list(GET fields 7 expected_status)
+  list(GET fields 8 expected_output)
+  list(GET fields 9 expected_error)
+  list(GET fields 10 expected_calls)
   if(tty STREQUAL "terminal" AND NOT script_program)
     message(STATUS "case '${name}' skipped: script (bsdutils) is not installed")
     continue()
@@ -86,6 +89,10 @@ foreach(case IN LISTS cases)
     file(CREATE_LINK ${${program}_path} ${bin}/${program} SYMBOLIC)
   endforeach()
 
+  set(host_arch_setting)
+  if(host_arch)
+    set(host_arch_setting "DEB_HOST_ARCH=${host_arch}")
+  endif()
   set(output ${WORK_DIR}/output)
   set(error ${WORK_DIR}/error)
   set(status_file ${WORK_DIR}/status)
@@ -99,7 +106,7 @@ foreach(case IN LISTS cases)
   execute_process(
     COMMAND ${env_program} -i "PATH=${bin}" "MISSING=${missing}" "STUB_UID=${uid}"
             "SUDO_WITHOUT_PASSWORD=${sudo_without_password}" "SUDO_INSTALL=${sudo_install}"
-            "CALLS=${calls}" ${command}
+            "CALLS=${calls}" ${host_arch_setting} ${command}
     INPUT_FILE /dev/null
     OUTPUT_QUIET ERROR_QUIET)
   file(READ ${status_file} status)
