@@ -82,12 +82,8 @@ if(NOT build_status EQUAL 0)
   message(FATAL_ERROR "dpkg-buildpackage failed (${build_status}):\n${build_output}")
 endif()
 
-file(GLOB package ${WORK_DIR}/swledit_*.deb)
-list(LENGTH package package_count)
-if(NOT package_count EQUAL 1)
-  message(FATAL_ERROR "dpkg-buildpackage made ${package_count} packages of swledit: '${package}'\n"
-                      "${build_output}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/package_steps.cmake)
+swledit_the_package(${WORK_DIR} package "${build_output}")
 execute_process(COMMAND ${dpkg_deb_program} --contents ${package}
                 OUTPUT_VARIABLE contents
                 COMMAND_ERROR_IS_FATAL ANY)

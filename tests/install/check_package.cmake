@@ -22,20 +22,11 @@ if(NOT lintian_program OR NOT dpkg_deb_program)
   return()
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/package_steps.cmake)
 file(REMOVE_RECURSE ${PACKAGE_DIR})
-execute_process(
-  COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${PACKAGE_DIR}
-  RESULT_VARIABLE cpack_status
-  OUTPUT_VARIABLE cpack_output
-  ERROR_VARIABLE cpack_output)
-if(NOT cpack_status EQUAL 0)
-  message(FATAL_ERROR "cpack failed (${cpack_status}):\n${cpack_output}")
-endif()
-file(GLOB package ${PACKAGE_DIR}/swledit_*.deb)
-list(LENGTH package package_count)
-if(NOT package_count EQUAL 1)
-  message(FATAL_ERROR "cpack made ${package_count} packages, not one: '${package}'")
-endif()
+swledit_run_or_stop(cpack cpack_output
+                    ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${PACKAGE_DIR})
+swledit_the_package(${PACKAGE_DIR} package "${cpack_output}")
 
 # The libraries the editor links: the C run-time and terminfo, and the C++
 # run-time and libgcc unless they are linked in, when the package must not

@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.20)
 
 find_program(make_program NAMES make gmake REQUIRED)
 find_program(env_program env REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/package_steps.cmake)
 find_program(dpkg_deb_program dpkg-deb)
 if(NOT dpkg_deb_program)
   message(STATUS "package check skipped: dpkg-deb is not installed")
@@ -18,18 +19,12 @@ endif()
 set(kept ${BUILD_DIR}-first.deb)
 foreach(run IN ITEMS first second)
   file(REMOVE_RECURSE ${BUILD_DIR})
-  execute_process(
-    # Nothing of the environment of the make that runs these tests (its
-    # variables, MAKEFLAGS, a SOURCE_DATE_EPOCH).
-    COMMAND ${env_program} -i "PATH=$ENV{PATH}" "HOME=$ENV{HOME}"
-            ${make_program} -C ${SOURCE_DIR} package BUILD_DIR=${BUILD_DIR} JOBS=4
-    RESULT_VARIABLE package_status
-    OUTPUT_VARIABLE package_output
-    ERROR_VARIABLE package_output)
-  if(NOT package_status EQUAL 0)
-    message(FATAL_ERROR "make package (${run} run) failed (${package_status}):\n${package_output}")
-  endif()
-  file(GLOB package ${BUILD_DIR}/swledit_*.deb)
+  # Nothing of the environment of the make that runs these tests (its
+  # variables, MAKEFLAGS, a SOURCE_DATE_EPOCH).
+  swledit_run_or_stop("make package (${run} run)" package_output
+                      ${env_program} -i "PATH=$ENV{PATH}" "HOME=$ENV{HOME}"
+                      ${make_program} -C ${SOURCE_DIR} package BUILD_DIR=${BUILD_DIR} JOBS=4)
+  swledit_the_package(${BUILD_DIR} package "${package_output}")
   if(run STREQUAL first)
     file(RENAME ${package} ${kept})
     # Files installed a second later bear another time unless the package
