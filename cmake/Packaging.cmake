@@ -120,6 +120,15 @@ if(BUILD_TESTING)
                    "-DPROGRAM_OBJECTS=$<JOIN:$<TARGET_OBJECTS:swledit>,$<COMMA>>,$<JOIN:$<TARGET_OBJECTS:swlmenu>,$<COMMA>>"
                    -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
+  set_tests_properties(install.StagesTheEditorAndItsDocuments install.PackagePassesLintian
+                       PROPERTIES LABELS package)
+  set_tests_properties(install.PackagePassesLintian
+                       PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
+endif()
+# The package and a packager's build made from the sources by the Makefile,
+# as a user or packager makes them, whatever this tree's configuration: once,
+# in the builds that are not under the sanitizers.
+if(BUILD_TESTING AND NOT SWLEDIT_SANITIZE)
   add_test(NAME install.PackageBuildsAreIdentical
            COMMAND ${CMAKE_COMMAND}
                    -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
@@ -130,10 +139,9 @@ if(BUILD_TESTING)
                    -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                    -DWORK_DIR=${PROJECT_BINARY_DIR}/debhelper_test
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_debhelper_build.cmake)
-  set_tests_properties(install.StagesTheEditorAndItsDocuments install.PackagePassesLintian
-                       install.PackageBuildsAreIdentical install.PackagerBuildsWithDebhelper
+  set_tests_properties(install.PackageBuildsAreIdentical install.PackagerBuildsWithDebhelper
                        PROPERTIES LABELS package)
-  set_tests_properties(install.PackagePassesLintian install.PackageBuildsAreIdentical
+  set_tests_properties(install.PackageBuildsAreIdentical
                        PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
   set_tests_properties(install.PackagerBuildsWithDebhelper
                        PROPERTIES SKIP_REGULAR_EXPRESSION "debhelper build skipped")
