@@ -18,11 +18,14 @@ prefix = /usr/local
 endif
 PREFIX = $(prefix)
 # The compiler and its flags from the environment or the command line, on top
-# of the build's own; CPPFLAGS joins CXXFLAGS, as CMake has no place of its own
-# for it.
-CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# of the build's own; CPPFLAGS joins CXXFLAGS and CFLAGS (the C of the
+# benchmarks' spawner), as CMake has no place of its own for it. Where no C
+# is built CMake does not use CFLAGS, and is not to warn of it.
+CONFIGURE = cmake -S . -B $(BUILD_DIR) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             $(if $(filter-out default,$(origin CXX)),-DCMAKE_CXX_COMPILER="$(CXX)") \
+            $(if $(filter-out default,$(origin CC)),-DCMAKE_C_COMPILER="$(CC)") \
             -DCMAKE_CXX_FLAGS="$(strip $(CPPFLAGS) $(CXXFLAGS))" \
+            -DCMAKE_C_FLAGS="$(strip $(CPPFLAGS) $(CFLAGS))" \
             -DCMAKE_EXE_LINKER_FLAGS="$(strip $(LDFLAGS))"
 # The package's file times: the last commit's, or the changelog's newest
 # entry's outside a git checkout.
