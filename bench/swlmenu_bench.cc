@@ -1,6 +1,6 @@
 // swlmenu on a whole menu at the largest size, 32,767 records: the real
-// binary run as a script runs it, for show and export (standard output to
-// /dev/null) and import (a new set replacing an existing file, flushed to
+// binary run as a script runs it, for show, export and preview as SVG
+// (standard output to /dev/null) and import (a new set replacing an existing file, flushed to
 // the disk). Two menus: typical options (short ASCII strings), and every
 // string full to its capacity with bytes of every value, the most text a
 // record can make (/1). Reports records per second and the peak resident
@@ -127,6 +127,19 @@ void BM_SwlmenuExport32767Records(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SwlmenuExport32767Records)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The records' places run from X 0, Y 0 to X 32766, Y -32766: all but the
+// first are off the screen (with full strings the first too, running past
+// the last column), so the picture's caption lists 32,766 or 32,767 options.
+void BM_SwlmenuPreviewSvg32767Records(benchmark::State& state) {
+  RunCommand(state, [](const std::string& menu, const std::string&) {
+    return std::vector<std::string>{"preview", "--svg", menu};
+  });
+}
+BENCHMARK(BM_SwlmenuPreviewSvg32767Records)
     ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -135,14 +135,13 @@ Key NextKey() {
   }
   while (!console.decoder.HasKey()) {
     Present();
-    const bool awaiting_more = console.decoder.AwaitingMore();
+    const int wait = console.decoder.WaitMilliseconds();
     std::array<uint8_t, 64> bytes;
-    const int count = device.ReadInput(bytes.data(), static_cast<int>(bytes.size()),
-                                       awaiting_more ? kEscapeTimeoutMilliseconds : -1);
+    const int count = device.ReadInput(bytes.data(), static_cast<int>(bytes.size()), wait);
     if (count < 0) {
       ActOnStop();
     } else if (count == 0) {
-      if (awaiting_more) console.decoder.Timeout();
+      if (wait >= 0) console.decoder.Timeout();
     } else {
       TakeTypedBytes(console, std::span<const uint8_t>(bytes.data(), count));
       ActOnStop();
@@ -189,6 +188,8 @@ void ClearScreen() {
 
 void SetTextColor(int color) { State().screen.SetForeground(color); }
 
+void SetTextAttribute(uint8_t attribute) { State().screen.SetAttribute(attribute); }
+
 void WriteText(std::string_view text) {
   WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
@@ -207,6 +208,23 @@ void EndLine() {
   LookForBreak();
   State().screen.EndLine();
 }
+
+void PutText(int column, int row, std::span<const uint8_t> text) {
+  LookForBreak();
+  ScreenModel& screen = State().screen;
+  if (row < 0 || row >= screen.Rows()) return;
+  for (const uint8_t character : text) {
+    if (column >= screen.Columns()) return;
+    if (column >= 0) screen.Put(column, row, character);
+    ++column;
+  }
+}
+
+void MoveCursor(int column, int row) { State().screen.MoveCursor(column, row); }
+
+int ConsoleColumns() { return State().screen.Columns(); }
+
+int ConsoleRows() { return State().screen.Rows(); }
 
 int ReadLineText(std::span<uint8_t> out) {
   Console& console = State();
@@ -256,7 +274,9 @@ uint8_t ReadKeystroke() {
     console.pending_scan_code.reset();
     return scan_code;
   }
-  const Key key = NextKey();
+  // A paste is text, never a command: its characters are no keystrokes.
+  Key key = NextKey();
+  while (key.pasted) key = NextKey();
   if (key.character == 0) console.pending_scan_code = key.scan_code;
   return key.character;
 }

@@ -38,6 +38,9 @@ void CloseConsole();
 void ClearScreen();
 // Foreground 0-15 of the PC palette for later output; background kept.
 void SetTextColor(int color);
+// The PC attribute for later output: foreground in bits 0-3, background in
+// bits 4-6; blink (bit 7) is not shown.
+void SetTextAttribute(uint8_t attribute);
 // At the cursor, current colours, exactly the bytes given. Every byte, a
 // control byte included, is shown as its code page 437 glyph.
 void WriteText(std::string_view text);
@@ -47,16 +50,27 @@ void WriteChar(uint8_t character);
 void WriteNumber(int32_t value);
 // Carriage return and line feed.
 void EndLine();
+// Sets the cells from (column, row) rightwards, 0-based, to the glyphs of
+// `text` in the current colours, as a host writes into text memory: no wrap,
+// no scroll, cursor unmoved; cells outside the terminal are left out.
+void PutText(int column, int row, std::span<const uint8_t> text);
+// Cursor to (column, row), 0-based, inside the terminal.
+void MoveCursor(int column, int row);
+// The terminal's size in cells, as the screen has it now.
+int ConsoleColumns();
+int ConsoleRows();
 
 // Reads a typed line (line editing as in services/line_editor.h) and stores
-// its first out.size() characters in `out`; returns how many were stored.
+// its first out.size() characters in `out`; returns how many were stored. A
+// pasted text is typed into it as its characters.
 int ReadLineText(std::span<uint8_t> out);
 // Reads lines until one holds a word, and returns that word as a number (see
 // services/number_reader.h). A word that is not a number stores code 106 and
 // yields 0.
 int32_t ReadLineNumber();
 // Waits for one key and returns at its press, unechoed. A key without a
-// character gives 0, and the next call returns its PC scan code at once.
+// character gives 0, and the next call returns its PC scan code at once. A
+// pasted text gives no keystroke: the wait goes on past it.
 uint8_t ReadKeystroke();
 // "a" to "z" become "A" to "Z"; other codes stay.
 uint8_t ToUpper(uint8_t character);

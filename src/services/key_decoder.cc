@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBell = 0x07;
+constexpr uint8_t kStringTerminator = 0x9C;  // ST as a C1 control.
 
 // An X10 mouse report carries the button, the column and the row.
 constexpr int kMouseReportValues = 3;
@@ -22,8 +23,14 @@ constexpr size_t kMaxSequenceLength = 32;
 constexpr std::string_view kControlSequence = "\x1b[";
 constexpr std::string_view kSingleShift = "\x1bO";
 constexpr std::string_view kLinuxFunction = "\x1b[[";
-constexpr std::string_view kDeviceControlString = "\x1bP";
 constexpr std::string_view kOperatingSystemCommand = "\x1b]";
+// The introducers of string sequences (DCS, OSC, SOS, PM, APC), each body
+// dropped up to its terminator.
+constexpr std::string_view kStringIntroducers[] = {"\x1bP", kOperatingSystemCommand, "\x1bX",
+                                                   "\x1b^", "\x1b_"};
+
+constexpr std::string_view kPasteBegins = "\x1b[200~";
+constexpr std::string_view kPasteEnds = "\x1b[201~";
 
 // The keys that arrive as sequences and their standard forms, unmodified:
 // CSI number ~ (ESC [ 5 ~ Page Up, ESC [ 5 ; 5 ~ with Ctrl), CSI letter
@@ -61,25 +68,41 @@ static_assert(kKeypadLetters.size() == kKeypadCharacters.size());
 
 // Alt with a character (ESC character): PC scan codes run along the rows of
 // the keyboard, so each row is its characters and the code of the first.
-// The keys that send control bytes are rows of one: Backspace and Enter
-// either byte, and Tab.
+// Shift gives a key the same code, so the shifted signs of a row are a row
+// of their own. The keys that send control bytes are rows of one: Backspace
+// and Enter either byte, and Tab.
 struct AltRow {
   std::string_view characters;
   uint8_t first_scan_code;
 };
 constexpr AltRow kAltRows[] = {
-    {"1234567890-=", 0x78},
-    {"qwertyuiop[]", 0x10},
-    {"asdfghjkl;'`", 0x1E},
-    {"\\zxcvbnm,./", 0x2B},
+    {"1234567890-=", 0x78}, {"!@#$%^&*()_+", 0x78},
+    {"qwertyuiop[]", 0x10}, {"{}", 0x1A},
+    {"asdfghjkl;'`", 0x1E}, {":\"~", 0x27},
+    {"\\zxcvbnm,./", 0x2B}, {"|", 0x2B}, {"<>?", 0x33},
     {"\x7f", 0x0E}, {"\b", 0x0E}, {"\r", 0x1C}, {"\n", 0x1C}, {"\t", 0xA5},
 };
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
-// The terminal's string replies go on from ESC P or ESC ] with a digit or
-// a marker such as '>' (ESC P 1 $ r, ESC P > |, ESC ] 11 ;); Alt with the
-// letter is followed by anything else.
-bool BeginsStringReply(uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool IsControlC1(char32_t code) { return code >= 0x80 && code <= 0x9F; }
+
+// The string introducer that ESC and `byte` make, or nothing.
+std::optional<std::string_view> StringIntroducer(uint8_t byte) {
+  for (const std::string_view introducer : kStringIntroducers) {
+    if (static_cast<uint8_t>(introducer[1]) == byte) return introducer;
+  }
+  return std::nullopt;
+}
+
+// A key string as the decoder holds its sequences: one that begins with a
+// C1 control begins with its 7-bit form instead.
+std::string SevenBitForm(std::string bytes) {
+  if (!bytes.empty() && IsControlC1(static_cast<uint8_t>(bytes[0]))) {
+    bytes[0] = static_cast<char>(static_cast<uint8_t>(bytes[0]) - 0x40);
+    bytes.insert(bytes.begin(), static_cast<char>(kEscape));
+  }
+  return bytes;
+}
 
 // The key a byte outside any sequence stands for.
 Key PlainKey(uint8_t byte) {
@@ -145,10 +168,6 @@ std::optional<Key> StandardKey(std::string_view sequence, std::string_view intro
     // Some terminals put the modifier straight after ESC O (ESC O 5 A),
     // others after "1;": the last number is the modifier.
     modifier = parameters->values[parameters->count == 2 ? 1 : 0];
-  } else if (introducer == kControlSequence && final_byte == '~' &&
-             (first == 200 || first == 201)) {
-    // The bracketed paste markers give no key: the pasted text comes as typed.
-    return Key{};
   }
   const auto is_form = [&](const KeyForms& forms) {
     if (introducer == kSingleShift) return forms.single_shift_letter == final_byte;
@@ -179,7 +198,7 @@ uint8_t AltScanCode(uint8_t character) {
 // Of two strings alike the first counts.
 KeyDecoder::KeyDecoder(Options options) : utf8_(options.utf8) {
   for (auto& [bytes, key] : options.extra_sequences) {
-    terminal_keys_.try_emplace(std::move(bytes), key);
+    terminal_keys_.try_emplace(SevenBitForm(std::move(bytes)), key);
   }
 }
 
@@ -190,7 +209,11 @@ void KeyDecoder::Feed(uint8_t byte) {
         sequence_.assign(1, static_cast<char>(byte));
         state_ = State::kEscape;
       } else if (byte < 0x80) {
-        keys_.push_back(PlainKey(byte));
+        const char character = static_cast<char>(byte);
+        if (!EmitTerminalKey(std::string_view(&character, 1))) Emit(PlainKey(byte));
+      } else if (IsControlC1(byte)) {
+        // Typed text has no such byte: in UTF-8 it begins no character.
+        BeginControlC1(byte);
       } else if (utf8_ && Utf8Length(byte) != 0) {
         // Without UTF-8 the byte's meaning is unknown: it is dropped.
         sequence_.assign(1, static_cast<char>(byte));
@@ -212,14 +235,20 @@ void KeyDecoder::Feed(uint8_t byte) {
   }
 }
 
+int KeyDecoder::WaitMilliseconds() const {
+  if (pasting_) return kPasteTimeoutMilliseconds;
+  return state_ == State::kGround ? -1 : kEscapeTimeoutMilliseconds;
+}
+
 void KeyDecoder::Timeout() {
   if (state_ == State::kEscape) {
-    keys_.push_back({kEscape, 0});
-    if (alt_) keys_.push_back({kEscape, 0});
-  } else if (state_ == State::kIntroducer) {
+    Emit({kEscape, 0});
+    if (alt_) Emit({kEscape, 0});
+  } else if (state_ == State::kIntroducer && !control_c1_) {
     EmitAlt(static_cast<uint8_t>(introducer_.back()));
   }
   Reset();
+  pasting_ = false;
 }
 
 Key KeyDecoder::PopKey() {
@@ -231,6 +260,7 @@ Key KeyDecoder::PopKey() {
 void KeyDecoder::Clear() {
   keys_.clear();
   Reset();
+  pasting_ = false;
 }
 
 // ESC ESC followed by a sequence is that key with Alt, the form some
@@ -242,13 +272,13 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
   if (byte == '[' || byte == 'O') {
     introducer_ = byte == '[' ? kControlSequence : kSingleShift;
   } else if (alt_) {
-    keys_.push_back({kEscape, 0});
+    Emit({kEscape, 0});
     Restart(kEscape);
     return Feed(byte);
   } else if (byte == kEscape) {
     alt_ = true;
-  } else if (byte == 'P' || byte == ']') {
-    introducer_ = byte == 'P' ? kDeviceControlString : kOperatingSystemCommand;
+  } else if (const std::optional<std::string_view> introducer = StringIntroducer(byte)) {
+    introducer_ = *introducer;
   } else if (byte >= 0x80) {
     // Alt with a non-ASCII character has no PC code: the whole character,
     // followers included, is swallowed.
@@ -256,7 +286,10 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
     alt_ = state_ == State::kUtf8;
     return;
   } else {
-    EmitAlt(byte);
+    // The terminal's own string for a key (linux's Shift-Tab is ESC Tab),
+    // else Alt with the character.
+    sequence_.push_back(static_cast<char>(byte));
+    if (!EmitTerminalKey(sequence_)) EmitAlt(byte);
     Reset();
     return;
   }
@@ -264,15 +297,14 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
   state_ = introducer_.empty() ? State::kEscape : State::kIntroducer;
 }
 
+// A string introducer with a byte after it in the same burst begins a string
+// sequence, whatever that byte: the terminal sends the whole string at once,
+// while Alt with the letter typed by hand comes alone, so that the wait
+// passes first (Timeout).
 void KeyDecoder::FeedIntroducer(uint8_t byte) {
-  if (introducer_ == kDeviceControlString || introducer_ == kOperatingSystemCommand) {
-    if (BeginsStringReply(byte)) {
-      state_ = State::kString;
-      return;
-    }
-    // Alt with the letter, and the byte decoded afresh.
-    Timeout();
-    return Feed(byte);
+  if (StringIntroducer(static_cast<uint8_t>(introducer_[1]))) {
+    state_ = State::kString;
+    return FeedString(byte);
   }
   state_ = State::kSequence;
   if (introducer_ == kControlSequence && byte == '[') {
@@ -293,7 +325,7 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
     sequence_.push_back(static_cast<char>(byte));
     // Some terminals end a key string without a final byte (ESC [ 2 $ for
     // Shift-Insert): a standard sequence would go on, their own string ends.
-    if (EmitTerminalKey()) Reset();
+    if (EmitTerminalKey(sequence_)) Reset();
     return;
   }
   if (!IsFinalByte(byte)) {
@@ -306,9 +338,15 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
 }
 
 void KeyDecoder::FinishSequence() {
-  if (const std::optional<Key> key = StandardKey(sequence_, introducer_, alt_)) {
-    if (*key != Key{}) keys_.push_back(*key);
-  } else if (!EmitTerminalKey() && sequence_.ends_with("\x1b[M")) {
+  if (EmitTerminalKey(sequence_)) {
+    // The terminal's own key, where a standard form would read it otherwise.
+  } else if (const std::string_view marker = std::string_view(sequence_).substr(alt_ ? 1 : 0);
+             marker == kPasteBegins || marker == kPasteEnds) {
+    // An Esc in front of a marker (a pasted Esc, say) changes nothing.
+    pasting_ = marker == kPasteBegins;
+  } else if (const std::optional<Key> key = StandardKey(sequence_, introducer_, alt_)) {
+    if (*key != Key{}) Emit(*key);
+  } else if (sequence_.ends_with("\x1b[M")) {
     // ESC [ M with nothing between: the values of a mouse report follow.
     state_ = State::kReport;
     mouse_values_left_ = kMouseReportValues;
@@ -330,19 +368,25 @@ void KeyDecoder::FeedReport(uint8_t byte) {
   if (after_lead && !IsUtf8Follower(byte)) Feed(byte);
 }
 
-// The body is not kept: a reply of any length is dropped up to its end, ST
-// (ESC \) or, after ESC ], also BEL.
+// The body is not kept: a string of any length is dropped up to its end, ST
+// (ESC \, or the C1 control ST) or, after OSC, also BEL. In UTF-8 the C1 ST
+// is C2 9C, or 9C after an ASCII byte, where it cannot go on with a
+// character of the body.
 void KeyDecoder::FeedString(uint8_t byte) {
+  const uint8_t last = string_last_;
+  string_last_ = byte;
   if (string_escape_) {
     Reset();
     if (byte != '\\') {
-      // The reply broke off: the ESC begins the next sequence.
+      // The string broke off: the ESC begins the next sequence.
       Feed(kEscape);
       Feed(byte);
     }
   } else if (byte == kEscape) {
     string_escape_ = true;
   } else if (byte == kBell && introducer_ == kOperatingSystemCommand) {
+    Reset();
+  } else if (byte == kStringTerminator && (!utf8_ || last < 0x80 || last == 0xC2)) {
     Reset();
   }
 }
@@ -355,21 +399,49 @@ void KeyDecoder::FeedUtf8(uint8_t byte) {
   sequence_.push_back(static_cast<char>(byte));
   if (sequence_.size() < Utf8Length(static_cast<uint8_t>(sequence_[0]))) return;
   const std::optional<char32_t> code_point = DecodeUtf8(sequence_);
+  if (code_point && IsControlC1(*code_point)) {
+    return BeginControlC1(static_cast<uint8_t>(*code_point));
+  }
   const int cp437 = code_point ? Cp437FromCodePoint(*code_point) : -1;
   // A glyph of the control range is dropped too: as a key it would act as
   // that control (a typed note as Enter), and a line cannot store it.
-  if (!alt_ && cp437 >= 0x20) keys_.push_back({static_cast<uint8_t>(cp437), 0});
+  if (!alt_ && cp437 >= 0x20) Emit({static_cast<uint8_t>(cp437), 0});
   Reset();
 }
 
-bool KeyDecoder::EmitTerminalKey() {
-  const auto found = terminal_keys_.find(sequence_);
-  if (found != terminal_keys_.end()) keys_.push_back(found->second);
+void KeyDecoder::BeginControlC1(uint8_t code) {
+  Reset();
+  const auto seven_bit = static_cast<uint8_t>(code - 0x40);
+  if (seven_bit == '[' || seven_bit == 'O') {
+    introducer_ = seven_bit == '[' ? kControlSequence : kSingleShift;
+  } else if (const std::optional<std::string_view> introducer = StringIntroducer(seven_bit)) {
+    introducer_ = *introducer;
+  } else {
+    return;
+  }
+  sequence_ = introducer_;
+  state_ = State::kIntroducer;
+  control_c1_ = true;
+}
+
+void KeyDecoder::Emit(Key key) {
+  if (!pasting_) {
+    keys_.push_back(key);
+  } else if (key.character >= 0x20) {
+    // A paste is text: its control bytes and the keys without a character
+    // that its escape sequences would be are dropped.
+    keys_.push_back({key.character, 0, true});
+  }
+}
+
+bool KeyDecoder::EmitTerminalKey(std::string_view bytes) {
+  const auto found = terminal_keys_.find(bytes);
+  if (found != terminal_keys_.end()) Emit(found->second);
   return found != terminal_keys_.end();
 }
 
 void KeyDecoder::EmitAlt(uint8_t character) {
-  if (const uint8_t scan_code = AltScanCode(character)) keys_.push_back({0, scan_code});
+  if (const uint8_t scan_code = AltScanCode(character)) Emit({0, scan_code});
 }
 
 void KeyDecoder::Restart(uint8_t byte) {
@@ -381,7 +453,9 @@ void KeyDecoder::Reset() {
   state_ = State::kGround;
   alt_ = false;
   introducer_ = {};
+  control_c1_ = false;
   sequence_.clear();
   mouse_lead_ = false;
   string_escape_ = false;
+  string_last_ = 0;
 }

@@ -20,10 +20,12 @@ constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 1
 constexpr size_t kHideCursorShare = 10;
 
 // The front buffer's attribute for a cell in the terminal's own colours, a
-// value of the front buffer alone (the model's background is always black).
+// value of the front buffer alone (no cell of the model has it: the model
+// keeps no blink).
 constexpr uint8_t kTerminalOwnColors = 0xFF;
 
-// The background every cell shows on: black, colour 0 on PC and terminal.
+// The background of every cell the editor writes, and the one erases show:
+// black, colour 0 on PC and terminal.
 constexpr int kBlack = 0;
 
 // The front's rows taken past its end: the terminal as a clear leaves it.
@@ -210,7 +212,7 @@ void Renderer::RepaintBytes(TerminalState& state, std::string& out) const {
   // black; without it the blanks are written black as they are painted.
   const size_t since = out.size();
   ResetPen(state, out, since);
-  if (erase_black_) SetBlackBackground(state, out, since);
+  if (erase_black_) SetBackground(kBlack, state, out, since);
   out += capabilities_.clear_screen;
   state.column = 0;
   state.row = 0;
@@ -232,7 +234,7 @@ void Renderer::ScrollBytes(const ScreenModel& screen, int count, TerminalState& 
   // terminal of the model's height. Either way the cursor stays in column 0
   // of the row it was sent to.
   const bool delete_top = !capabilities_.delete_line.empty();
-  if (erase_black_) SetBlackBackground(state, out, out.size());
+  if (erase_black_) SetBackground(kBlack, state, out, out.size());
   MoveTo(Target{screen, 0, false}, Place{0, delete_top ? 0 : front_rows_ - 1}, state, out);
   for (int i = 0; i < count; ++i) {
     out += delete_top ? capabilities_.delete_line : capabilities_.scroll_forward;
@@ -273,7 +275,7 @@ void Renderer::PaintRow(const Target& target, int row, int column, bool may_eras
     // Of erasing and writing, the cheaper with the move that comes next.
     TerminalState erased = state;
     std::string erase;
-    SetBlackBackground(erased, erase, erase.size());
+    SetBackground(kBlack, erased, erase, erase.size());
     erase += to_line_end ? capabilities_.clear_to_line_end
                          : *Expanded(capabilities_.erase_chars, run.end - run.first);
     TerminalState written = state;
@@ -400,7 +402,7 @@ int Renderer::ErasableTail(const Target& target, int row) const {
   if (capabilities_.clear_to_line_end.empty() || !erase_shows_blank_) {
     return tail;
   }
-  while (tail > 0 && blank_[target.screen.At(tail - 1, row).character]) {
+  while (tail > 0 && BlankOnBlack(target.screen.At(tail - 1, row))) {
     --tail;
   }
   return tail;
@@ -440,7 +442,7 @@ bool Renderer::ChangedCellsReach(const Target& target, size_t count) const {
 
 bool Renderer::ErasableRun(const Target& target, int row, Run run) const {
   for (int column = run.first; column < run.end; ++column) {
-    if (!blank_[target.screen.At(column, row).character]) return false;
+    if (!BlankOnBlack(target.screen.At(column, row))) return false;
   }
   return erase_shows_blank_;
 }
@@ -466,7 +468,7 @@ void Renderer::MoveToRun(const Target& target, int row, Run run, TerminalState& 
     // the cells on the way in that colour may be written again.
     TerminalState pen_set = state;
     std::string pen;
-    SetPen(first.Foreground(), pen_set, pen);
+    SetPen(first.Foreground(), BackgroundOf(first), pen_set, pen);
     if (!pen.empty() && MoveCost(target, pen_set, to) < MoveCost(target, state, to)) {
       out += pen;
       state = pen_set;
@@ -601,10 +603,10 @@ std::optional<std::string> Renderer::Rewritten(const Target& target, int row, in
     if (Changed(target, i, row)) {
       return std::nullopt;
     }
-    // A blank written shows the pen's background, which must be black.
-    const bool pen_writes_it = blank_[wanted.character]
-                                   ? !paint_background_ || state.black
-                                   : wanted.Foreground() == state.color;
+    // A blank written shows only the pen's background.
+    const bool pen_writes_it =
+        PenBackgroundIs(state, BackgroundOf(wanted)) &&
+        (blank_[wanted.character] || wanted.Foreground() == state.color);
     if (!pen_writes_it && !target.any_pen) {
       return std::nullopt;
     }
@@ -615,14 +617,15 @@ std::optional<std::string> Renderer::Rewritten(const Target& target, int row, in
 
 void Renderer::SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const {
   if (blank_[wanted.character]) {
-    SetBlackBackground(state, out, out.size());
+    SetBackground(BackgroundOf(wanted), state, out, out.size());
   } else {
-    SetPen(wanted.Foreground(), state, out);
+    SetPen(wanted.Foreground(), BackgroundOf(wanted), state, out);
   }
 }
 
-void Renderer::SetPen(int color, TerminalState& state, std::string& out) const {
+void Renderer::SetPen(int color, int background, TerminalState& state, std::string& out) const {
   if (state.color == color) {
+    SetBackground(background, state, out, out.size());
     return;
   }
   const size_t since = out.size();
@@ -644,22 +647,24 @@ void Renderer::SetPen(int color, TerminalState& state, std::string& out) const {
     }
   }
   state.color = color;
-  SetBlackBackground(state, out, since);
+  SetBackground(background, state, out, since);
 }
 
-void Renderer::SetBlackBackground(TerminalState& state, std::string& out, size_t since) const {
-  if (!paint_background_ || state.black) {
+void Renderer::SetBackground(int background, TerminalState& state, std::string& out,
+                             size_t since) const {
+  if (PenBackgroundIs(state, background)) {
     return;
   }
-  AppendAttributes(out, since, *Expanded(capabilities_.set_background, kBlack));
-  state.black = true;
+  AppendAttributes(out, since,
+                   *Expanded(capabilities_.set_background, kTerminalColors[background]));
+  state.background = background;
 }
 
 void Renderer::ResetPen(TerminalState& state, std::string& out, size_t since) const {
   AppendAttributes(out, since, capabilities_.reset_attributes);
   state.color = -1;
   state.bold = false;
-  state.black = false;
+  state.background = -1;
 }
 
 std::optional<std::string> Renderer::Expanded(const std::string& capability, int first,
@@ -686,10 +691,23 @@ size_t Renderer::ExpansionKeyHash::operator()(const ExpansionKey& key) const {
 // LooksSame, Shown and Changed run for every cell of every update: inline.
 inline bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
   if (blank_[shown.character] && blank_[wanted.character]) {
-    return !paint_background_ || shown.attribute != kTerminalOwnColors;
+    return !paint_background_ ||
+           (shown.attribute != kTerminalOwnColors && shown.Background() == wanted.Background());
   }
-  return shown.character == wanted.character &&
-         shown.Foreground() == wanted.Foreground();
+  return shown.character == wanted.character && shown.Foreground() == wanted.Foreground() &&
+         BackgroundOf(shown) == BackgroundOf(wanted);
+}
+
+inline int Renderer::BackgroundOf(const Cell& cell) const {
+  return paint_background_ ? cell.Background() : kBlack;
+}
+
+inline bool Renderer::BlankOnBlack(const Cell& cell) const {
+  return blank_[cell.character] && BackgroundOf(cell) == kBlack;
+}
+
+inline bool Renderer::PenBackgroundIs(const TerminalState& state, int background) const {
+  return !paint_background_ || state.background == background;
 }
 
 int Renderer::RowsToPaint(const Target& target) const {

@@ -1,9 +1,11 @@
 // Brings a terminal up to date with the screen model: it remembers what the
 // terminal shows and sends only the cells that changed, as one string for one
 // write(), an empty one when nothing changed. It looks only at the rows in use on
-// either side. On a terminal with colours every cell it writes or clears
-// shows on black, as on the PC screen, whatever the terminal's own
-// background; without colours it leaves the terminal's own.
+// either side. On a terminal with colours every cell shows on its PC
+// background (bits 4-6 of its attribute; black for all the editor writes),
+// and every cell it clears on black, as on the PC screen, whatever the
+// terminal's own background; without colours it leaves the terminal's own.
+// Blink (bit 7) is not shown.
 //
 // Bytes count on slow lines, so each update is planned by a cost model over
 // the terminal's capabilities: the changed cells are painted in reading
@@ -72,7 +74,7 @@ class Renderer {
     int row = -1;
     int color = -1;  // PC colour glyphs show in; -1 after sgr0.
     bool bold = false;
-    bool black = false;  // Later output shows on black; false after sgr0.
+    int background = -1;  // PC background (0-7) later output shows on; -1 after sgr0.
   };
   // The cells to paint: the model against the front buffer, whose rows are
   // taken `shift` rows further up (a scroll being priced), rows past its end
@@ -181,19 +183,28 @@ class Renderer {
   std::optional<std::string> Expanded(const std::string& capability, int first,
                                       int second = 0) const;
 
-  // Makes the pen write `wanted` as it looks: its colour on black, or for a
-  // blank just black.
+  // Makes the pen write `wanted` as it looks: its colour on its background,
+  // or for a blank just its background.
   void SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const;
-  // Makes later glyphs show in PC colour `color` (0-15), on black.
-  void SetPen(int color, TerminalState& state, std::string& out) const;
-  // Makes later output, blanks included, show on black where the terminal
-  // has colours. Attributes sent since `since` in `out` are of the same pen
-  // change, and go as one sequence with these.
-  void SetBlackBackground(TerminalState& state, std::string& out, size_t since) const;
+  // Makes later glyphs show in PC colour `color` (0-15) on PC background
+  // `background` (0-7).
+  void SetPen(int color, int background, TerminalState& state, std::string& out) const;
+  // Makes later output, blanks included, show on PC background `background`
+  // (0-7) where the terminal has colours. Attributes sent since `since` in
+  // `out` are of the same pen change, and go as one sequence with these.
+  void SetBackground(int background, TerminalState& state, std::string& out, size_t since) const;
   void ResetPen(TerminalState& state, std::string& out, size_t since) const;
   // Whether two cells look the same on the terminal: blanks do when both
   // show the same background.
   bool LooksSame(const Cell& shown, const Cell& wanted) const;
+  // The background `cell` shows on this terminal: its own where the
+  // terminal paints backgrounds, else black.
+  int BackgroundOf(const Cell& cell) const;
+  // A blank on black: what an erase gives, so one may stand for it.
+  bool BlankOnBlack(const Cell& cell) const;
+  // Whether later output shows on `background`, or the terminal paints no
+  // backgrounds at all.
+  bool PenBackgroundIs(const TerminalState& state, int background) const;
   // What the terminal shows where `target` wants (column, row).
   const Cell& Shown(const Target& target, int column, int row) const;
   bool Changed(const Target& target, int column, int row) const;

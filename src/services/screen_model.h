@@ -31,6 +31,8 @@ struct Cell {
   uint8_t attribute = kDefaultAttribute;
   // The foreground colour, 0-15 of the PC palette.
   uint8_t Foreground() const { return static_cast<uint8_t>(attribute & kForegroundBits); }
+  // The background colour, 0-7 of the PC palette; 0 is black.
+  uint8_t Background() const { return static_cast<uint8_t>((attribute & kBackgroundBits) >> 4); }
   bool operator==(const Cell&) const = default;
 };
 // No padding: rows of cells compare equal byte for byte (memcmp) exactly
@@ -68,6 +70,11 @@ class ScreenModel {
   uint8_t Attribute() const { return attribute_; }
   // Foreground 0-15 of the PC palette; the background is kept, blink off.
   void SetForeground(int color);
+  // Foreground 0-15 and background 0-7 of the PC attribute `attribute`; its
+  // blink bit is dropped, as no terminal here shows it.
+  void SetAttribute(uint8_t attribute) {
+    attribute_ = static_cast<uint8_t>(attribute & (kForegroundBits | kBackgroundBits));
+  }
 
   // Blanks every cell in the current attribute; cursor to the top left.
   void Clear();

@@ -37,6 +37,9 @@
 
 namespace {
 
+constexpr std::string_view kPasteModeOn = "\033[?2004h";
+constexpr std::string_view kPasteModeOff = "\033[?2004l";
+
 // Terminfo key strings and the PC key each stands for.
 struct KeyCapability {
   const char* name;
@@ -123,6 +126,8 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.color_count = 16;
   capabilities.background_color_erase = true;
   capabilities.utf8 = utf8;
+  capabilities.paste_mode_on = kPasteModeOn;
+  capabilities.paste_mode_off = kPasteModeOff;
   return capabilities;
 }
 
@@ -167,6 +172,12 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.color_count = color_count > 0 ? color_count : 0;
   capabilities.background_color_erase = tigetflag("bce") > 0;
   capabilities.utf8 = utf8;
+  capabilities.paste_mode_on = StringCapability("BE");
+  capabilities.paste_mode_off = StringCapability("BD");
+  if (capabilities.paste_mode_on.empty() && capabilities.cursor_address.starts_with("\033[")) {
+    capabilities.paste_mode_on = kPasteModeOn;
+    capabilities.paste_mode_off = kPasteModeOff;
+  }
   for (const KeyCapability& key : kKeyCapabilities) {
     std::string sequence = StringCapability(key.name);
     if (!sequence.empty()) {
@@ -191,6 +202,10 @@ std::string ExpandCapability(const std::string& capability, int first, int secon
   return expanded == nullptr ? "" : expanded;
 }
 
+std::string StartBytes(const TerminalCapabilities& capabilities) {
+  return capabilities.paste_mode_on;
+}
+
 std::string ResetBytes(const TerminalCapabilities& capabilities) {
-  return capabilities.reset_attributes + capabilities.cursor_normal;
+  return capabilities.reset_attributes + capabilities.cursor_normal + capabilities.paste_mode_off;
 }

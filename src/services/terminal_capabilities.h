@@ -49,6 +49,11 @@ struct TerminalCapabilities {
   // without it they leave the terminal's own background.
   bool background_color_erase = false;
   bool utf8 = true;               // The locale's codeset is UTF-8.
+  // Bracketed paste on and off: the entry's BE and BD, else, for a terminal
+  // of ANSI strings, the private mode 2004, which a terminal without
+  // bracketed paste ignores; empty for other terminals.
+  std::string paste_mode_on;
+  std::string paste_mode_off;
   // Key strings the terminal declares (kf1, khome, ...), for the key
   // decoder's fallback.
   std::vector<std::pair<std::string, Key>> key_sequences;
@@ -66,9 +71,14 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8);
 // the moves and erases. Empty stays empty.
 std::string ExpandCapability(const std::string& capability, int first, int second = 0);
 
-// The bytes that give the terminal its own attributes back and show the
-// cursor where it stands: the last bytes of every way out, the crash
-// handler's too.
+// The bytes that set the modes the editor runs the terminal in: bracketed
+// paste, so that a paste comes as text and not as keys. Sent before the
+// first screen, and again on every return from a stop.
+std::string StartBytes(const TerminalCapabilities& capabilities);
+
+// The bytes that give the terminal its own attributes and modes back and
+// show the cursor where it stands: the last bytes of every way out, the
+// crash handler's too.
 std::string ResetBytes(const TerminalCapabilities& capabilities);
 
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -59,6 +60,7 @@ class TtyDevice final : public ConsoleDevice {
   TtyDevice(int descriptor, const termios& saved, TerminalCapabilities capabilities)
       : descriptor_(descriptor),
         saved_(saved),
+        start_(StartBytes(capabilities)),
         reset_(ResetBytes(capabilities)),
         renderer_(std::move(capabilities)) {
     ArmCrashRestore(descriptor_, saved_, reset_);
@@ -96,8 +98,12 @@ class TtyDevice final : public ConsoleDevice {
 
   bool Present(const ScreenModel& screen) override {
     if (TerminalGone()) return true;
-    const std::string bytes = renderer_.Render(screen);
-    return bytes.empty() || SendWhole(bytes);
+    std::string bytes = renderer_.Render(screen);
+    if (start_pending_) bytes.insert(0, start_);
+    if (bytes.empty()) return true;
+    if (!SendWhole(bytes)) return false;
+    start_pending_ = false;
+    return true;
   }
 
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
@@ -120,7 +126,10 @@ class TtyDevice final : public ConsoleDevice {
     // This read takes what the note tells of, so the note goes with it.
     TakeInputSignal();
     const ssize_t count = read(descriptor_, buffer, capacity);
-    if (count > 0) return static_cast<int>(count);
+    if (count > 0) {
+      RestoreTypedAheadReturns(buffer, static_cast<int>(count));
+      return static_cast<int>(count);
+    }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
     // End of file or EIO in raw mode: the terminal hung up.
     gone_ = true;
@@ -167,9 +176,23 @@ class TtyDevice final : public ConsoleDevice {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(descriptor_, TCSANOW, &raw);
+    // What was typed before is queued as the terminal's own settings took
+    // it in: with ICRNL each Enter became a line feed.
+    int queued = 0;
+    translated_left_ =
+        (saved_.c_iflag & ICRNL) != 0 && ioctl(descriptor_, FIONREAD, &queued) == 0 ? queued : 0;
+    start_pending_ = true;
   }
 
  private:
+  // Gives the keys typed before raw mode their Enter back: among the first
+  // translated_left_ bytes read, a line feed was typed as a carriage return.
+  void RestoreTypedAheadReturns(uint8_t* bytes, int count) {
+    const int translated = std::min(count, translated_left_);
+    std::replace(bytes, bytes + translated, uint8_t{'\n'}, uint8_t{'\r'});
+    translated_left_ -= translated;
+  }
+
   bool TerminalGone() const { return gone_ || HangupSignalCame(); }
 
   // Takes the terminal's size, 80 x 25 when it does not tell; true when it
@@ -216,8 +239,14 @@ class TtyDevice final : public ConsoleDevice {
 
   int descriptor_;
   termios saved_;  // The settings the terminal had before us.
-  // What hands it back its own state: attributes reset, cursor shown.
+  // What sets the editor's modes, and whether the next present sends it.
+  const std::string start_;
+  bool start_pending_ = false;
+  // What hands it back its own state: attributes and modes reset, cursor shown.
   const std::string reset_;
+  // Bytes still to read that were typed before raw mode, a carriage return
+  // among them turned into a line feed.
+  int translated_left_ = 0;
   Renderer renderer_;
   int columns_ = 0;
   int rows_ = 0;

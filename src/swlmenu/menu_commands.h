@@ -3,6 +3,7 @@
 #ifndef SWLEDIT_SWLMENU_MENU_COMMANDS_H_
 #define SWLEDIT_SWLMENU_MENU_COMMANDS_H_
 
+#include <span>
 #include <string_view>
 
 // `show`: the listing of every whole record of the menu file on standard
@@ -29,5 +30,14 @@ void ImportMenu(std::string_view text_name, std::string_view menu_name);
 // bytes after a string, a fragment after the last whole record, a file of
 // no whole record). Where there is any, ends swlmenu with kExitFindings.
 void CheckMenu(std::string_view menu_name);
+
+// `preview`: the menu as the host draws it (swlmenu/menu_screen.h), with
+// one option active: on the terminal where standard output is one, moving
+// the active option at the keyboard (swlmenu/preview_console.h), else or as
+// asked an SVG image or an HTML page on standard output
+// (swlmenu/menu_picture.h). `arguments` are those after the command's name
+// (swlmenu/preview_arguments.h). The file is only read, unclaimed, so a
+// menu that an editor has open shows as well.
+void PreviewMenu(std::span<const char* const> arguments);
 
 #endif  // SWLEDIT_SWLMENU_MENU_COMMANDS_H_

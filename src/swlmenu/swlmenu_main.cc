@@ -7,6 +7,7 @@
 #include "services/version_notice.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
+#include "swlmenu/preview_arguments.h"
 #include "swlmenu/standard_output.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr std::string_view kHelp =
     "  swlmenu export FILE.SWL             the records as JSON, on standard output\n"
     "  swlmenu import FILE.json FILE.SWL   the menu file made from JSON (- for standard input)\n"
     "  swlmenu check FILE.SWL              what another program wrote that the editor would not\n"
+    "  swlmenu preview FILE.SWL            the menu as the host draws it, on the terminal or as\n"
+    "                                      SVG (--svg, --html, --active N, --origin 1)\n"
     "  swlmenu --help                      this help\n"
     "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
@@ -36,10 +39,13 @@ constexpr int kAnswerLostStatus = 1;
 // The files a command is given, after its name.
 using Files = std::span<const char* const>;
 
+// A command that reads its own arguments, options among them.
+constexpr size_t kOwnArguments = static_cast<size_t>(-1);
+
 struct Command {
   std::string_view name;
   std::string_view usage;  // The files, as the usage line names them.
-  size_t files;
+  size_t files;  // How many, or kOwnArguments.
   void (*run)(Files files);
 };
 
@@ -48,6 +54,7 @@ constexpr Command kCommands[] = {
     {"export", "FILE.SWL", 1, [](Files files) { ExportMenu(files[0]); }},
     {"import", "FILE.json FILE.SWL", 2, [](Files files) { ImportMenu(files[0], files[1]); }},
     {"check", "FILE.SWL", 1, [](Files files) { CheckMenu(files[0]); }},
+    {"preview", kPreviewUsage, kOwnArguments, [](Files arguments) { PreviewMenu(arguments); }},
 };
 
 const Command* FindCommand(std::string_view name) {
@@ -92,7 +99,7 @@ int SwlmenuMain(std::span<const char* const> arguments) {
   if (command == nullptr) RefuseUsage("no command is named \"" + std::string(word) + "\"");
   CheckFailure("");
   const Files files = arguments.subspan(1);
-  if (files.size() != command->files) {
+  if (command->files != kOwnArguments && files.size() != command->files) {
     RefuseUsage("usage: swlmenu " + std::string(command->name) + " " + std::string(command->usage));
   }
   CheckFailure("");

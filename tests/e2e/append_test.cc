@@ -307,6 +307,43 @@ TEST_F(AppendTest, CutsTextsToTheirCapacity) {
   }
 }
 
+// A paste is typed into a field as its characters, its line ends and
+// other control bytes dropped, and cut to the field as typing would be; at
+// the confirmation it is no key at all, so "N" pasted there rejects nothing.
+TEST_F(AppendTest, TakesAPasteAsTypedTextAndNotAsTheConfirmationKey) {
+  const auto pasted = [](std::string_view text) {
+    return "\x1b[200~" + std::string(text) + "\x1b[201~";
+  };
+  TypedOption typed = kTypical;
+  typed.text = pasted("Read\r\nthe\tmessages");
+  typed.x = pasted("1") + "2";
+  typed.cmd_key = pasted("M1\rQ");
+  FixtureRecord expected = kTypicalRecord;
+  expected.option_text = "Readthemessages";
+  expected.cmd_key = "M1";
+
+  // The echo of each field, shown before its Enter.
+  const std::vector<std::string> echoes = {"You want the option to say \"Readthemessages",
+                                           "This Should Appear at X Coordinate : 12",
+                                           "", "", "",
+                                           "The CMDKEY to Use if this option is selected : M1Q",
+                                           ""};
+  auto session = StartAppend(EncodeRecords(kThreeRecords));
+  const std::vector<std::string> answers = typed.Answers();
+  for (int field = 0; field < kFieldCount; ++field) {
+    ASSERT_TRUE(WaitForPrompt(*session, field));
+    session->Send(answers[field]);
+    if (!echoes[field].empty()) {
+      ASSERT_TRUE(session->WaitForText(echoes[field]));
+    }
+    session->Send(kEnter);
+  }
+  ASSERT_TRUE(WaitForPrompt(*session, kQuestion));
+  session->Send(pasted("N"));
+  ASSERT_TRUE(SaveAndQuit(*session));
+  EXPECT_EQ(MenuBytes(), EncodeRecords(kThreeRecords) + EncodeRecord(expected));
+}
+
 TEST_F(AppendTest, AWordThatIsNotANumberStopsWith106AndLeavesTheFile) {
   const struct {
     int prompt;  // The number prompt that gets the word.

@@ -96,6 +96,22 @@ TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
   }
 }
 
+// A key string of the terminal's own entry is that key: vt100's F10 is ESC O
+// x, which the standard forms read as the keypad's "8", and F10 deletes.
+TEST_F(DeleteTest, TheTerminalsOwnF10Deletes) {
+  std::vector<FixtureRecord> records = DistinctRecords(3);
+  WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
+  PtyOptions options;
+  options.term = "vt100";
+  auto session = OpenEditor("NAME", options);
+  StepTo(*session, records, 1);
+  session->Send("\x1bOx");
+  records = Without(records, 1);
+  EXPECT_TRUE(WaitForOption(*session, 0, records[0])) << session->ScreenText();
+  Quit(*session);
+  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
+}
+
 // "temp." is just another file of the operator's: a delete never opens,
 // empties or follows it.
 TEST_F(DeleteTest, LeavesAFileNamedTempUntouched) {

@@ -157,6 +157,15 @@ PtySession::PtySession(const PtyOptions& options)
   fcntl(slave_fd_, F_SETFD, FD_CLOEXEC);
   fcntl(master_fd_, F_SETFL, O_NONBLOCK);
   tcgetattr(slave_fd_, &settings_before_);
+  if (!options.typed_ahead.empty()) {
+    Send(options.typed_ahead);
+    // The line discipline takes the bytes in on its own time: once the
+    // slave is readable it has, with the settings it has now.
+    pollfd taken = {.fd = slave_fd_, .events = POLLIN, .revents = 0};
+    if (poll(&taken, 1, static_cast<int>(deadline_.count())) != 1) {
+      ADD_FAILURE() << "the typed-ahead keys never reached the terminal's input";
+    }
+  }
 
   int stdout_pipe[2];
   int stderr_pipe[2];

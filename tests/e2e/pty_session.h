@@ -59,6 +59,10 @@ struct PtyOptions {
   // the program has ended: the program's first write to it blocks. What the
   // session put in to fill it is not part of Stdout().
   bool full_stdout = false;
+  // Typed on the terminal before the program starts: the terminal's line
+  // discipline takes it in with its settings then (ICRNL turns a carriage
+  // return into a line feed), and the program finds it queued.
+  std::string typed_ahead;
   // How long a wait that is given no deadline of its own waits.
   std::chrono::milliseconds deadline = kDefaultDeadline;
 };

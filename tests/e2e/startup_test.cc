@@ -47,6 +47,24 @@ TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"menu.SWL"});
 }
 
+// Keys typed before the editor takes the terminal are read as typed: the
+// terminal's own settings made the Enter a line feed, and it still ends the
+// name, and the key after it is a command.
+TEST_F(StartUp, AnEnterTypedAheadIsEnter) {
+  WriteMenuFile(PathOf("menu.SWL"), DistinctRecords(2));
+  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
+  PtyOptions options;
+  options.typed_ahead = "menu\r]";
+  auto session = StartProgram({SWLEDIT_BINARY_PATH}, options);
+  const std::vector<std::string> record_1 = CommandScreenRows(1, DistinctRecords(2)[1]);
+  EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
+    return static_cast<bool>(RowsAre(screen, 0, record_1));
+  })) << "the typed-ahead name was not ended, or the key after it not run";
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
+}
+
 TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
   FixtureRecord first;
   first.x = 3;
@@ -103,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameRule{"Typed12Characters", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
         NameRule{"Typed17Characters", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL"},
         NameRule{"Typed0Characters", "", ".SWL"},
+        // A paste is typed as its characters, its line end dropped.
+        NameRule{"PastedWithALineEnd", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL"},
+        NameRule{"Pasted17Characters", "\x1b[200~ABCDEFGHIJKLMNOPQ\x1b[201~", "ABCDEFGHIJKL"},
         NameRule{"AccentedLetter", "caf\xC3\xA9", "caf\xC3\xA9.SWL"},
         NameRule{"NineTwoByteCharacters", Repeated("\xC3\xA9", 9), Repeated("\xC3\xA9", 9) + ".SW"},
         // U+2588, code page 437 byte 0xDB: 36 bytes of name.

@@ -21,8 +21,9 @@ namespace {
 constexpr char kLostOutput[] =
     "swlmenu: standard output: closed when swlmenu started; what it would get is lost\n";
 
-// The commands that read a menu and print what they find.
-const std::vector<std::string> kReadingCommands = {"show", "export", "check"};
+// The commands that read a menu and print what they find (preview its
+// picture, standard output being no terminal).
+const std::vector<std::string> kReadingCommands = {"show", "export", "check", "preview"};
 
 class SwlmenuStandardStreams : public SwlmenuTest {
  protected:
@@ -36,7 +37,7 @@ class SwlmenuStandardStreams : public SwlmenuTest {
   std::string menu_;
 };
 
-// With any one standard descriptor closed, show, export and check leave the
+// With any one standard descriptor closed, show, export, check and preview leave the
 // menu byte for byte as it was; where standard output was closed they fail
 // (162) before they read the menu, and otherwise answer as with all open.
 TEST_F(SwlmenuStandardStreams, ReadingCommandsNeverWriteIntoTheMenu) {

@@ -27,6 +27,10 @@ constexpr char kJobControlShell[] =
     "set -m; \"$0\"; printf Suspended. >/dev/tty; read -r line; fg >/dev/null";
 constexpr std::string_view kSuspendedText = "Suspended.";
 
+// Bracketed paste on: every terminal here has it, by its entry or as one of
+// ANSI strings.
+constexpr std::string_view kPasteModeOn = "\x1b[?2004h";
+
 // Record 0 of the fixture, the one shown.
 const FixtureRecord kShown = {.x = 4,
                               .y = 9,
@@ -43,8 +47,8 @@ struct TerminalType {
   // twin, so colours 8 to 15 arrive as bold.
   bool bright_is_bold;
   bool needs_terminfo;  // False: the built-in ANSI fallback serves it.
-  // What its sgr0 and cnorm make: the attributes reset and the cursor shown,
-  // as the terminal is handed back.
+  // What its sgr0 and cnorm make, and bracketed paste off: the attributes
+  // and modes reset and the cursor shown, as the terminal is handed back.
   std::string_view reset;
 };
 
@@ -53,13 +57,13 @@ void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal
 // libvterm stands in for each terminal: it reads the sequences that the
 // terminal's own terminfo entry makes the editor send.
 const TerminalType kTerminalTypes[] = {
-    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
-    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
-    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c"},
-    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
-    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h"},
-    {"TermUnset", "", false, false, "\x1b[0m\x1b[?25h"},
-    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[?25h"},
+    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[?2004l"},
+    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"TermUnset", "", false, false, "\x1b[0m\x1b[?25h\x1b[?2004l"},
+    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[?25h\x1b[?2004l"},
 };
 
 enum class Event {
@@ -220,8 +224,13 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       // Stopped, the program has handed the terminal back.
       EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
       EXPECT_NE(session->Transcript().find(terminal.reset, mark), std::string::npos);
-      session->Send(kEnter);
-      ExpectRepainted(*session, terminal, session->Transcript().size());
+      {
+        const size_t resumed_mark = session->Transcript().size();
+        session->Send(kEnter);
+        ExpectRepainted(*session, terminal, resumed_mark);
+        EXPECT_NE(session->Transcript().find(kPasteModeOn, resumed_mark), std::string::npos)
+            << "bracketed paste not on again";
+      }
       EXPECT_EQ(session->SettingsNow().c_lflag & (ICANON | ECHO), 0u) << "not raw again";
       session->Send("Q");
       break;
@@ -238,6 +247,15 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   }
 
   EXPECT_EQ(session->WaitForExit(), way.status) << session->ScreenText();
+  // Bracketed paste is on from the first byte, and off once the editor is
+  // gone (a terminal that hung up takes nothing more).
+  EXPECT_TRUE(session->Transcript().starts_with(kPasteModeOn));
+  if (way.signal_number != SIGHUP) {
+    const size_t last_reset = session->Transcript().rfind(terminal.reset);
+    EXPECT_NE(last_reset, std::string::npos) << "not handed back";
+    EXPECT_GT(last_reset, session->Transcript().rfind(kPasteModeOn))
+        << "left with bracketed paste on";
+  }
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
   if (way.event == Event::kRunTimeError) {

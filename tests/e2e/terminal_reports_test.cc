@@ -1,5 +1,6 @@
 // What a terminal sends on its own while the command screen waits for a key
-// (mouse and focus reports, paste markers, replies to queries) is no
+// (mouse and focus reports, replies to queries, string sequences of any
+// kind, C1 controls in 8-bit and UTF-8 form) and a bracketed paste are no
 // command: the screen and the menu file stay as they were, and the keys
 // typed after it act as ever.
 #include <algorithm>
@@ -43,6 +44,21 @@ const ReportCase kReports[] = {
     {"DcsCapabilityReply", "\x1bP1+r6b6d6f7573=1b5b4d\x1b\\"},
     {"OscColourReplyEndedByBel", "\x1b]11;rgb:dddd/0000/0000\x07"},
     {"OscColourReplyEndedBySt", "\x1b]11;rgb:dddd/0000/0000\x1b\\"},
+    // String sequences whatever their first byte.
+    {"ApcOfALetter", "\x1b_D\x1b\\"},
+    {"PmOfALetter", "\x1b^D\x1b\\"},
+    {"SosOfALetter", "\x1bXD\x1b\\"},
+    {"DcsOfALetter", "\x1bPD\x1b\\"},
+    {"OscOfALetterEndedByBel", "\x1b]D\x07"},
+    {"GraphicsReply", "\x1b_Gi=31;OK\x1b\\"},
+    // C1 controls: 8-bit, and U+009B and its kind in UTF-8.
+    {"EightBitCsiWithParameters", "\x9b" "12;1D"},
+    {"Utf8CsiWithParameters", "\xc2\x9b" "4;1I"},
+    {"EightBitDcsEndedByEightBitSt", "\x90" "D\x9c"},
+    {"Utf8OscEndedByBel", "\xc2\x9d" "D\x07"},
+    // A paste is text, no command.
+    {"BracketedPasteOfCommands", "\x1b[200~QIDQ\x1b[201~"},
+    {"BracketedPasteOfStepsAndKeys", "\x1b[200~[]d\r\x1b[21~\x1b[6~\x1b[201~"},
 };
 
 const std::vector<FixtureRecord> kRecords = {

@@ -92,13 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheck(!decoder.HasKey() && !decoder.AwaitingMore(), "Clear leaves nothing");
   FuzzCheck(Decode(decoder, stream, read_size) == keys, "after Clear the stream decodes as at first");
 
-  // The stream without the bytes that end a string reply, as the body of
-  // one of each kind.
+  // The stream without the bytes that end a string reply (ESC, BEL, the C1
+  // ST), as the body of one of each kind.
   std::string body;
   for (const uint8_t byte : stream) {
-    if (byte != 0x1B && byte != 0x07) body.push_back(static_cast<char>(byte));
+    if (byte != 0x1B && byte != 0x07 && byte != 0x9C) body.push_back(static_cast<char>(byte));
   }
-  for (const std::string_view introducer : {"\033]11;", "\033P1$r"}) {
+  for (const std::string_view introducer : {"\033]11;", "\033P1$r", "\033_G", "\x9d", "\xc2\x90"}) {
     KeyDecoder replies(options);
     FeedAll(replies, introducer);
     FeedAll(replies, body);

@@ -123,6 +123,34 @@ TEST(ReadLineText, OpeningAConsoleForgetsThePreviousLine) {
   EXPECT_EQ(ReadLine(20), "");
 }
 
+// A pasted text is typed into the line as its characters: its control
+// bytes (its line ends too) are dropped, and the line keeps its first 126
+// characters, the field its capacity, as if typed.
+TEST(ReadLineText, TakesAPasteAsTypedCharacters) {
+  const std::string long_paste = "\x1b[200~" + std::string(130, 'p') + "\x1b[201~\r";
+  const struct {
+    const char* name;
+    std::string typed;
+    int capacity;
+    std::string stored;
+    std::string echoed;
+  } kCases[] = {
+      {"within the field", "\x1b[200~ab\x1b[201~c\r", 12, "abc", "abc"},
+      {"its line ends dropped", "\x1b[200~QID\r\nQ\x1b[201~\r", 12, "QIDQ", "QIDQ"},
+      {"cut to the field", "\x1b[200~ABC\tDEF\x1b[201~\r", 2, "AB", "ABCDEF"},
+      {"cut to the line", long_paste, 255, std::string(126, 'p'),
+       std::string(80, 'p') + "\n" + std::string(46, 'p')},
+      {"a typed key after it edits it", "\x1b[200~abc\x1b[201~\x7f\r", 12, "ab", "ab"},
+      {"utf-8 pasted", "\x1b[200~t\xc3\xa9\x1b[201~\r", 12, "t\x82", "t\x82"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    OpenTestConsole(80, 25, test.typed);
+    EXPECT_EQ(ReadLine(test.capacity), test.stored);
+    EXPECT_EQ(ConsoleScreen().ToString(), test.echoed);
+  }
+}
+
 TEST(ReadLineNumber, SkipsEmptyAndBlankLinesAndDropsTheRest) {
   TakeIoError();
   OpenTestConsole(80, 25, "\r   \r12 abc\rnext\r");
@@ -170,6 +198,10 @@ TEST(ReadKeystroke, GivesCharactersOrZeroThenTheScanCode) {
       {"Ctrl-C is a character", "\x03", {3}},
       {"UTF-8 in code page 437", "\xc3\xa4", {0x84}},
       {"scan code, then the next key", "\x1b[5~x", {0, 0x49, 'x'}},
+      // A paste is no keystroke, whatever it holds: the key after it is.
+      {"a pasted text", "\x1b[200~QID\x1b[201~x", {'x'}},
+      {"pasted keys of every kind", "\x1b[200~\x1b[21~\x1b[6~\r\x1b\x1b[201~q", {'q'}},
+      {"a paste whose end is lost", "\x1b[200~Q", {}},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);

@@ -11,13 +11,14 @@
 // Failing rows print keys as {character, scan code}.
 static void PrintTo(const Key& key, std::ostream* out) {
   *out << "{" << int{key.character} << ", 0x" << std::hex << int{key.scan_code} << std::dec
-       << "}";
+       << (key.pasted ? ", pasted" : "") << "}";
 }
 
 namespace {
 
 Key Char(uint8_t character) { return {character, 0}; }
 Key Scan(uint8_t scan_code) { return {0, scan_code}; }
+Key Pasted(uint8_t character) { return {character, 0, true}; }
 
 // Feeds `bytes`; with `then_timeout` the escape timeout passes afterwards.
 std::vector<Key> Decode(KeyDecoder& decoder, std::string_view bytes, bool then_timeout) {
@@ -139,20 +140,34 @@ const Case kCases[] = {
      {Scan(0x1E), Scan(0x1E), Scan(0x10), Scan(0x19), Scan(0x26), Scan(0x2C), Scan(0x32)}},
     {"alt digits", "\x1b" "1\x1b" "9\x1b" "0\x1b-\x1b=",
      {Scan(0x78), Scan(0x80), Scan(0x81), Scan(0x82), Scan(0x83)}},
-    {"alt signs", "\x1b]\x1b;\x1b'\x1b`\x1b\\\x1b,\x1b.\x1b/",
-     {Scan(0x1B), Scan(0x27), Scan(0x28), Scan(0x29), Scan(0x2B), Scan(0x33), Scan(0x34),
-      Scan(0x35)}},
+    {"alt signs", "\x1b;\x1b'\x1b`\x1b\\\x1b,\x1b.\x1b/",
+     {Scan(0x27), Scan(0x28), Scan(0x29), Scan(0x2B), Scan(0x33), Scan(0x34), Scan(0x35)}},
+    {"alt with shifted signs is alt with their keys",
+     "\x1b!\x1b)\x1b+\x1b{\x1b}\x1b:\x1b\"\x1b~\x1b|\x1b<\x1b?",
+     {Scan(0x78), Scan(0x81), Scan(0x83), Scan(0x1A), Scan(0x1B), Scan(0x27), Scan(0x28),
+      Scan(0x29), Scan(0x2B), Scan(0x33), Scan(0x35)}},
     {"alt control keys", "\x1b\x7f\x1b\x08\x1b\r\x1b\t",
      {Scan(0x0E), Scan(0x0E), Scan(0x1C), Scan(0xA5)}},
     {"alt-[ alone", "\x1b[", {Scan(0x1A)}, true},
     {"alt-o alone", "\x1bO", {Scan(0x18)}, true},
-    {"alt with other characters is swallowed", "\x1b!\x1b\x03\x1b~x", {Char('x')}},
+    {"alt with other characters is swallowed", "\x1b \x1b\x03x", {Char('x')}},
     {"alt with a utf-8 character is swallowed", "\x1b\xc3\xa9x", {Char('x')}},
     // ESC in front of a sequence: the key with Alt.
     {"esc esc sequences", "\x1b\x1b[A\x1b\x1bOP\x1b\x1b[[A",
      {Scan(0x98), Scan(0x68), Scan(0x68)}},
-    // Bracketed paste: markers swallowed, the text as typed.
-    {"bracketed paste", "\x1b[200~hi\r\x1b[201~", {Char('h'), Char('i'), Char(13)}},
+    // Bracketed paste: the text as pasted characters, nothing else of it.
+    {"bracketed paste", "\x1b[200~QID\x1b[201~", {Pasted('Q'), Pasted('I'), Pasted('D')}},
+    {"a paste drops its control bytes and sequences",
+     "\x1b[200~a\r\n\tb\x1b[A\x1bx\x1b[21~c\x7f\x08\x1b[201~",
+     {Pasted('a'), Pasted('b'), Pasted('c')}},
+    {"utf-8 in a paste", "\x1b[200~\xc3\xa9\xe2\x96\x91\x1b[201~", {Pasted(0x82), Pasted(0xB0)}},
+    {"keys after a paste are keys", "\x1b[200~a\x1b[201~D\x1b[A",
+     {Pasted('a'), Char('D'), Scan(0x48)}},
+    {"an esc pasted before the end marker", "\x1b[200~a\x1b\x1b[201~b", {Pasted('a'), Char('b')}},
+    {"a paste begun twice ends once", "\x1b[200~a\x1b[200~b\x1b[201~c",
+     {Pasted('a'), Pasted('b'), Char('c')}},
+    {"a paste ends at the timeout", "\x1b[200~ab", {Pasted('a'), Pasted('b')}, true},
+    {"esc in a paste waits no less than the paste", "\x1b[200~a\x1b", {Pasted('a')}, true},
     // Unknown and broken sequences never type characters.
     {"unknown tilde number", "\x1b[99~x", {Char('x')}},
     {"unknown final", "\x1b[1;5Xx", {Char('x')}},
@@ -191,7 +206,6 @@ const Case kCases[] = {
     Report("focus in", "\x1b[I"),
     Report("focus out", "\x1b[O"),
     Report("focus with alt", "\x1b\x1b[I"),
-    Report("paste begins", "\x1b[200~"),
     Report("paste ends", "\x1b[201~"),
     Report("cursor position report", "\x1b[24;80R"),
     Report("cursor position report in column 1", "\x1b[2;1R"),
@@ -208,23 +222,43 @@ const Case kCases[] = {
     Report("osc colour reply ended by bel", "\x1b]11;rgb:dddd/0000/0000\x07"),
     Report("osc colour reply ended by st", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"),
     Report("long string reply", kLongStringReply),
+    // String sequences of any first byte: read as keys, their letters would
+    // delete, and the "i" of the graphics reply append.
+    Report("dcs of a letter", "\x1bPD\x1b\\"),
+    Report("osc of a letter ended by bel", "\x1b]D\x07"),
+    Report("apc", "\x1b_D\x1b\\"),
+    Report("pm", "\x1b^D\x1b\\"),
+    Report("sos", "\x1bXD\x1b\\"),
+    Report("graphics reply", "\x1b_Gi=31;OK\x1b\\"),
+    Report("empty dcs", "\x1bP\x1b\\"),
+    Report("empty osc", "\x1b]\x07"),
+    Report("a utf-8 title holding the byte of st", "\x1b]2;\xc5\x9c" "D\x07"),
+    // C1 controls in their 8-bit and UTF-8 forms.
+    Report("8-bit csi reply", "\x9b" "24;80R"),
+    Report("utf-8 csi reply", "\xc2\x9b" "24;80R"),
+    Report("8-bit csi mouse report", "\x9bM DQ"),
+    Report("8-bit dcs ended by 8-bit st", "\x90" "1$r0mD\x9c"),
+    Report("8-bit osc ended by bel", "\x9d" "11;rgb:0/0/0\x07"),
+    Report("utf-8 apc ended by utf-8 st", "\xc2\x9f" "Gi=1;OK\xc2\x9c"),
+    Report("8-bit pm ended by esc st", "\x9e" "D\x1b\\"),
+    Report("utf-8 sos ended by 8-bit st", "\xc2\x98" "D\x9c"),
     // Where reports meet keys.
     {"x10 raw value that looks like a utf-8 lead", "\x1b[M \xc5" "Dx", {Char('x')}},
     {"x10 raw last value that looks like a utf-8 lead", "\x1b[M D\xc5x", {Char('x')}},
     {"f3 forms stay keys", "\x1b[R\x1b[1R\x1b[1;5R\x1b[;2R\x1b\x1b[1;1R",
      {Scan(0x3D), Scan(0x3D), Scan(0x60), Scan(0x56), Scan(0x6A)}},
     {"a lettered key's first number is 1", "\x1b[2;5A\x1b[0H\x1b[3Px", {Char('x')}},
-    {"alt-p and alt-] typed", "\x1bPx\x1b]D\x1bP\x1bq",
-     {Scan(0x19), Char('x'), Scan(0x1B), Char('D'), Scan(0x19), Scan(0x10)}},
     {"alt-p alone", "\x1bP", {Scan(0x19)}, true},
     {"alt-] alone", "\x1b]", {Scan(0x1B)}, true},
+    {"alt-x alone", "\x1bX", {Scan(0x2D)}, true},
+    {"alt-^ alone", "\x1b^", {Scan(0x7D)}, true},
+    {"alt-_ alone", "\x1b_", {Scan(0x82)}, true},
+    {"esc breaks off a string of a letter", "\x1bPD\x1b[Ax", {Scan(0x48), Char('x')}},
     {"esc then a string reply", "\x1b\x1b]11;rgb:0000/0000/0000\x07x", {Char(27), Char('x')}},
     {"esc breaks off a string reply", "\x1b]11;rgb:00\x1b[Ax", {Scan(0x48), Char('x')}},
     {"mouse report dropped at the timeout", "\x1b[MD", {}, true},
     {"mouse values may be esc", "\x1b[M\x1b\x1b\x1bx", {Char('x')}},
     {"a utf-8 lead before esc in a mouse report", "\x1b[M\xc5\x1b[Ax", {Char('A'), Char('x')}},
-    {"alt-p before a terminator", "\x1bP\x1b\\", {Scan(0x19), Scan(0x2B)}},
-    {"alt-] before a bell", "\x1b]\x07", {Scan(0x1B), Char(7)}},
     {"esc esc breaks off a string reply", "\x1bP1\x1b\x1b[A", {Scan(0x98)}},
     {"string reply dropped at the timeout", "\x1bP1$r0", {}, true},
     // UTF-8 typed text.
@@ -241,6 +275,15 @@ const Case kCases[] = {
     {"unfinished utf-8 at the timeout", "\xe2\x96", {}, true},
     {"unfinished alt with utf-8 at the timeout", "\x1b\xe2\x96", {}, true},
     {"esc breaks a utf-8 character", "\xc3\x1b[A\x1b\xc3x", {Scan(0x48), Char('x')}},
+    {"a follower of the c1 range in a character", "\xc3\x9c", {Char(0x9A)}},
+    // A C1 control starts what its 7-bit form does; alone it is no key.
+    {"8-bit csi and ss3 keys", "\x9b" "A\x9b" "5;5~\x8fP\xc2\x9b" "B",
+     {Scan(0x48), Scan(0x84), Scan(0x3B), Scan(0x50)}},
+    {"8-bit csi alone is dropped", "\x9b", {}, true},
+    {"utf-8 csi alone is dropped", "\xc2\x9b", {}, true},
+    {"8-bit string introducer alone is dropped", "\x90", {}, true},
+    {"other c1 controls are dropped", "\x84\x85\x9c\xc2\x8e" "x", {Char('x')}},
+    {"an unfinished 8-bit csi is dropped", "\x9b" "24;8", {}, true},
 };
 
 TEST(KeyDecoder, Table) {
@@ -308,9 +351,10 @@ TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
   EXPECT_FALSE(decoder.AwaitingMore());
 }
 
-// The terminal's own key strings fill in where the standard forms have no
-// key; where both know a sequence, the standard form decides.
-TEST(KeyDecoder, TerminalKeyStringsOnlyWhereTheStandardFormsFail) {
+// The terminal's own key strings mean their keys on that terminal, where a
+// standard form or a plain byte would read them otherwise; the standard
+// forms serve where the terminal's strings are silent.
+TEST(KeyDecoder, TerminalKeyStringsWinOverTheStandardForms) {
   struct KeyStringCase {
     std::string_view name;
     std::vector<std::pair<std::string, Key>> key_strings;
@@ -327,13 +371,18 @@ TEST(KeyDecoder, TerminalKeyStringsOnlyWhereTheStandardFormsFail) {
       {"the first of two strings alike", {{"\x1b[a", Scan(0x48)}, {"\x1b[a", Scan(0x50)}}, "\x1b[a",
        {Scan(0x48)}},
       {"an unknown linux letter", {{"\x1b[[Z", Scan(0x44)}}, "\x1b[[Z", {Scan(0x44)}},
-      {"a tilde key wins", {{"\x1b[11~", Scan(0x99)}}, "\x1b[11~", {Scan(0x3B)}},
-      {"a modified key wins", {{"\x1b[1;5A", Scan(0x99)}}, "\x1b[1;5A", {Scan(0x8D)}},
-      {"a linux key wins", {{"\x1b[[A", Scan(0x99)}}, "\x1b[[A", {Scan(0x3B)}},
-      {"a keypad character wins", {{"\x1bOw", Scan(0x99)}}, "\x1bOw", {Char('7')}},
-      {"a paste marker wins", {{"\x1b[200~", Scan(0x99)}}, "\x1b[200~", {}},
-      {"alt with a character wins", {{"\x1b\t", Scan(0x0F)}}, "\x1b\t", {Scan(0xA5)}},
-      {"alt with a character without a code", {{"\x1b!", Scan(0x99)}}, "\x1b!x", {Char('x')}},
+      {"over a tilde key", {{"\x1b[11~", Scan(0x99)}}, "\x1b[11~", {Scan(0x99)}},
+      {"over a modified key", {{"\x1b[1;5A", Scan(0x99)}}, "\x1b[1;5A", {Scan(0x99)}},
+      {"over a linux key", {{"\x1b[[A", Scan(0x99)}}, "\x1b[[A", {Scan(0x99)}},
+      {"over a keypad character", {{"\x1bOw", Scan(0x99)}}, "\x1bOw", {Scan(0x99)}},
+      {"over a paste marker", {{"\x1b[200~", Scan(0x99)}}, "\x1b[200~x", {Scan(0x99), Char('x')}},
+      {"over a focus report", {{"\x1b[O", Scan(0x3D)}}, "\x1b[O", {Scan(0x3D)}},
+      {"over alt with a character", {{"\x1b\t", Scan(0x0F)}}, "\x1b\t", {Scan(0x0F)}},
+      {"alt with a character without a code", {{"\x1b ", Scan(0x99)}}, "\x1b x",
+       {Scan(0x99), Char('x')}},
+      {"over a plain byte", {{"\x7f", Scan(0x53)}}, "\x7f\x08", {Scan(0x53), Char(8)}},
+      {"the standard forms where the strings are silent", {{"\x1b[11~", Scan(0x99)}},
+       "\x1b[12~\x1b[A\x7f", {Scan(0x3C), Scan(0x48), Char(8)}},
       {"esc bracket m with a number", {{"\x1b[M", Scan(0x3B)}}, "\x1b[1Mx", {Char('x')}},
       {"with alt in front the string is another",
        {{"\x1b[a", Scan(0x48)}},
@@ -341,6 +390,8 @@ TEST(KeyDecoder, TerminalKeyStringsOnlyWhereTheStandardFormsFail) {
        {Char('x')}},
       {"a string with alt in front", {{"\x1b\x1b[a", Scan(0x98)}}, "\x1b\x1b[a", {Scan(0x98)}},
       {"a string without esc", {{"ab", Scan(0x99)}}, "ab", {Char('a'), Char('b')}},
+      {"an 8-bit string in either form", {{"\x9b" "2~", Scan(0x99)}}, "\x9b" "2~\x1b[2~",
+       {Scan(0x99), Scan(0x99)}},
   };
   for (const KeyStringCase& test : kKeyStringCases) {
     SCOPED_TRACE(test.name);
@@ -348,6 +399,66 @@ TEST(KeyDecoder, TerminalKeyStringsOnlyWhereTheStandardFormsFail) {
     EXPECT_EQ(Decode(decoder, test.bytes, false), test.keys);
     EXPECT_FALSE(decoder.AwaitingMore());
   }
+}
+
+// An introducer typed by hand (Alt with P, ], X, ^ or _) comes alone: the
+// wait passes before the next key, and each is its Alt key. The same
+// introducer with bytes after it in the same burst begins a string, which
+// gives no key.
+TEST(KeyDecoder, AnIntroducerTypedAloneIsAnAltKeyAndWithABurstAString) {
+  const struct {
+    std::string_view introducer;
+    Key alt;
+  } kIntroducers[] = {
+      {"\x1bP", Scan(0x19)}, {"\x1b]", Scan(0x1B)}, {"\x1bX", Scan(0x2D)},
+      {"\x1b^", Scan(0x7D)}, {"\x1b_", Scan(0x82)},
+  };
+  for (const auto& [introducer, alt] : kIntroducers) {
+    SCOPED_TRACE(testing::PrintToString(std::string(introducer)));
+    KeyDecoder decoder;
+    EXPECT_EQ(Decode(decoder, introducer, true), std::vector<Key>{alt});
+    EXPECT_EQ(Decode(decoder, "D", false), std::vector<Key>{Char('D')});
+    EXPECT_EQ(Decode(decoder, std::string(introducer) + "D\x1b\\D", false),
+              std::vector<Key>{Char('D')});
+    EXPECT_FALSE(decoder.AwaitingMore());
+  }
+}
+
+// The console waits for the rest of a sequence briefly, for the rest of a
+// paste long, and for a first key without limit.
+TEST(KeyDecoder, WaitsLongerInsideAPaste) {
+  KeyDecoder decoder;
+  EXPECT_EQ(decoder.WaitMilliseconds(), -1);
+  Decode(decoder, "\x1b", false);
+  EXPECT_EQ(decoder.WaitMilliseconds(), kEscapeTimeoutMilliseconds);
+  Decode(decoder, "[200~", false);
+  EXPECT_EQ(decoder.WaitMilliseconds(), kPasteTimeoutMilliseconds);
+  Decode(decoder, "a\x1b[", false);
+  EXPECT_EQ(decoder.WaitMilliseconds(), kPasteTimeoutMilliseconds);
+  Decode(decoder, "201~", false);
+  EXPECT_EQ(decoder.WaitMilliseconds(), -1);
+}
+
+// A paste whose end marker is lost ends at the wait: what is typed after it
+// is keys again.
+TEST(KeyDecoder, KeysAfterAPasteThatTimedOutAreKeys) {
+  KeyDecoder decoder;
+  EXPECT_EQ(Decode(decoder, "\x1b[200~Q", true), std::vector<Key>{Pasted('Q')});
+  EXPECT_EQ(Decode(decoder, "Q", false), std::vector<Key>{Char('Q')});
+  decoder.Feed(0x1B);
+  decoder.Feed('[');
+  for (const char byte : std::string_view("200~ab")) decoder.Feed(static_cast<uint8_t>(byte));
+  decoder.Clear();
+  EXPECT_EQ(Decode(decoder, "Q", false), std::vector<Key>{Char('Q')});
+}
+
+// Without UTF-8 a byte of 0x80-0x9F is a C1 control as well.
+TEST(KeyDecoder, WithoutUtf8C1ControlsStartTheirSequences) {
+  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+  EXPECT_EQ(Decode(decoder, "\x9b" "24;80R\x90" "1$rD\x9c\x9d" "D\x07\x9f" "D\x9c\x9b" "Ax", false),
+            (std::vector<Key>{Scan(0x48), Char('x')}));
+  EXPECT_EQ(Decode(decoder, "\x9b", true), std::vector<Key>{});
+  EXPECT_FALSE(decoder.AwaitingMore());
 }
 
 // Without UTF-8 every value of a mouse report is one byte, a lead byte too.

@@ -52,7 +52,8 @@ bool Shows(uint32_t shown, uint8_t character, bool utf8) {
 
 // Every cell where the terminal does not show the model, one line each, and
 // the cursor if it is elsewhere. On a terminal with colours every cell of
-// the model shows on black, blanks too, whatever their foreground; without
+// the model shows on its own background, blanks too, whatever their
+// foreground (black for all the editor writes); without
 // colours every cell keeps the terminal's own. The rest of a terminal larger
 // than the model must be blank.
 std::string Differences(const TerminalScreen& terminal, const ScreenModel& screen, bool utf8,
@@ -70,9 +71,9 @@ std::string Differences(const TerminalScreen& terminal, const ScreenModel& scree
                        ", wanted byte " + std::to_string(cell.character) + "\n";
         continue;
       }
-      if (inside && in_color && terminal.TerminalBackground(column, row) != 0) {
-        differences += where + "background " + std::to_string(terminal.TerminalBackground(column, row)) +
-                       ", wanted black\n";
+      if (inside && in_color && terminal.PcBackground(column, row) != cell.Background()) {
+        differences += where + "background " + std::to_string(terminal.PcBackground(column, row)) +
+                       ", wanted " + std::to_string(cell.Background()) + "\n";
       }
       if (!in_color && terminal.TerminalBackground(column, row) != kDefaultColor) {
         differences += where + "has a background of its own\n";
@@ -337,6 +338,38 @@ const std::vector<Change>& Changes() {
          s.Put(kColumns - 1, kRows - 1, '#');
          s.Put(kColumns - 1, kRows - 2, '#');
          s.MoveCursor(0, 0);
+       }},
+      // Backgrounds, as a preview of a menu paints them: behind glyphs, in
+      // blanks, beside the black of the rest, and black again.
+      {"a background behind text and blanks",
+       [](ScreenModel& s) {
+         s.SetAttribute(0x1E);  // Yellow on blue.
+         for (int column = 0; column < 12; ++column) s.Put(column, 6, column % 3 ? 'b' : ' ');
+         s.SetAttribute(0x4F);  // White on red, next to it.
+         s.Put(12, 6, ' ');
+         s.Put(13, 6, 'r');
+       }},
+      {"blanks on a background to the line's end",
+       [](ScreenModel& s) {
+         s.SetAttribute(0x70);
+         for (int column = 20; column < kColumns; ++column) s.Put(column, 7, ' ');
+       }},
+      {"a background, then black again",
+       [](ScreenModel& s) {
+         s.SetAttribute(0x2A);
+         for (int column = 0; column < 8; ++column) s.Put(column, 9, 'g');
+         s.SetAttribute(0x0A);
+         for (int column = 2; column < 6; ++column) s.Put(column, 9, 'g');
+         s.SetAttribute(0x07);
+         for (int column = 6; column < kColumns; ++column) s.Put(column, 9, ' ');
+       }},
+      {"every background in a row",
+       [](ScreenModel& s) {
+         for (int background = 0; background < 8; ++background) {
+           s.SetAttribute(static_cast<uint8_t>(background << 4 | (7 - background)));
+           s.Put(2 * background, 11, 'A' + background);
+           s.Put(2 * background + 1, 11, ' ');
+         }
        }},
       {"every colour in a row",
        [](ScreenModel& s) {

@@ -88,36 +88,59 @@ std::vector<Key> Decode(KeyDecoder& decoder, std::string_view bytes) {
 }
 
 // Every key string a terminal declares, sent to the decoder given that
-// terminal's strings, is the PC key it names: through the standard forms,
-// which know the keys apart from the names, or through the strings
-// themselves. Where a string is also a standard form of something else,
-// the standard form is what the decoder gives.
+// terminal's strings, is the PC key it names, also where it is a standard
+// form of something else.
 TEST(LoadTerminalCapabilities, TheTerminalsKeyStringsDecodeToTheKeysTheyName) {
-  struct Clash {
-    std::string_view term;
-    PcKey key;
-    Key decoded;
-  };
-  const Clash kClashes[] = {
-      {"linux", PcKey::kBackTab, {0, 0xA5}},  // ESC Tab: Alt-Tab.
-      {"sun", PcKey::kDelete, {8, 0}},        // DEL: Backspace.
-  };
-  for (const char* term : {"xterm-256color", "rxvt", "linux", "sun"}) {
+  for (const char* term : {"xterm-256color", "rxvt", "linux", "sun", "vt100", "cons25"}) {
     SCOPED_TRACE(term);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(term, true);
-    EXPECT_GE(capabilities.key_sequences.size(), 20u);
+    EXPECT_GE(capabilities.key_sequences.size(), 14u);
     KeyDecoder decoder(
         KeyDecoder::Options{.utf8 = true, .extra_sequences = capabilities.key_sequences});
     for (const auto& [bytes, key] : capabilities.key_sequences) {
       SCOPED_TRACE(testing::Message() << "scan code 0x" << std::hex << int{key.scan_code});
-      Key expected = key;
-      for (const Clash& clash : kClashes) {
-        if (clash.term == term && Key{0, ScanCodesOf(clash.key).plain} == key) {
-          expected = clash.decoded;
-        }
-      }
-      EXPECT_EQ(Decode(decoder, bytes), std::vector<Key>{expected});
+      EXPECT_EQ(Decode(decoder, bytes), std::vector<Key>{key});
     }
+  }
+}
+
+// The strings of these entries that the standard forms read as other keys
+// (or as reports): on each terminal they are its keys.
+TEST(LoadTerminalCapabilities, AClashWithAStandardFormIsTheTerminalsKey) {
+  struct Clash {
+    const char* term;
+    std::string_view bytes;
+    PcKey key;
+    std::vector<Key> standard;  // What the standard forms make of the bytes.
+  };
+  const Clash kClashes[] = {
+      {"linux", "\x1b\t", PcKey::kBackTab, {{0, 0xA5}}},  // Alt-Tab.
+      {"vt100", "\x1bOt", PcKey::kF5, {{'4', 0}}},         // Keypad characters.
+      {"vt100", "\x1bOu", PcKey::kF6, {{'5', 0}}},
+      {"vt100", "\x1bOv", PcKey::kF7, {{'6', 0}}},
+      {"vt100", "\x1bOl", PcKey::kF8, {{',', 0}}},
+      {"vt100", "\x1bOw", PcKey::kF9, {{'7', 0}}},
+      {"vt100", "\x1bOx", PcKey::kF10, {{'8', 0}}},
+      {"cons25", "\x1b[P", PcKey::kF4, {{0, 0x3B}}},  // F1 to F4.
+      {"cons25", "\x1b[Q", PcKey::kF5, {{0, 0x3C}}},
+      {"cons25", "\x1b[R", PcKey::kF6, {{0, 0x3D}}},
+      {"cons25", "\x1b[S", PcKey::kF7, {{0, 0x3E}}},
+      {"cons25", "\x1b[O", PcKey::kF3, {}},                // A focus report.
+      {"cons25", "\x1b[G", PcKey::kPageDown, {{0, 0x4C}}},  // The keypad centre.
+      {"cons25", "\x7f", PcKey::kDelete, {{8, 0}}},         // Backspace.
+      {"sun", "\x7f", PcKey::kDelete, {{8, 0}}},
+  };
+  for (const Clash& clash : kClashes) {
+    SCOPED_TRACE(testing::Message() << clash.term << " "
+                                    << testing::PrintToString(std::string(clash.bytes)));
+    KeyDecoder standard;
+    EXPECT_EQ(Decode(standard, clash.bytes), clash.standard);
+    const TerminalCapabilities capabilities = LoadTerminalCapabilities(clash.term, true);
+    KeyDecoder decoder(
+        KeyDecoder::Options{.utf8 = true, .extra_sequences = capabilities.key_sequences});
+    EXPECT_EQ(Decode(decoder, clash.bytes), (std::vector<Key>{{0, ScanCodesOf(clash.key).plain}}));
+    // Backspace stays Backspace where the Delete key sends DEL.
+    EXPECT_EQ(Decode(decoder, "\x08"), (std::vector<Key>{{8, 0}}));
   }
 }
 
@@ -133,6 +156,26 @@ TEST(LoadTerminalCapabilities, ReadsAKeyStringForEachPcKey) {
   }
   EXPECT_EQ(scan_codes, expected);
   EXPECT_EQ(capabilities.key_sequences.size(), expected.size());
+}
+
+// Bracketed paste is turned on at start and off in the reset: by the
+// entry's own strings, or the private mode where the entry speaks ANSI
+// without naming it; a terminal of other strings (vt52) is sent neither.
+TEST(LoadTerminalCapabilities, TurnsBracketedPasteOnWhereTheTerminalSpeaksAnsi) {
+  const struct {
+    const char* term;
+    bool paste_mode;
+  } kCases[] = {
+      {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true},
+      {"linux", true},          {"", true},              {"vt52", false},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.term);
+    const TerminalCapabilities capabilities = LoadTerminalCapabilities(test.term, true);
+    EXPECT_EQ(StartBytes(capabilities), test.paste_mode ? "\x1b[?2004h" : "");
+    const std::string reset = ResetBytes(capabilities);
+    EXPECT_EQ(reset.ends_with("\x1b[?2004l"), test.paste_mode) << testing::PrintToString(reset);
+  }
 }
 
 TEST(LoadTerminalCapabilities, FallsBackToAnsiWithoutAUsableEntry) {
