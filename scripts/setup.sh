@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that one use of the checkout needs, when missing:
 #   setup.sh editor    building and running the editor (make run)
-#   setup.sh programs  building the editor and swlmenu (make install, package)
+#   setup.sh programs  building the editor and swlmenu (make, make install,
+#                      make package, which do not run it themselves)
 #   setup.sh tests     that and building and running every test and benchmark
 #                      (make test, make bench)
 # As root through apt-get, otherwise through sudo: without a password, or
