@@ -90,7 +90,8 @@ execute_process(COMMAND ${dpkg_deb_program} --contents ${package}
 # Patterns: dh_compress compresses the larger documents.
 foreach(path IN ITEMS usr/bin/swledit usr/bin/swlmenu usr/share/man/man1/swledit\\.1\\.gz
         usr/share/man/man1/swlmenu\\.1\\.gz "usr/share/doc/swledit/menu-file-format\\.md(\\.gz)?"
-        usr/share/doc/swledit/copyright usr/share/doc/swledit/changelog\\.gz)
+        usr/share/doc/swledit/copyright usr/share/doc/swledit/changelog\\.gz
+        usr/share/bash-completion/completions/swlmenu)
   if(NOT contents MATCHES " \\./${path}\n")
     message(FATAL_ERROR "the packager's package has no /${path}:\n${contents}")
   endif()
