@@ -63,11 +63,7 @@ std::string SevenBitForm(std::string bytes) {
   return bytes;
 }
 
-}  // namespace
-
 // The shapes of an answer.
-namespace {
-
 using Extraction = KeyExtraction;
 
 Extraction Answer(Extraction::Kind kind, size_t used, Key key = {}) {
