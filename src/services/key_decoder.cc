@@ -64,34 +64,33 @@ std::string SevenBitForm(std::string bytes) {
 }
 
 // The shapes of an answer.
-using Extraction = KeyExtraction;
 
-Extraction Answer(Extraction::Kind kind, size_t used, Key key = {}) {
-  Extraction extraction;
+KeyExtraction Answer(KeyExtraction::Kind kind, size_t used, Key key = {}) {
+  KeyExtraction extraction;
   extraction.kind = kind;
   extraction.used = used;
   extraction.key = key;
   return extraction;
 }
-Extraction KeyFrom(size_t used, Key key) { return Answer(Extraction::Kind::kKey, used, key); }
-Extraction NoKey(size_t used) { return Answer(Extraction::Kind::kNoKey, used); }
-Extraction NeedMore() { return Answer(Extraction::Kind::kNeedMore, 0); }
+KeyExtraction KeyFrom(size_t used, Key key) { return Answer(KeyExtraction::Kind::kKey, used, key); }
+KeyExtraction NoKey(size_t used) { return Answer(KeyExtraction::Kind::kNoKey, used); }
+KeyExtraction NeedMore() { return Answer(KeyExtraction::Kind::kNeedMore, 0); }
 // What `used` bytes give where they may be no key at all: a code of 0 is none.
-Extraction KeyOrNone(size_t used, std::optional<Key> key) {
+KeyExtraction KeyOrNone(size_t used, std::optional<Key> key) {
   return key && *key != Key{} ? KeyFrom(used, *key) : NoKey(used);
 }
 // Bytes that end unfinished: wait for more, or, with none coming, drop them.
-Extraction Unfinished(std::string_view bytes, bool more_coming) {
+KeyExtraction Unfinished(std::string_view bytes, bool more_coming) {
   return more_coming ? NeedMore() : NoKey(bytes.size());
 }
 // A typed character by its code page 437 byte; -1, or a glyph of the
 // control range, is none: as a key it would act as that control (a typed
 // note as Enter), and a line cannot store it.
-Extraction CharacterKey(size_t used, int cp437) {
+KeyExtraction CharacterKey(size_t used, int cp437) {
   if (cp437 < 0x20) return NoKey(used);
   return KeyFrom(used, {static_cast<uint8_t>(cp437), 0});
 }
-Extraction AltKey(size_t used, uint8_t character) {
+KeyExtraction AltKey(size_t used, uint8_t character) {
   return KeyOrNone(used, Key{0, AltScanCode(character)});
 }
 
@@ -136,9 +135,9 @@ void KeyDecoder::Clear() {
 
 void KeyDecoder::TakePending(bool more_coming) {
   while (!pending_.empty()) {
-    const Extraction extraction = Extract(pending_, more_coming);
-    if (extraction.kind == Extraction::Kind::kNeedMore) return;
-    if (extraction.kind == Extraction::Kind::kKey) Emit(extraction.key);
+    const KeyExtraction extraction = Extract(pending_, more_coming);
+    if (extraction.kind == KeyExtraction::Kind::kNeedMore) return;
+    if (extraction.kind == KeyExtraction::Kind::kKey) Emit(extraction.key);
     if (extraction.paste) pasting_ = *extraction.paste;
     if (extraction.then == Body::kString || extraction.then == Body::kOscString) {
       string_last_ = extraction.body_begins || extraction.used == 0
@@ -150,7 +149,7 @@ void KeyDecoder::TakePending(bool more_coming) {
   }
 }
 
-KeyDecoder::Extraction KeyDecoder::Extract(std::string_view bytes, bool more_coming) const {
+KeyExtraction KeyDecoder::Extract(std::string_view bytes, bool more_coming) const {
   switch (body_) {
     case Body::kNone: return ExtractKey(bytes, more_coming);
     case Body::kString:
@@ -160,7 +159,7 @@ KeyDecoder::Extraction KeyDecoder::Extract(std::string_view bytes, bool more_com
   return NoKey(bytes.size());
 }
 
-KeyDecoder::Extraction KeyDecoder::ExtractKey(std::string_view bytes, bool more_coming) const {
+KeyExtraction KeyDecoder::ExtractKey(std::string_view bytes, bool more_coming) const {
   const uint8_t lead = ByteAt(bytes, 0);
   if (lead == kEscape) return ExtractEscape(bytes, more_coming);
   if (lead < 0x80) return KeyFrom(1, TerminalKey(bytes.substr(0, 1)).value_or(PlainKey(lead)));
@@ -176,8 +175,8 @@ KeyDecoder::Extraction KeyDecoder::ExtractKey(std::string_view bytes, bool more_
 // ESC was the Esc key, pressed twice in quick succession: it must still
 // erase a typed line, so it is not taken as Alt+Esc. The second ESC then
 // begins afresh.
-KeyDecoder::Extraction KeyDecoder::ExtractEscape(std::string_view bytes, bool more_coming) const {
-  const Extraction esc_key = KeyFrom(1, {kEscape, 0});
+KeyExtraction KeyDecoder::ExtractEscape(std::string_view bytes, bool more_coming) const {
+  const KeyExtraction esc_key = KeyFrom(1, {kEscape, 0});
   if (bytes.size() == 1) return more_coming ? NeedMore() : esc_key;
   const uint8_t next = ByteAt(bytes, 1);
   if (next == kEscape) {
@@ -204,7 +203,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractEscape(std::string_view bytes, bool mo
 
 // A C1 control in UTF-8 (C2 80 to C2 9F) is that control; any other
 // character ends as a key, or, after ESC, is swallowed.
-KeyDecoder::Extraction KeyDecoder::ExtractUtf8(std::string_view bytes, size_t start, bool alt,
+KeyExtraction KeyDecoder::ExtractUtf8(std::string_view bytes, size_t start, bool alt,
                                                bool more_coming) const {
   const size_t length = Utf8Length(ByteAt(bytes, start));
   if (length == 0) return NoKey(start + 1);
@@ -224,7 +223,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractUtf8(std::string_view bytes, size_t st
 
 // An introducer begins its sequence as ESC and code - 0x40 would; the other
 // C1 controls are dropped.
-KeyDecoder::Extraction KeyDecoder::ExtractControlC1(uint8_t code, std::string_view bytes,
+KeyExtraction KeyDecoder::ExtractControlC1(uint8_t code, std::string_view bytes,
                                                     size_t used, bool more_coming) const {
   const std::optional<std::string_view> introducer = IntroducerOf(code - 0x40);
   if (!introducer) return NoKey(used);
@@ -235,7 +234,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractControlC1(uint8_t code, std::string_vi
 // sequence, whatever that byte: the terminal sends the whole string at once,
 // while Alt with the letter typed by hand comes alone, so that no more
 // comes. A sequence goes on over its parameter bytes up to its final byte.
-KeyDecoder::Extraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool alt,
+KeyExtraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool alt,
                                                      std::string_view bytes, size_t used,
                                                      bool more_coming) const {
   if (used == bytes.size()) {
@@ -244,7 +243,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool
     return AltKey(used, static_cast<uint8_t>(introducer.form.back()));
   }
   if (IsStringIntroducer(introducer.form)) {
-    Extraction extraction = NoKey(used);
+    KeyExtraction extraction = NoKey(used);
     extraction.then =
         introducer.form == kOperatingSystemCommand ? Body::kOscString : Body::kString;
     extraction.body_begins = true;
@@ -263,7 +262,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool
     const uint8_t byte = ByteAt(bytes, used);
     if (form != kLinuxFunction && IsParameterByte(byte)) {
       if (sequence.size() >= kMaxSequenceLength) {
-        Extraction extraction = NoKey(used + 1);
+        KeyExtraction extraction = NoKey(used + 1);
         extraction.then = Body::kOverlong;
         return extraction;
       }
@@ -284,7 +283,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool
 
 // The terminal's own strings decide, then the paste markers and the
 // standard forms; else the sequence is swallowed.
-KeyDecoder::Extraction KeyDecoder::ExtractFinished(const std::string& sequence,
+KeyExtraction KeyDecoder::ExtractFinished(const std::string& sequence,
                                                    std::string_view introducer, bool alt,
                                                    std::string_view bytes, size_t used,
                                                    bool more_coming) const {
@@ -293,7 +292,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractFinished(const std::string& sequence,
   // An Esc in front of a marker (a pasted Esc, say) changes nothing.
   const std::string_view marker = std::string_view(sequence).substr(alt ? 1 : 0);
   if (marker == kPasteBegins || marker == kPasteEnds) {
-    Extraction extraction = NoKey(used);
+    KeyExtraction extraction = NoKey(used);
     extraction.paste = marker == kPasteBegins;
     return extraction;
   }
@@ -308,7 +307,7 @@ KeyDecoder::Extraction KeyDecoder::ExtractFinished(const std::string& sequence,
 // bytes of any value. In UTF-8 mouse mode one past 95 comes as a two-byte
 // character: a lead byte with a follower after it is one value, a lead byte
 // without one was a raw value by itself.
-KeyDecoder::Extraction KeyDecoder::ExtractMouseValues(std::string_view bytes, size_t used,
+KeyExtraction KeyDecoder::ExtractMouseValues(std::string_view bytes, size_t used,
                                                       bool more_coming) const {
   for (int value = 0; value < kMouseReportValues; ++value) {
     if (used == bytes.size()) return Unfinished(bytes, more_coming);
@@ -326,13 +325,13 @@ KeyDecoder::Extraction KeyDecoder::ExtractMouseValues(std::string_view bytes, si
 // is C2 9C, or 9C after an ASCII byte, where it cannot go on with a
 // character of the body. An ESC that is no ST breaks the string off and
 // begins the next key.
-KeyDecoder::Extraction KeyDecoder::ExtractString(std::string_view bytes, bool more_coming) const {
+KeyExtraction KeyDecoder::ExtractString(std::string_view bytes, bool more_coming) const {
   if (ByteAt(bytes, 0) == kEscape) {
     if (bytes.size() == 1) return Unfinished(bytes, more_coming);
     if (bytes[1] == '\\') return NoKey(2);
     return ExtractKey(bytes, more_coming);
   }
-  Extraction body = NoKey(bytes.size());
+  KeyExtraction body = NoKey(bytes.size());
   body.then = more_coming ? body_ : Body::kNone;
   for (size_t index = 0; index < bytes.size(); ++index) {
     const uint8_t byte = ByteAt(bytes, index);
@@ -353,12 +352,12 @@ KeyDecoder::Extraction KeyDecoder::ExtractString(std::string_view bytes, bool mo
 
 // The parameter bytes of an overlong sequence are dropped up to its end: its
 // final byte is dropped too, any other byte begins afresh.
-KeyDecoder::Extraction KeyDecoder::ExtractOverlong(std::string_view bytes, bool more_coming) const {
+KeyExtraction KeyDecoder::ExtractOverlong(std::string_view bytes, bool more_coming) const {
   for (size_t index = 0; index < bytes.size(); ++index) {
     const uint8_t byte = ByteAt(bytes, index);
     if (!IsParameterByte(byte)) return NoKey(IsFinalByte(byte) ? index + 1 : index);
   }
-  Extraction rest = NoKey(bytes.size());
+  KeyExtraction rest = NoKey(bytes.size());
   rest.then = more_coming ? Body::kOverlong : Body::kNone;
   return rest;
 }

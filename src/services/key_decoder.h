@@ -91,7 +91,6 @@ class KeyDecoder {
 
  private:
   using Body = KeyExtraction::Body;
-  using Extraction = KeyExtraction;
 
   // An introducer, in its 7-bit form, with what the decoder knows of it.
   struct Introducer {
@@ -101,19 +100,21 @@ class KeyDecoder {
 
   // The one decision of the decoder. `more_coming` false: the bytes are
   // all there will be, so none need more.
-  Extraction Extract(std::string_view bytes, bool more_coming) const;
-  Extraction ExtractKey(std::string_view bytes, bool more_coming) const;
-  Extraction ExtractEscape(std::string_view bytes, bool more_coming) const;
-  Extraction ExtractUtf8(std::string_view bytes, size_t start, bool alt, bool more_coming) const;
-  Extraction ExtractControlC1(uint8_t code, std::string_view bytes, size_t used,
+  KeyExtraction Extract(std::string_view bytes, bool more_coming) const;
+  // Its parts, by what the bytes begin with. Each answers for all the bytes
+  // from the front; `used` of them, where given, are read already.
+  KeyExtraction ExtractKey(std::string_view bytes, bool more_coming) const;
+  KeyExtraction ExtractEscape(std::string_view bytes, bool more_coming) const;
+  KeyExtraction ExtractUtf8(std::string_view bytes, size_t start, bool alt, bool more_coming) const;
+  KeyExtraction ExtractControlC1(uint8_t code, std::string_view bytes, size_t used,
                               bool more_coming) const;
-  Extraction ExtractIntroduced(Introducer introducer, bool alt, std::string_view bytes,
+  KeyExtraction ExtractIntroduced(Introducer introducer, bool alt, std::string_view bytes,
                                size_t used, bool more_coming) const;
-  Extraction ExtractFinished(const std::string& sequence, std::string_view introducer, bool alt,
+  KeyExtraction ExtractFinished(const std::string& sequence, std::string_view introducer, bool alt,
                              std::string_view bytes, size_t used, bool more_coming) const;
-  Extraction ExtractMouseValues(std::string_view bytes, size_t used, bool more_coming) const;
-  Extraction ExtractString(std::string_view bytes, bool more_coming) const;
-  Extraction ExtractOverlong(std::string_view bytes, bool more_coming) const;
+  KeyExtraction ExtractMouseValues(std::string_view bytes, size_t used, bool more_coming) const;
+  KeyExtraction ExtractString(std::string_view bytes, bool more_coming) const;
+  KeyExtraction ExtractOverlong(std::string_view bytes, bool more_coming) const;
   // The terminal's own key for `bytes`, if they are one of its strings.
   std::optional<Key> TerminalKey(std::string_view bytes) const;
 
