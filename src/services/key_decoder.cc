@@ -5,10 +5,11 @@
 #include "services/utf8.h"
 
 // Every byte goes to the end of the pending bytes, and Extract reads them
-// from the front, afresh each time: a key is decided by the bytes that make
-// it, never by how they were split between reads. A sequence is at most
-// kMaxSequenceLength bytes, so reading it again costs little; what may be
-// longer (a string's body, an overlong sequence) is dropped as it comes.
+// from the front, afresh each time, for as long as they make something: a
+// sequence is judged whole, in one place, and only Timeout settles what
+// could still go on. A sequence is at most kMaxSequenceLength bytes, so
+// reading it again costs little; what may be longer (a string's body, an
+// overlong sequence) is dropped as it comes.
 
 namespace {
 
@@ -64,7 +65,6 @@ std::string SevenBitForm(std::string bytes) {
 }
 
 // The shapes of an answer.
-
 KeyExtraction Answer(KeyExtraction::Kind kind, size_t used, Key key = {}) {
   KeyExtraction extraction;
   extraction.kind = kind;
@@ -116,6 +116,7 @@ int KeyDecoder::WaitMilliseconds() const {
 
 void KeyDecoder::Timeout() {
   TakePending(false);
+  // A body none of whose bytes are pending ends too.
   body_ = Body::kNone;
   pasting_ = false;
 }
