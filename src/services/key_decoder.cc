@@ -1,12 +1,15 @@
 #include "services/key_decoder.h"
 
-#include <algorithm>
-#include <iterator>
-#include <optional>
-
 #include "services/cp437.h"
-#include "services/pc_keys.h"
+#include "services/key_forms.h"
 #include "services/utf8.h"
+
+// Every byte goes to the end of the pending bytes, and Extract reads them
+// from the front, afresh each time, for as long as they make something: a
+// sequence is judged whole, in one place, and only Timeout settles what
+// could still go on. A sequence is at most kMaxSequenceLength bytes, so
+// reading it again costs little; what may be longer (a string's body, an
+// overlong sequence) is dropped as it comes.
 
 namespace {
 
@@ -20,9 +23,6 @@ constexpr int kMouseReportValues = 3;
 // A sequence longer than this is no key: it is dropped up to its end.
 constexpr size_t kMaxSequenceLength = 32;
 
-constexpr std::string_view kControlSequence = "\x1b[";
-constexpr std::string_view kSingleShift = "\x1bO";
-constexpr std::string_view kLinuxFunction = "\x1b[[";
 constexpr std::string_view kOperatingSystemCommand = "\x1b]";
 // The introducers of string sequences (DCS, OSC, SOS, PM, APC), each body
 // dropped up to its terminator.
@@ -31,67 +31,27 @@ constexpr std::string_view kStringIntroducers[] = {"\x1bP", kOperatingSystemComm
 
 constexpr std::string_view kPasteBegins = "\x1b[200~";
 constexpr std::string_view kPasteEnds = "\x1b[201~";
+// The values of an X10 mouse report follow this, with nothing between.
+constexpr std::string_view kMouseReport = "\x1b[M";
 
-// The keys that arrive as sequences and their standard forms, unmodified:
-// CSI number ~ (ESC [ 5 ~ Page Up, ESC [ 5 ; 5 ~ with Ctrl), CSI letter
-// (ESC [ A Up, ESC [ 1 ; 5 A with Ctrl), SS3 letter (ESC O P F1) and the
-// Linux console's ESC [ [ letter; 0 where the key has no such form.
-struct KeyForms {
-  PcKey key;
-  uint8_t tilde_number;
-  char control_letter;
-  char single_shift_letter;
-  char linux_letter;
-};
-constexpr KeyForms kKeyForms[] = {
-    {PcKey::kF1, 11, 'P', 'P', 'A'},   {PcKey::kF2, 12, 'Q', 'Q', 'B'},
-    {PcKey::kF3, 13, 'R', 'R', 'C'},   {PcKey::kF4, 14, 'S', 'S', 'D'},
-    {PcKey::kF5, 15, 0, 0, 'E'},       {PcKey::kF6, 17, 0, 0, 0},
-    {PcKey::kF7, 18, 0, 0, 0},         {PcKey::kF8, 19, 0, 0, 0},
-    {PcKey::kF9, 20, 0, 0, 0},         {PcKey::kF10, 21, 0, 0, 0},
-    {PcKey::kF11, 23, 0, 0, 0},        {PcKey::kF12, 24, 0, 0, 0},
-    {PcKey::kHome, 1, 'H', 'H', 0},    {PcKey::kHome, 7, 0, 0, 0},
-    {PcKey::kEnd, 4, 'F', 'F', 0},     {PcKey::kEnd, 8, 0, 0, 0},
-    {PcKey::kUp, 0, 'A', 'A', 0},      {PcKey::kDown, 0, 'B', 'B', 0},
-    {PcKey::kRight, 0, 'C', 'C', 0},   {PcKey::kLeft, 0, 'D', 'D', 0},
-    {PcKey::kCentre, 0, 'E', 'E', 0},  {PcKey::kCentre, 0, 'G', 0, 0},
-    {PcKey::kPageUp, 5, 0, 0, 0},      {PcKey::kPageDown, 6, 0, 0, 0},
-    {PcKey::kInsert, 2, 0, 0, 0},      {PcKey::kDelete, 3, 0, 0, 0},
-    {PcKey::kBackTab, 0, 'Z', 0, 0},
-};
-
-// A keypad left in application mode sends SS3 and a letter for the
-// character on each key, whatever the modifiers.
-constexpr std::string_view kKeypadLetters = "MXjklmnopqrstuvwxy";
-constexpr std::string_view kKeypadCharacters = "\r=*+,-./0123456789";
-static_assert(kKeypadLetters.size() == kKeypadCharacters.size());
-
-// Alt with a character (ESC character): PC scan codes run along the rows of
-// the keyboard, so each row is its characters and the code of the first.
-// Shift gives a key the same code, so the shifted signs of a row are a row
-// of their own. The keys that send control bytes are rows of one: Backspace
-// and Enter either byte, and Tab.
-struct AltRow {
-  std::string_view characters;
-  uint8_t first_scan_code;
-};
-constexpr AltRow kAltRows[] = {
-    {"1234567890-=", 0x78}, {"!@#$%^&*()_+", 0x78},
-    {"qwertyuiop[]", 0x10}, {"{}", 0x1A},
-    {"asdfghjkl;'`", 0x1E}, {":\"~", 0x27},
-    {"\\zxcvbnm,./", 0x2B}, {"|", 0x2B}, {"<>?", 0x33},
-    {"\x7f", 0x0E}, {"\b", 0x0E}, {"\r", 0x1C}, {"\n", 0x1C}, {"\t", 0xA5},
-};
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool IsControlC1(char32_t code) { return code >= 0x80 && code <= 0x9F; }
 
-// The string introducer that ESC and `byte` make, or nothing.
-std::optional<std::string_view> StringIntroducer(uint8_t byte) {
+uint8_t ByteAt(std::string_view bytes, size_t index) { return static_cast<uint8_t>(bytes[index]); }
+
+// The introducer that ESC and `byte` make: a sequence's or a string's.
+std::optional<std::string_view> IntroducerOf(uint8_t byte) {
+  if (byte == '[') return kControlSequence;
+  if (byte == 'O') return kSingleShift;
   for (const std::string_view introducer : kStringIntroducers) {
     if (static_cast<uint8_t>(introducer[1]) == byte) return introducer;
   }
   return std::nullopt;
+}
+
+bool IsStringIntroducer(std::string_view introducer) {
+  return introducer != kControlSequence && introducer != kSingleShift;
 }
 
 // A key string as the decoder holds its sequences: one that begins with a
@@ -104,93 +64,34 @@ std::string SevenBitForm(std::string bytes) {
   return bytes;
 }
 
-// The key a byte outside any sequence stands for.
-Key PlainKey(uint8_t byte) {
-  if (byte == 0x7F || byte == 0x08) return {8, 0};  // Backspace: terminals send either.
-  if (byte == 0x0D) return {13, 0};  // Enter. A line feed (Ctrl-J) stays character 10.
-  if (byte == 0x00) return {0, 0x03};  // Ctrl-@: on the PC keyboard a key without a character.
-  return {byte, 0};
+// The shapes of an answer.
+KeyExtraction Answer(KeyExtraction::Kind kind, size_t used, Key key = {}) {
+  KeyExtraction extraction;
+  extraction.kind = kind;
+  extraction.used = used;
+  extraction.key = key;
+  return extraction;
 }
-
-// A named key with the xterm modifier parameter (1 + Shift 1 + Alt 2 +
-// Ctrl 4); Alt takes precedence over Ctrl, Ctrl over Shift. A code of 0 is
-// no key.
-Key NamedKeyWith(PcKey key, int modifier_parameter, bool alt) {
-  const int modifiers = std::max(modifier_parameter - 1, 0);
-  const PcScanCodes& codes = ScanCodesOf(key);
-  if (alt || (modifiers & 2) != 0) return {0, codes.alt};
-  if ((modifiers & 4) != 0) return {0, codes.ctrl};
-  if ((modifiers & 1) != 0) return {0, codes.shift};
-  return {0, codes.plain};
+KeyExtraction KeyFrom(size_t used, Key key) { return Answer(KeyExtraction::Kind::kKey, used, key); }
+KeyExtraction NoKey(size_t used) { return Answer(KeyExtraction::Kind::kNoKey, used); }
+KeyExtraction NeedMore() { return Answer(KeyExtraction::Kind::kNeedMore, 0); }
+// What `used` bytes give where they may be no key at all: a code of 0 is none.
+KeyExtraction KeyOrNone(size_t used, std::optional<Key> key) {
+  return key && *key != Key{} ? KeyFrom(used, *key) : NoKey(used);
 }
-
-// The numbers of a parameter string such as "1;5": at most two, each empty
-// one 1. Nothing when the string holds anything else (private markers,
-// intermediate bytes, sub-parameters), which no key of ours sends.
-struct Parameters {
-  int values[2] = {1, 1};
-  int count = 0;
-};
-std::optional<Parameters> ParseParameters(std::string_view text) {
-  Parameters parameters{.count = text.empty() ? 0 : 1};
-  bool has_digit = false;  // The number being read has a digit already.
-  for (const char byte : text) {
-    if (byte == ';' && parameters.count == 1) {
-      parameters.count = 2;
-      has_digit = false;
-    } else if (byte >= '0' && byte <= '9') {
-      int& value = parameters.values[parameters.count - 1];
-      // Capped: no key has a number this large, and it cannot overflow.
-      value = std::min((has_digit ? value * 10 : 0) + (byte - '0'), 10000);
-      has_digit = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return parameters;
+// Bytes that end unfinished: wait for more, or, with none coming, drop them.
+KeyExtraction Unfinished(std::string_view bytes, bool more_coming) {
+  return more_coming ? NeedMore() : NoKey(bytes.size());
 }
-
-// The key of a whole sequence (Alt's ESC included) in the standard forms,
-// modifiers applied.
-std::optional<Key> StandardKey(std::string_view sequence, std::string_view introducer, bool alt) {
-  const char final_byte = sequence.back();
-  sequence.remove_prefix(introducer.size() + (alt ? 1 : 0));
-  sequence.remove_suffix(1);
-  const std::optional<Parameters> parameters = ParseParameters(sequence);
-  if (!parameters) return std::nullopt;
-  const int first = parameters->values[0];
-  int modifier = parameters->values[1];
-  if (introducer == kSingleShift) {
-    const size_t keypad = kKeypadLetters.find(final_byte);
-    if (keypad != std::string_view::npos) {
-      return Key{static_cast<uint8_t>(kKeypadCharacters[keypad]), 0};
-    }
-    // Some terminals put the modifier straight after ESC O (ESC O 5 A),
-    // others after "1;": the last number is the modifier.
-    modifier = parameters->values[parameters->count == 2 ? 1 : 0];
-  }
-  const auto is_form = [&](const KeyForms& forms) {
-    if (introducer == kSingleShift) return forms.single_shift_letter == final_byte;
-    if (introducer == kLinuxFunction) return forms.linux_letter == final_byte;
-    if (final_byte == '~') return forms.tilde_number != 0 && forms.tilde_number == first;
-    // A lettered key's first number is 1: ESC [ 24 ; 80 R is where the
-    // cursor is, not F3.
-    return forms.control_letter == final_byte && first == 1;
-  };
-  const KeyForms* const forms = std::find_if(std::begin(kKeyForms), std::end(kKeyForms), is_form);
-  if (forms == std::end(kKeyForms)) return std::nullopt;
-  return NamedKeyWith(forms->key, modifier, alt);
+// A typed character by its code page 437 byte; -1, or a glyph of the
+// control range, is none: as a key it would act as that control (a typed
+// note as Enter), and a line cannot store it.
+KeyExtraction CharacterKey(size_t used, int cp437) {
+  if (cp437 < 0x20) return NoKey(used);
+  return KeyFrom(used, {static_cast<uint8_t>(cp437), 0});
 }
-
-// The scan code of Alt with `character`, 0 where the PC keyboard has none.
-// Shift makes no difference.
-uint8_t AltScanCode(uint8_t character) {
-  const char lower = character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
-  for (const AltRow& row : kAltRows) {
-    const size_t index = row.characters.find(lower);
-    if (index != std::string_view::npos) return static_cast<uint8_t>(row.first_scan_code + index);
-  }
-  return 0;
+KeyExtraction AltKey(size_t used, uint8_t character) {
+  return KeyOrNone(used, Key{0, AltScanCode(character)});
 }
 
 }  // namespace
@@ -204,53 +105,19 @@ KeyDecoder::KeyDecoder(Options options)
 }
 
 void KeyDecoder::Feed(uint8_t byte) {
-  switch (state_) {
-    case State::kGround:
-      if (byte == kEscape) {
-        sequence_.assign(1, static_cast<char>(byte));
-        state_ = State::kEscape;
-      } else if (byte < 0x80) {
-        const char character = static_cast<char>(byte);
-        if (!EmitTerminalKey(std::string_view(&character, 1))) Emit(PlainKey(byte));
-      } else if (IsControlC1(byte)) {
-        // Typed text has no such byte: in UTF-8 it begins no character, and
-        // an 8-bit codeset has no character there.
-        BeginControlC1(byte);
-      } else if (!utf8_) {
-        EmitCharacter(byte_codeset_.Cp437Of(byte));
-      } else if (Utf8Length(byte) != 0) {
-        sequence_.assign(1, static_cast<char>(byte));
-        state_ = State::kUtf8;
-      }
-      return;
-    case State::kEscape: return FeedEscape(byte);
-    case State::kIntroducer: return FeedIntroducer(byte);
-    case State::kSequence: return FeedSequence(byte);
-    case State::kReport: return FeedReport(byte);
-    case State::kString: return FeedString(byte);
-    case State::kUtf8: return FeedUtf8(byte);
-    case State::kDiscard:
-      if (!IsParameterByte(byte)) {
-        Reset();
-        if (!IsFinalByte(byte)) Feed(byte);
-      }
-      return;
-  }
+  pending_.push_back(static_cast<char>(byte));
+  TakePending(true);
 }
 
 int KeyDecoder::WaitMilliseconds() const {
   if (pasting_) return kPasteTimeoutMilliseconds;
-  return state_ == State::kGround ? -1 : kEscapeTimeoutMilliseconds;
+  return AwaitingMore() ? kEscapeTimeoutMilliseconds : -1;
 }
 
 void KeyDecoder::Timeout() {
-  if (state_ == State::kEscape) {
-    Emit({kEscape, 0});
-    if (alt_) Emit({kEscape, 0});
-  } else if (state_ == State::kIntroducer && !control_c1_) {
-    EmitAlt(static_cast<uint8_t>(introducer_.back()));
-  }
-  Reset();
+  TakePending(false);
+  // A body none of whose bytes are pending ends too.
+  body_ = Body::kNone;
   pasting_ = false;
 }
 
@@ -262,8 +129,46 @@ Key KeyDecoder::PopKey() {
 
 void KeyDecoder::Clear() {
   keys_.clear();
-  Reset();
+  pending_.clear();
+  body_ = Body::kNone;
   pasting_ = false;
+}
+
+void KeyDecoder::TakePending(bool more_coming) {
+  while (!pending_.empty()) {
+    const KeyExtraction extraction = Extract(pending_, more_coming);
+    if (extraction.kind == KeyExtraction::Kind::kNeedMore) return;
+    if (extraction.kind == KeyExtraction::Kind::kKey) Emit(extraction.key);
+    if (extraction.paste) pasting_ = *extraction.paste;
+    if (extraction.then == Body::kString || extraction.then == Body::kOscString) {
+      string_last_ = extraction.body_begins || extraction.used == 0
+                         ? 0
+                         : ByteAt(pending_, extraction.used - 1);
+    }
+    body_ = extraction.then;
+    pending_.erase(0, extraction.used);
+  }
+}
+
+KeyExtraction KeyDecoder::Extract(std::string_view bytes, bool more_coming) const {
+  switch (body_) {
+    case Body::kNone: return ExtractKey(bytes, more_coming);
+    case Body::kString:
+    case Body::kOscString: return ExtractString(bytes, more_coming);
+    case Body::kOverlong: return ExtractOverlong(bytes, more_coming);
+  }
+  return NoKey(bytes.size());
+}
+
+KeyExtraction KeyDecoder::ExtractKey(std::string_view bytes, bool more_coming) const {
+  const uint8_t lead = ByteAt(bytes, 0);
+  if (lead == kEscape) return ExtractEscape(bytes, more_coming);
+  if (lead < 0x80) return KeyFrom(1, TerminalKey(bytes.substr(0, 1)).value_or(PlainKey(lead)));
+  // Typed text has no such byte: in UTF-8 it begins no character, and an
+  // 8-bit codeset has no character there.
+  if (IsControlC1(lead)) return ExtractControlC1(lead, bytes, 1, more_coming);
+  if (!utf8_) return CharacterKey(1, byte_codeset_.Cp437Of(lead));
+  return ExtractUtf8(bytes, 0, false, more_coming);
 }
 
 // ESC ESC followed by a sequence is that key with Alt, the form some
@@ -271,164 +176,197 @@ void KeyDecoder::Clear() {
 // ESC was the Esc key, pressed twice in quick succession: it must still
 // erase a typed line, so it is not taken as Alt+Esc. The second ESC then
 // begins afresh.
-void KeyDecoder::FeedEscape(uint8_t byte) {
-  if (byte == '[' || byte == 'O') {
-    introducer_ = byte == '[' ? kControlSequence : kSingleShift;
-  } else if (alt_) {
-    Emit({kEscape, 0});
-    Restart(kEscape);
-    return Feed(byte);
-  } else if (byte == kEscape) {
-    alt_ = true;
-  } else if (const std::optional<std::string_view> introducer = StringIntroducer(byte)) {
-    introducer_ = *introducer;
-  } else if (byte >= 0x80) {
+KeyExtraction KeyDecoder::ExtractEscape(std::string_view bytes, bool more_coming) const {
+  const KeyExtraction esc_key = KeyFrom(1, {kEscape, 0});
+  if (bytes.size() == 1) return more_coming ? NeedMore() : esc_key;
+  const uint8_t next = ByteAt(bytes, 1);
+  if (next == kEscape) {
+    if (bytes.size() == 2) return more_coming ? NeedMore() : esc_key;
+    const uint8_t third = ByteAt(bytes, 2);
+    if (third != '[' && third != 'O') return esc_key;
+    return ExtractIntroduced({*IntroducerOf(third), false}, true, bytes, 3, more_coming);
+  }
+  if (const std::optional<std::string_view> introducer = IntroducerOf(next)) {
+    return ExtractIntroduced({*introducer, false}, false, bytes, 2, more_coming);
+  }
+  if (next >= 0x80) {
     // Alt with a non-ASCII character has no PC code: the whole character,
     // followers included, is swallowed. A C1 control begins afresh.
-    if (!utf8_ && !IsControlC1(byte)) return Reset();
-    Restart(byte);
-    alt_ = state_ == State::kUtf8;
-    return;
-  } else {
-    // The terminal's own string for a key (linux's Shift-Tab is ESC Tab),
-    // else Alt with the character.
-    sequence_.push_back(static_cast<char>(byte));
-    if (!EmitTerminalKey(sequence_)) EmitAlt(byte);
-    Reset();
-    return;
+    if (IsControlC1(next)) return NoKey(1);
+    if (!utf8_) return NoKey(2);
+    return ExtractUtf8(bytes, 1, true, more_coming);
   }
-  sequence_.push_back(static_cast<char>(byte));
-  state_ = introducer_.empty() ? State::kEscape : State::kIntroducer;
+  // The terminal's own string for a key (linux's Shift-Tab is ESC Tab),
+  // else Alt with the character.
+  if (const std::optional<Key> key = TerminalKey(bytes.substr(0, 2))) return KeyFrom(2, *key);
+  return AltKey(2, next);
+}
+
+// A C1 control in UTF-8 (C2 80 to C2 9F) is that control; any other
+// character ends as a key, or, after ESC, is swallowed.
+KeyExtraction KeyDecoder::ExtractUtf8(std::string_view bytes, size_t start, bool alt,
+                                               bool more_coming) const {
+  const size_t length = Utf8Length(ByteAt(bytes, start));
+  if (length == 0) return NoKey(start + 1);
+  const size_t end = start + length;
+  for (size_t index = start + 1; index < end; ++index) {
+    if (index == bytes.size()) return Unfinished(bytes, more_coming);
+    // The character broke off: it is dropped and the byte starts anew.
+    if (!IsUtf8Follower(ByteAt(bytes, index))) return NoKey(index);
+  }
+  const std::optional<char32_t> code_point = DecodeUtf8(bytes.substr(start, length));
+  if (code_point && IsControlC1(*code_point)) {
+    return ExtractControlC1(static_cast<uint8_t>(*code_point), bytes, end, more_coming);
+  }
+  if (alt) return NoKey(end);
+  return CharacterKey(end, code_point ? Cp437FromCodePoint(*code_point) : -1);
+}
+
+// An introducer begins its sequence as ESC and code - 0x40 would; the other
+// C1 controls are dropped.
+KeyExtraction KeyDecoder::ExtractControlC1(uint8_t code, std::string_view bytes,
+                                                    size_t used, bool more_coming) const {
+  const std::optional<std::string_view> introducer = IntroducerOf(code - 0x40);
+  if (!introducer) return NoKey(used);
+  return ExtractIntroduced({*introducer, true}, false, bytes, used, more_coming);
 }
 
 // A string introducer with a byte after it in the same burst begins a string
 // sequence, whatever that byte: the terminal sends the whole string at once,
-// while Alt with the letter typed by hand comes alone, so that the wait
-// passes first (Timeout).
-void KeyDecoder::FeedIntroducer(uint8_t byte) {
-  if (StringIntroducer(static_cast<uint8_t>(introducer_[1]))) {
-    state_ = State::kString;
-    return FeedString(byte);
+// while Alt with the letter typed by hand comes alone, so that no more
+// comes. A sequence goes on over its parameter bytes up to its final byte.
+KeyExtraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool alt,
+                                                     std::string_view bytes, size_t used,
+                                                     bool more_coming) const {
+  if (used == bytes.size()) {
+    if (more_coming) return NeedMore();
+    if (introducer.control_c1) return NoKey(used);
+    return AltKey(used, static_cast<uint8_t>(introducer.form.back()));
   }
-  state_ = State::kSequence;
-  if (introducer_ == kControlSequence && byte == '[') {
-    introducer_ = kLinuxFunction;
-    sequence_.push_back(static_cast<char>(byte));
-    return;
+  if (IsStringIntroducer(introducer.form)) {
+    KeyExtraction extraction = NoKey(used);
+    extraction.then =
+        introducer.form == kOperatingSystemCommand ? Body::kOscString : Body::kString;
+    extraction.body_begins = true;
+    return extraction;
   }
-  FeedSequence(byte);
-}
-
-void KeyDecoder::FeedSequence(uint8_t byte) {
-  if (introducer_ != kLinuxFunction && IsParameterByte(byte)) {
-    if (sequence_.size() >= kMaxSequenceLength) {
-      Reset();
-      state_ = State::kDiscard;
-      return;
+  // The sequence in the form the decoder holds it: 7-bit, Alt's ESC first.
+  std::string sequence = alt ? "\x1b" : "";
+  sequence += introducer.form;
+  std::string_view form = introducer.form;
+  if (form == kControlSequence && bytes[used] == '[') {
+    form = kLinuxFunction;
+    sequence.push_back('[');
+    ++used;
+  }
+  for (; used < bytes.size(); ++used) {
+    const uint8_t byte = ByteAt(bytes, used);
+    if (form != kLinuxFunction && IsParameterByte(byte)) {
+      if (sequence.size() >= kMaxSequenceLength) {
+        KeyExtraction extraction = NoKey(used + 1);
+        extraction.then = Body::kOverlong;
+        return extraction;
+      }
+      sequence.push_back(static_cast<char>(byte));
+      // Some terminals end a key string without a final byte (ESC [ 2 $ for
+      // Shift-Insert): a standard sequence would go on, their own string ends.
+      if (const std::optional<Key> key = TerminalKey(sequence)) return KeyFrom(used + 1, *key);
+      continue;
     }
-    sequence_.push_back(static_cast<char>(byte));
-    // Some terminals end a key string without a final byte (ESC [ 2 $ for
-    // Shift-Insert): a standard sequence would go on, their own string ends.
-    if (EmitTerminalKey(sequence_)) Reset();
-    return;
+    // A byte that cannot go on with the sequence: the sequence is dropped
+    // and the byte decoded afresh (an ESC starts the next sequence).
+    if (!IsFinalByte(byte)) return NoKey(used);
+    sequence.push_back(static_cast<char>(byte));
+    return ExtractFinished(sequence, form, alt, bytes, used + 1, more_coming);
   }
-  if (!IsFinalByte(byte)) {
-    // The byte cannot go on with the sequence: the sequence is dropped and
-    // the byte decoded afresh (an ESC starts the next sequence).
-    return Restart(byte);
-  }
-  sequence_.push_back(static_cast<char>(byte));
-  FinishSequence();
+  return Unfinished(bytes, more_coming);
 }
 
-void KeyDecoder::FinishSequence() {
-  if (EmitTerminalKey(sequence_)) {
-    // The terminal's own key, where a standard form would read it otherwise.
-  } else if (const std::string_view marker = std::string_view(sequence_).substr(alt_ ? 1 : 0);
-             marker == kPasteBegins || marker == kPasteEnds) {
-    // An Esc in front of a marker (a pasted Esc, say) changes nothing.
-    pasting_ = marker == kPasteBegins;
-  } else if (const std::optional<Key> key = StandardKey(sequence_, introducer_, alt_)) {
-    if (*key != Key{}) Emit(*key);
-  } else if (sequence_.ends_with("\x1b[M")) {
-    // ESC [ M with nothing between: the values of a mouse report follow.
-    state_ = State::kReport;
-    mouse_values_left_ = kMouseReportValues;
-    return;
+// The terminal's own strings decide, then the paste markers and the
+// standard forms; else the sequence is swallowed.
+KeyExtraction KeyDecoder::ExtractFinished(const std::string& sequence,
+                                                   std::string_view introducer, bool alt,
+                                                   std::string_view bytes, size_t used,
+                                                   bool more_coming) const {
+  // The terminal's own key, where a standard form would read it otherwise.
+  if (const std::optional<Key> key = TerminalKey(sequence)) return KeyFrom(used, *key);
+  // An Esc in front of a marker (a pasted Esc, say) changes nothing.
+  const std::string_view marker = std::string_view(sequence).substr(alt ? 1 : 0);
+  if (marker == kPasteBegins || marker == kPasteEnds) {
+    KeyExtraction extraction = NoKey(used);
+    extraction.paste = marker == kPasteBegins;
+    return extraction;
   }
-  Reset();
+  if (const std::optional<Key> key = StandardKey(sequence, introducer, alt)) {
+    return KeyOrNone(used, key);
+  }
+  if (sequence.ends_with(kMouseReport)) return ExtractMouseValues(bytes, used, more_coming);
+  return NoKey(used);
 }
 
 // The values of an X10 mouse report, each a number plus 32, come as raw
 // bytes of any value. In UTF-8 mouse mode one past 95 comes as a two-byte
 // character: a lead byte with a follower after it is one value, a lead byte
 // without one was a raw value by itself.
-void KeyDecoder::FeedReport(uint8_t byte) {
-  const bool after_lead = mouse_lead_;
-  mouse_lead_ = !after_lead && utf8_ && Utf8Length(byte) == 2;
-  if (mouse_lead_) return;
-  if (--mouse_values_left_ == 0) Reset();
-  // A lead byte alone: this byte is the next value, or the start of a key.
-  if (after_lead && !IsUtf8Follower(byte)) Feed(byte);
+KeyExtraction KeyDecoder::ExtractMouseValues(std::string_view bytes, size_t used,
+                                                      bool more_coming) const {
+  for (int value = 0; value < kMouseReportValues; ++value) {
+    if (used == bytes.size()) return Unfinished(bytes, more_coming);
+    const bool lead = utf8_ && Utf8Length(ByteAt(bytes, used)) == 2;
+    ++used;
+    if (!lead) continue;
+    if (used == bytes.size()) return Unfinished(bytes, more_coming);
+    if (IsUtf8Follower(ByteAt(bytes, used))) ++used;
+  }
+  return NoKey(used);
 }
 
 // The body is not kept: a string of any length is dropped up to its end, ST
 // (ESC \, or the C1 control ST) or, after OSC, also BEL. In UTF-8 the C1 ST
 // is C2 9C, or 9C after an ASCII byte, where it cannot go on with a
-// character of the body.
-void KeyDecoder::FeedString(uint8_t byte) {
-  const uint8_t last = string_last_;
-  string_last_ = byte;
-  if (string_escape_) {
-    Reset();
-    if (byte != '\\') {
-      // The string broke off: the ESC begins the next sequence.
-      Feed(kEscape);
-      Feed(byte);
+// character of the body. An ESC that is no ST breaks the string off and
+// begins the next key.
+KeyExtraction KeyDecoder::ExtractString(std::string_view bytes, bool more_coming) const {
+  if (ByteAt(bytes, 0) == kEscape) {
+    if (bytes.size() == 1) return Unfinished(bytes, more_coming);
+    if (bytes[1] == '\\') return NoKey(2);
+    return ExtractKey(bytes, more_coming);
+  }
+  KeyExtraction body = NoKey(bytes.size());
+  body.then = more_coming ? body_ : Body::kNone;
+  for (size_t index = 0; index < bytes.size(); ++index) {
+    const uint8_t byte = ByteAt(bytes, index);
+    const uint8_t last = index == 0 ? string_last_ : ByteAt(bytes, index - 1);
+    if (byte == kEscape) {
+      // The body so far is dropped; the ESC is read from the front.
+      body.used = index;
+      body.then = body_;
+      return body;
     }
-  } else if (byte == kEscape) {
-    string_escape_ = true;
-  } else if (byte == kBell && introducer_ == kOperatingSystemCommand) {
-    Reset();
-  } else if (byte == kStringTerminator && (!utf8_ || last < 0x80 || last == 0xC2)) {
-    Reset();
+    if ((byte == kBell && body_ == Body::kOscString) ||
+        (byte == kStringTerminator && (!utf8_ || last < 0x80 || last == 0xC2))) {
+      return NoKey(index + 1);
+    }
   }
+  return body;
 }
 
-void KeyDecoder::FeedUtf8(uint8_t byte) {
-  if (!IsUtf8Follower(byte)) {
-    // The character broke off: it is dropped and the byte starts anew.
-    return Restart(byte);
+// The parameter bytes of an overlong sequence are dropped up to its end: its
+// final byte is dropped too, any other byte begins afresh.
+KeyExtraction KeyDecoder::ExtractOverlong(std::string_view bytes, bool more_coming) const {
+  for (size_t index = 0; index < bytes.size(); ++index) {
+    const uint8_t byte = ByteAt(bytes, index);
+    if (!IsParameterByte(byte)) return NoKey(IsFinalByte(byte) ? index + 1 : index);
   }
-  sequence_.push_back(static_cast<char>(byte));
-  if (sequence_.size() < Utf8Length(static_cast<uint8_t>(sequence_[0]))) return;
-  const std::optional<char32_t> code_point = DecodeUtf8(sequence_);
-  if (code_point && IsControlC1(*code_point)) {
-    return BeginControlC1(static_cast<uint8_t>(*code_point));
-  }
-  if (!alt_) EmitCharacter(code_point ? Cp437FromCodePoint(*code_point) : -1);
-  Reset();
+  KeyExtraction rest = NoKey(bytes.size());
+  rest.then = more_coming ? Body::kOverlong : Body::kNone;
+  return rest;
 }
 
-void KeyDecoder::EmitCharacter(int cp437) {
-  // A glyph of the control range is dropped too: as a key it would act as
-  // that control (a typed note as Enter), and a line cannot store it.
-  if (cp437 >= 0x20) Emit({static_cast<uint8_t>(cp437), 0});
-}
-
-void KeyDecoder::BeginControlC1(uint8_t code) {
-  Reset();
-  const auto seven_bit = static_cast<uint8_t>(code - 0x40);
-  if (seven_bit == '[' || seven_bit == 'O') {
-    introducer_ = seven_bit == '[' ? kControlSequence : kSingleShift;
-  } else if (const std::optional<std::string_view> introducer = StringIntroducer(seven_bit)) {
-    introducer_ = *introducer;
-  } else {
-    return;
-  }
-  sequence_ = introducer_;
-  state_ = State::kIntroducer;
-  control_c1_ = true;
+std::optional<Key> KeyDecoder::TerminalKey(std::string_view bytes) const {
+  const auto found = terminal_keys_.find(bytes);
+  if (found == terminal_keys_.end()) return std::nullopt;
+  return found->second;
 }
 
 void KeyDecoder::Emit(Key key) {
@@ -439,30 +377,4 @@ void KeyDecoder::Emit(Key key) {
     // that its escape sequences would be are dropped.
     keys_.push_back({key.character, 0, true});
   }
-}
-
-bool KeyDecoder::EmitTerminalKey(std::string_view bytes) {
-  const auto found = terminal_keys_.find(bytes);
-  if (found != terminal_keys_.end()) Emit(found->second);
-  return found != terminal_keys_.end();
-}
-
-void KeyDecoder::EmitAlt(uint8_t character) {
-  if (const uint8_t scan_code = AltScanCode(character)) Emit({0, scan_code});
-}
-
-void KeyDecoder::Restart(uint8_t byte) {
-  Reset();
-  Feed(byte);
-}
-
-void KeyDecoder::Reset() {
-  state_ = State::kGround;
-  alt_ = false;
-  introducer_ = {};
-  control_c1_ = false;
-  sequence_.clear();
-  mouse_lead_ = false;
-  string_escape_ = false;
-  string_last_ = 0;
 }

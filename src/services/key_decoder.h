@@ -13,22 +13,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "services/key_forms.h"
 #include "services/locale_codeset.h"
-
-// One keystroke: `character` 0 means a key without a character, named by
-// `scan_code`. A pasted key is a character of a bracketed paste: text,
-// never a command.
-struct Key {
-  uint8_t character = 0;
-  uint8_t scan_code = 0;
-  bool pasted = false;
-  bool operator==(const Key&) const = default;
-};
 
 // How long a lone Esc waits for the rest of a sequence before it counts as
 // the Esc key. Long enough for a sequence split over a slow remote link.
@@ -37,6 +29,26 @@ inline constexpr int kEscapeTimeoutMilliseconds = 100;
 // ended: far longer than a gap inside one paste over a slow link, so that a
 // paste whose end marker is lost ends, and keys typed after it are keys.
 inline constexpr int kPasteTimeoutMilliseconds = 1000;
+
+// What the bytes at the front of a decoder's input make: the answer of its
+// one decision, KeyDecoder::Extract.
+struct KeyExtraction {
+  // What the bytes that follow those taken are, where that is no key: the
+  // body of a string sequence (of any length, so not held), or the rest of
+  // a sequence too long to be a key.
+  enum class Body : uint8_t { kNone, kString, kOscString, kOverlong };
+  enum class Kind : uint8_t {
+    kKey,       // `key`, from the first `used` bytes.
+    kNoKey,     // The first `used` bytes are dropped, or change a mode.
+    kNeedMore,  // They may begin a key: nothing is taken yet.
+  };
+  Kind kind = Kind::kNoKey;
+  size_t used = 0;
+  Key key{};
+  Body then = Body::kNone;    // What the bytes after `used` are.
+  bool body_begins = false;   // The taken bytes introduce `then`.
+  std::optional<bool> paste;  // A paste marker: whether text follows.
+};
 
 class KeyDecoder {
  public:
@@ -58,16 +70,17 @@ class KeyDecoder {
   void Feed(uint8_t byte);
   // True while the bytes fed so far end inside a sequence or a paste that
   // may go on.
-  bool AwaitingMore() const { return state_ != State::kGround || pasting_; }
+  bool AwaitingMore() const { return !pending_.empty() || body_ != Body::kNone || pasting_; }
   // How long to wait for the next byte before Timeout: -1 while nothing is
   // pending, kPasteTimeoutMilliseconds inside a paste, else
   // kEscapeTimeoutMilliseconds.
   int WaitMilliseconds() const;
-  // The wait passed with nothing more: a lone Esc becomes the Esc key (ESC
-  // ESC two of them) and a lone introducer an Alt key (ESC [ Alt+[, ESC O
-  // Alt+O, ESC P Alt+P, ESC ] Alt+], ESC X Alt+X, ESC ^ Alt+^, ESC _ Alt+_;
-  // begun by a C1 control it is dropped); an unfinished sequence, report,
-  // string or character is dropped, and a paste ends.
+  // No more bytes are coming: what the bytes so far make is taken as it
+  // stands. A lone Esc is the Esc key (ESC ESC two of them) and a lone
+  // introducer an Alt key (ESC [ Alt+[, ESC O Alt+O, ESC P Alt+P, ESC ]
+  // Alt+], ESC X Alt+X, ESC ^ Alt+^, ESC _ Alt+_; begun by a C1 control it
+  // is dropped); an unfinished sequence, report, string or character is
+  // dropped, and a paste ends.
   void Timeout();
 
   bool HasKey() const { return !keys_.empty(); }
@@ -77,62 +90,50 @@ class KeyDecoder {
   void Clear();
 
  private:
-  enum class State : uint8_t {
-    kGround,      // The next byte starts a key.
-    kEscape,      // ESC (ESC ESC with alt_).
-    kIntroducer,  // ESC and introducer_: a sequence or string, or Alt with that character.
-    kSequence,    // Parameter bytes of a sequence, up to its final byte.
-    kReport,      // The values of a mouse report.
-    kString,      // The body of a string sequence, up to its terminator.
-    kUtf8,        // A UTF-8 character, maybe after ESC, and its followers.
-    kDiscard,     // A sequence too long to be a key, up to its end.
+  using Body = KeyExtraction::Body;
+
+  // An introducer, in its 7-bit form, with what the decoder knows of it.
+  struct Introducer {
+    std::string_view form;  // "\x1b[", "\x1bO", or a string's "\x1bP", "\x1b]", ...
+    bool control_c1;        // It came as a C1 control: alone, it is no Alt key.
   };
 
-  void FeedEscape(uint8_t byte);
-  void FeedIntroducer(uint8_t byte);
-  void FeedSequence(uint8_t byte);
-  void FeedReport(uint8_t byte);
-  void FeedString(uint8_t byte);
-  void FeedUtf8(uint8_t byte);
-  // The final byte ends sequence_: the terminal's own strings decide, then
-  // the paste markers and the standard forms; else the sequence is
-  // swallowed.
-  void FinishSequence();
-  // A C1 control `code` (0x80-0x9F): an introducer begins its sequence as
-  // ESC and code - 0x40 would, the others are dropped.
-  void BeginControlC1(uint8_t code);
+  // The one decision of the decoder. `more_coming` false: the bytes are
+  // all there will be, so none need more.
+  KeyExtraction Extract(std::string_view bytes, bool more_coming) const;
+  // Its parts, by what the bytes begin with. Each answers for all the bytes
+  // from the front; `used` of them, where given, are read already.
+  KeyExtraction ExtractKey(std::string_view bytes, bool more_coming) const;
+  KeyExtraction ExtractEscape(std::string_view bytes, bool more_coming) const;
+  KeyExtraction ExtractUtf8(std::string_view bytes, size_t start, bool alt, bool more_coming) const;
+  KeyExtraction ExtractControlC1(uint8_t code, std::string_view bytes, size_t used,
+                              bool more_coming) const;
+  KeyExtraction ExtractIntroduced(Introducer introducer, bool alt, std::string_view bytes,
+                               size_t used, bool more_coming) const;
+  KeyExtraction ExtractFinished(const std::string& sequence, std::string_view introducer, bool alt,
+                             std::string_view bytes, size_t used, bool more_coming) const;
+  KeyExtraction ExtractMouseValues(std::string_view bytes, size_t used, bool more_coming) const;
+  KeyExtraction ExtractString(std::string_view bytes, bool more_coming) const;
+  KeyExtraction ExtractOverlong(std::string_view bytes, bool more_coming) const;
+  // The terminal's own key for `bytes`, if they are one of its strings.
+  std::optional<Key> TerminalKey(std::string_view bytes) const;
+
+  // Takes out of pending_ what it makes, as long as it makes something.
+  void TakePending(bool more_coming);
   // Queues `key`; inside a paste only a character is queued, as pasted.
   void Emit(Key key);
-  // Whether `bytes` is one of the terminal's own key strings; its key is
-  // queued.
-  bool EmitTerminalKey(std::string_view bytes);
-  void EmitAlt(uint8_t character);
-  // Queues a typed character by its code page 437 byte; -1, or a glyph of
-  // the control range, is none.
-  void EmitCharacter(int cp437);
-  // Drops what was begun and decodes `byte` afresh.
-  void Restart(uint8_t byte);
-  void Reset();
 
   bool utf8_;  // Typed text and mouse values are UTF-8.
   ByteCodeset byte_codeset_;  // Typed bytes above 127 where not UTF-8.
   // The terminal's own key strings, consulted before the standard forms.
   std::map<std::string, Key, std::less<>> terminal_keys_;
 
-  State state_ = State::kGround;
-  bool alt_ = false;  // ESC came before: the key of what follows with Alt.
-  // The sequence's ESC and the bytes that name its form ("\x1b[", "\x1bO",
-  // "\x1b[[", and the strings' "\x1bP", "\x1b]", "\x1bX", "\x1b^", "\x1b_").
-  std::string_view introducer_;
-  bool control_c1_ = false;  // The introducer came as a C1 control: no Alt key.
-  // The bytes of the unfinished sequence (Alt's ESC included) or UTF-8
-  // character; of a report or string reply nothing past its introducer.
-  std::string sequence_;
-  int mouse_values_left_ = 0;  // Still to come, of the three a mouse report carries.
-  bool mouse_lead_ = false;    // A UTF-8 lead byte may begin a two-byte mouse value.
-  bool string_escape_ = false;  // ESC inside a string: its terminator, or a break.
-  uint8_t string_last_ = 0;     // The string's byte before this one.
-  bool pasting_ = false;        // Between the bracketed paste markers.
+  // The bytes of an unfinished key, sequence or report: never more than a
+  // sequence the decoder keeps, as a longer one becomes a body.
+  std::string pending_;
+  Body body_ = Body::kNone;
+  uint8_t string_last_ = 0;  // The string body's byte taken last, 0 at its start.
+  bool pasting_ = false;     // Between the bracketed paste markers.
   std::deque<Key> keys_;
 };
 

@@ -34,7 +34,7 @@ KeyDecoder::Options DecoderOptions(uint8_t setup) {
 }
 
 // What a byte outside any sequence is, as the decoder documents it.
-Key PlainKey(uint8_t byte) {
+Key ExpectedPlainKey(uint8_t byte) {
   if (byte == 0x7F || byte == 0x08) return {8, 0};
   if (byte == 0x0D) return {13, 0};
   if (byte == 0x00) return {0, 0x03};
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (plain) {
     FuzzCheck(keys.size() == stream.size(), "a plain stream gives one key a byte");
     for (size_t i = 0; i < keys.size(); ++i) {
-      FuzzCheck(keys[i] == PlainKey(stream[i]), "a plain byte gives its own key");
+      FuzzCheck(keys[i] == ExpectedPlainKey(stream[i]), "a plain byte gives its own key");
     }
   }
 
