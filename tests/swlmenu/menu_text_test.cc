@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "services/io_error.h"
+#include "swlmenu/failure.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_reader.h"
 #include "swlmenu/menu_text_writer.h"
@@ -120,6 +122,62 @@ TEST(MenuText, AChangeOfOneFieldIsAChangeOfOneLine) {
 TEST(MenuText, ReadsBackTheOptionsItWasWrittenFrom) {
   const std::vector<MenuOption> options = {SampleOption(), DefaultMenuOption()};
   EXPECT_EQ(ReadMenuText(MenuTextOf(options), "menu.json"), options);
+}
+
+// Replaces the first `from` in `text` with `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(MenuText, ReadsCommentsAsBlanks) {
+  const std::vector<MenuOption> options = {SampleOption(), DefaultMenuOption()};
+  std::string text = "// the main menu\n/* of the\n   board */" + MenuTextOf(options);
+  text = Replaced(text, "\"x\": -300", "\"x\": /* left of the screen, \"}] */ -300");
+  text = Replaced(text, "\"y\": 25,", "\"y\": 25, // the last row");
+  text += "// the end, without a line end";
+  EXPECT_EQ(ReadMenuText(text, "menu.json"), options);
+}
+
+// A menu text as export writes it, one field a line, with one thing wrong:
+// the reason and the place name the value, the field's name, or the bracket
+// that closes what misses something.
+TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
+  const std::string good = MenuTextOf({DefaultMenuOption(), SampleOption()});
+  const struct {
+    const char* name;
+    std::string from, to;  // The change to the good text.
+    TextPlace place;
+    std::string reason;  // After the place.
+  } kCases[] = {
+      {"a number outside its range", "\"x\": -300", "\"x\": -32769", {15, 12},
+       "option 1, x: -32769 is outside -32768..32767"},
+      {"a number after a comment", "\"x\": -300", "\"x\": /* \"x\": 1 */ 99999", {15, 25},
+       "option 1, x: 99999 is outside -32768..32767"},
+      {"a string too long", "\"mstring\": \"chess.exe\"",
+       "\"mstring\": \"" + std::string(61, 'm') + "\"", {21, 18},
+       "option 1, mstring: 61 characters, more than the 60 it holds"},
+      {"a number for a string", "\"cmd_key\": \"\"", "\"cmd_key\": 5", {11, 18},
+       "option 0, cmd_key: must be a string, not 5"},
+      {"a field of no such name", "\"y\": 25,", "\"y\": 25, \"z\": 1,", {16, 16},
+       "option 1: no field is named \"z\""},
+      {"a field missing", "\"active_color\": 0,\n", "", {12, 5},
+       "option 0: field \"active_color\" is missing"},
+      {"a version of another kind", "\"version\": 1", "\"version\": \"1\"", {3, 14},
+       "version: must be 1, not a string"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    TextPlace place;
+    EXPECT_TRUE(ReadMenuText(Replaced(good, test.from, test.to), "menu.json", &place).empty());
+    EXPECT_EQ(std::string(PendingIoReason()),
+              "menu.json: line " + std::to_string(test.place.line) + ", column " +
+                  std::to_string(test.place.column) + ": " + test.reason);
+    EXPECT_EQ(TakeIoError(), kExitNotAMenu);
+    EXPECT_EQ(place.line, test.place.line);
+    EXPECT_EQ(place.column, test.place.column);
+  }
 }
 
 }  // namespace
