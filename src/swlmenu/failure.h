@@ -14,6 +14,7 @@
 inline constexpr uint16_t kExitFindings = 1;   // check found what only another program writes.
 inline constexpr uint16_t kExitUsage = 64;     // A command line outside swlmenu's usage.
 inline constexpr uint16_t kExitNotAMenu = 65;  // A text to import that fails to read as a menu.
+inline constexpr uint16_t kExitNoEdit = 69;    // The editor of `edit` failed or could not start.
 
 // Ends swlmenu when a failure is pending: writes "swlmenu: " and the
 // failure's reason as one line on standard error (for a failure without one,

@@ -34,6 +34,12 @@ std::string ReadInputText(std::string_view name) {
     FailWithErrno(errno);
     return {};
   }
+  std::string text = ReadOpenText(input, InputName(name));
+  if (!standard_input) std::fclose(input);
+  return text;
+}
+
+std::string ReadOpenText(std::FILE* input, std::string_view shown_name) {
   std::string text;
   std::array<char, 1 << 16> buffer;
   bool refused = false;
@@ -42,11 +48,11 @@ std::string ReadInputText(std::string_view name) {
     if (const void* nul = std::memchr(buffer.data(), '\0', count); nul != nullptr) {
       const size_t at =
           text.size() + static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
-      SetIoError(kExitNotAMenu, std::string(InputName(name)) + ": a NUL byte at byte " +
+      SetIoError(kExitNotAMenu, std::string(shown_name) + ": a NUL byte at byte " +
                                     std::to_string(at) + "; menu text holds none");
       refused = true;
     } else if (count > kMaxInputTextBytes - text.size()) {
-      SetIoError(kExitNotAMenu, std::string(InputName(name)) + ": more than " +
+      SetIoError(kExitNotAMenu, std::string(shown_name) + ": more than " +
                                     std::to_string(kMaxInputTextBytes >> 20) +
                                     " MiB, more than the largest menu's text");
       refused = true;
@@ -54,9 +60,6 @@ std::string ReadInputText(std::string_view name) {
       text.append(buffer.data(), count);
     }
   }
-  const int error_number = errno;
-  const bool failed = !refused && std::ferror(input) != 0;
-  if (!standard_input) std::fclose(input);
-  if (failed) FailWithErrno(error_number);
+  if (!refused && std::ferror(input) != 0) FailWithErrno(errno);
   return refused ? std::string() : text;
 }

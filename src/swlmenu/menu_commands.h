@@ -4,6 +4,7 @@
 #define SWLEDIT_SWLMENU_MENU_COMMANDS_H_
 
 #include <span>
+#include <span>
 #include <string_view>
 
 // `show`: the listing of every whole record of the menu file on standard
@@ -39,5 +40,22 @@ void CheckMenu(std::string_view menu_name);
 // (swlmenu/preview_arguments.h). The file is only read, unclaimed, so a
 // menu that an editor has open shows as well.
 void PreviewMenu(std::span<const char* const> arguments);
+
+// `new`: makes the menu file `menu_name`, which must not exist, holding the
+// default option alone, the way import makes a file (swlmenu/menu_records.h).
+void NewMenu(std::string_view menu_name);
+
+// The arguments of `set`, after its name.
+inline constexpr std::string_view kSetUsage = "FILE.SWL N FIELD=VALUE...";
+
+// `set FILE.SWL N FIELD=VALUE...`: gives the fields named (as menu text
+// names them) of option N the values, in one replacement of the claimed
+// file. A string is the value's characters, read as menu text reads them; a
+// number a decimal whole number. Each value is checked as import checks it,
+// with the same reasons; a refused one changes nothing.
+void SetMenu(std::span<const char* const> arguments);
+
+// `edit`: the menu as menu text in the user's editor (swlmenu/edit_menu.h).
+void EditMenu(std::string_view menu_name);
 
 #endif  // SWLEDIT_SWLMENU_MENU_COMMANDS_H_

@@ -22,6 +22,12 @@ constexpr std::string_view kHelp =
     "  swlmenu check FILE.SWL              what another program wrote that the editor would not\n"
     "  swlmenu preview FILE.SWL            the menu as the host draws it, on the terminal or as\n"
     "                                      SVG (--svg, --html, --active N, --origin 1)\n"
+    "  swlmenu edit FILE.SWL               the menu as JSON in $VISUAL, $EDITOR or vi, checked,\n"
+    "                                      then put in its place in one step\n"
+    "  swlmenu new FILE.SWL                a new menu file of the default option\n"
+    "  swlmenu set FILE.SWL N FIELD=VALUE...\n"
+    "                                      fields of option N changed (x, y, text, active_color,\n"
+    "                                      inactive_color, cmd_key, mstring)\n"
     "  swlmenu --help                      this help\n"
     "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
@@ -55,6 +61,9 @@ constexpr Command kCommands[] = {
     {"import", "FILE.json FILE.SWL", 2, [](Files files) { ImportMenu(files[0], files[1]); }},
     {"check", "FILE.SWL", 1, [](Files files) { CheckMenu(files[0]); }},
     {"preview", kPreviewUsage, kOwnArguments, [](Files arguments) { PreviewMenu(arguments); }},
+    {"edit", "FILE.SWL", 1, [](Files files) { EditMenu(files[0]); }},
+    {"new", "FILE.SWL", 1, [](Files files) { NewMenu(files[0]); }},
+    {"set", kSetUsage, kOwnArguments, [](Files arguments) { SetMenu(arguments); }},
 };
 
 const Command* FindCommand(std::string_view name) {
