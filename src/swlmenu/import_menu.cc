@@ -13,12 +13,15 @@
 void ImportMenu(std::string_view text_name, std::string_view menu_name) {
   RecordFile menu;
   BindMenuFile(menu, menu_name);
-  const std::string text = ReadInputText(text_name);
+  std::string text = ReadInputText(text_name);
   CheckFailure(InputName(text_name));
-  const std::vector<MenuOption> options = ReadMenuText(text, InputName(text_name));
+  std::vector<MenuOption> options = ReadMenuText(text, InputName(text_name));
   CheckFailure(InputName(text_name));
-
+  // The text and the options go as soon as they are read: memory holds at
+  // most the text and the options, or the options and the records.
+  std::string().swap(text);
   const std::vector<uint8_t> records = EncodeMenuRecords(options);
+  std::vector<MenuOption>().swap(options);
   OpenRecordFile(menu, kMenuOptionSize);
   // A missing file is the one failure taken here: it is made, and from its
   // first moment under the name it is complete.

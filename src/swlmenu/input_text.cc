@@ -41,6 +41,12 @@ std::string ReadInputText(std::string_view name) {
 
 std::string ReadOpenText(std::FILE* input, std::string_view shown_name) {
   std::string text;
+  // A plain file's text is held at its size from the start: growing it
+  // would hold the old and the new copy at once, half as much again.
+  const int64_t size = SizeOfOpenFile(fileno(input));
+  if (size > 0 && static_cast<uint64_t>(size) <= kMaxInputTextBytes) {
+    text.reserve(static_cast<size_t>(size));
+  }
   std::array<char, 1 << 16> buffer;
   bool refused = false;
   for (size_t count;
@@ -60,6 +66,7 @@ std::string ReadOpenText(std::FILE* input, std::string_view shown_name) {
       text.append(buffer.data(), count);
     }
   }
-  if (!refused && std::ferror(input) != 0) FailWithErrno(errno);
-  return refused ? std::string() : text;
+  if (refused) return {};
+  if (std::ferror(input) != 0) FailWithErrno(errno);
+  return text;  // Moved out, never copied: it may be most of the memory.
 }

@@ -11,6 +11,7 @@
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/option_field_value.h"
+#include "swlmenu/quick_menu_text_reader.h"
 
 namespace {
 
@@ -312,6 +313,8 @@ class MenuTextReader {
 
 std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source,
                                      TextPlace* error_place) {
+  std::vector<MenuOption> options;
+  if (ReadMenuTextQuickly(text, options)) return options;
   MenuTextReader reader(text);
   // Comments, // to the line's end and /* */, are blanks: an operator may
   // annotate a menu.

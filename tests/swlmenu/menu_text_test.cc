@@ -13,6 +13,7 @@
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_reader.h"
 #include "swlmenu/menu_text_writer.h"
+#include "swlmenu/quick_menu_text_reader.h"
 
 namespace {
 
@@ -177,6 +178,77 @@ TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
     EXPECT_EQ(TakeIoError(), kExitNotAMenu);
     EXPECT_EQ(place.line, test.place.line);
     EXPECT_EQ(place.column, test.place.column);
+  }
+}
+
+// The quick reading takes a menu text only where the full reading takes it
+// too, as the same options, and leaves every fault to the full reading; it
+// takes the texts that export writes, with or without comments.
+TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
+  const std::string good = MenuTextOf({SampleOption(), DefaultMenuOption()});
+  const std::string one = R"({"format": "swl-menu", "version": 1, "options": [{"x": 0, "y": 0, )"
+                          R"("text": "T", "active_color": 0, "inactive_color": 0, )"
+                          R"("cmd_key": "", "mstring": ""}]})";
+  const struct {
+    const char* name;
+    std::string text;
+    bool menu;   // The full reading takes it.
+    bool quick;  // The quick reading takes it too.
+  } kCases[] = {
+      {"as export writes it", good, true, true},
+      {"with comments", "/* a */" + Replaced(good, "\"y\"", "// b\n\"y\"") + "// c", true, true},
+      {"blanks of every kind", Replaced(one, ", \"y\"", "\r\n\t,\t\"y\""), true, true},
+      {"the fields in another order", Replaced(one, "\"x\": 0, \"y\": 0", "\"y\": 0, \"x\": 0"),
+       true, true},
+      {"the document's fields in another order",
+       R"({"options": [)" + one.substr(one.find("[{") + 1, one.find("}]") - one.find("[{")) +
+           R"(], "version": 1, "format": "swl-menu"})",
+       true, true},
+      {"escapes", Replaced(one, "\"T\"", R"("\u0041\/\"\\\u00e9\u2302")"), true, true},
+      {"a minus zero", Replaced(one, "\"x\": 0", "\"x\": -0"), true, true},
+      {"a byte order mark", "\xEF\xBB\xBF" + one, true, false},
+      {"an escape in a field's name", Replaced(one, "\"x\"", R"("\u0078")"), true, false},
+      {"a trailing comma", Replaced(one, "\"\"}]", "\"\",}]"), false, false},
+      {"a field given twice", Replaced(one, "\"y\": 0", "\"y\": 0, \"x\": 1"), false, false},
+      {"a fraction", Replaced(one, "\"x\": 0", "\"x\": 1.0"), false, false},
+      {"an exponent", Replaced(one, "\"x\": 0", "\"x\": 1e2"), false, false},
+      {"a leading zero", Replaced(one, "\"x\": 0", "\"x\": 01"), false, false},
+      {"a minus alone", Replaced(one, "\"x\": 0", "\"x\": -"), false, false},
+      {"a number of 19 digits", Replaced(one, "\"x\": 0", "\"x\": 1000000000000000000"), false,
+       false},
+      {"a lone surrogate", Replaced(one, "\"T\"", R"("\ud800")"), false, false},
+      {"a surrogate pair of no byte", Replaced(one, "\"T\"", R"("\ud83d\ude00")"), false, false},
+      {"an overlong UTF-8 byte pair", Replaced(one, "\"T\"", "\"\xC1\x81\""), false, false},
+      {"a UTF-8 surrogate", Replaced(one, "\"T\"", "\"\xED\xA0\x80\""), false, false},
+      {"a cut UTF-8 character", Replaced(one, "\"T\"", "\"\xE2\x8C\""), false, false},
+      {"a UTF-8 character cut by a control byte", Replaced(one, "\"T\"", "\"\xE2\x95\x10\""),
+       false, false},
+      {"a control byte in a string", Replaced(one, "\"T\"", "\"\x01\""), false, false},
+      {"a comment that does not end", one + "/* ", false, false},
+      {"a slash that starts no comment", one + " /", false, false},
+      {"a command key too long", Replaced(one, "\"cmd_key\": \"\"", "\"cmd_key\": \"abc\""), false,
+       false},
+      {"a character of no byte", Replaced(one, "\"T\"", "\"\u20ac\""), false, false},
+      {"a colour out of range", Replaced(one, "\"active_color\": 0", "\"active_color\": 256"),
+       false, false},
+      {"a field missing", Replaced(one, ", \"mstring\": \"\"", ""), false, false},
+      {"a field of no such name", Replaced(one, "\"x\": 0", "\"x\": 0, \"z\": 0"), false, false},
+      {"no option", R"({"format": "swl-menu", "version": 1, "options": []})", false, false},
+      {"another version", Replaced(one, "\"version\": 1", "\"version\": 2"), false, false},
+      {"more after the document", one + " {}", false, false},
+      {"a string for a number", Replaced(one, "\"x\": 0", "\"x\": \"0\""), false, false},
+      {"a number for a string", Replaced(one, "\"T\"", "5"), false, false},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    std::vector<MenuOption> quick;
+    const bool quickly = ReadMenuTextQuickly(test.text, quick);
+    const std::vector<MenuOption> full = ReadMenuText(test.text, "menu.json");
+    EXPECT_EQ(TakeIoError() == 0, test.menu) << PendingIoReason();
+    EXPECT_EQ(quickly, test.quick);
+    if (quickly) {
+      EXPECT_EQ(quick, full);
+    }
   }
 }
 
