@@ -32,27 +32,43 @@ std::vector<MenuOption> ReadWholeMenu(RecordFile& menu, std::string_view menu_na
   return options;
 }
 
-void ReplaceMenuRecords(RecordFile& menu, std::string_view menu_name,
-                        std::span<const uint8_t> records) {
-  // Every record in one write: a menu of any size goes in as fast as the
-  // disk takes it.
-  RecordFile replacement;
+void BeginMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
   CreateReplacementRecordFile(replacement, menu);
   CheckFailure(menu_name);
-  WriteRecord(replacement, records);
-  CheckFailure(menu_name);
+}
+
+void FinishMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
   CloseRecordFile(menu);
   CheckFailure(menu_name);
   ReplaceRecordFile(replacement, menu);
   CheckFailure(menu_name);
 }
 
-void MakeMenuFile(RecordFile& menu, std::string_view menu_name, std::span<const uint8_t> records) {
+void ReplaceMenuRecords(RecordFile& menu, std::string_view menu_name,
+                        std::span<const uint8_t> records) {
+  // Every record in one write: a menu of any size goes in as fast as the
+  // disk takes it.
   RecordFile replacement;
-  CreateNewRecordFileFor(replacement, menu, kMenuOptionSize);
-  CheckFailure(menu_name);
+  BeginMenuReplacement(menu, menu_name, replacement);
   WriteRecord(replacement, records);
   CheckFailure(menu_name);
+  FinishMenuReplacement(menu, menu_name, replacement);
+}
+
+void BeginNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
+  CreateNewRecordFileFor(replacement, menu, kMenuOptionSize);
+  CheckFailure(menu_name);
+}
+
+void FinishNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
   PlaceNewRecordFile(replacement, menu);
   CheckFailure(menu_name);
+}
+
+void MakeMenuFile(RecordFile& menu, std::string_view menu_name, std::span<const uint8_t> records) {
+  RecordFile replacement;
+  BeginNewMenu(menu, menu_name, replacement);
+  WriteRecord(replacement, records);
+  CheckFailure(menu_name);
+  FinishNewMenu(menu, menu_name, replacement);
 }

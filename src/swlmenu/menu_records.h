@@ -33,10 +33,20 @@ std::vector<MenuOption> ReadWholeMenu(RecordFile& menu, std::string_view menu_na
 void ReplaceMenuRecords(RecordFile& menu, std::string_view menu_name,
                         std::span<const uint8_t> records);
 
+// The same in two steps, for records written as they are made: Begin makes
+// `replacement`, empty, open at position 0, for the claimed, open `menu`;
+// Finish, once `replacement` holds the records, puts it in place.
+void BeginMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
+void FinishMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
+
 // Makes the menu file that `menu` is bound to, which must not exist yet
 // (a taken name, a dangling link among them, is refused, code 5), holding
 // `records`: the new file, complete, flushed and claimed, takes the name in
 // one step, only while the name is still free.
 void MakeMenuFile(RecordFile& menu, std::string_view menu_name, std::span<const uint8_t> records);
+
+// The same in two steps, as BeginMenuReplacement and FinishMenuReplacement.
+void BeginNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
+void FinishNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
 
 #endif  // SWLEDIT_SWLMENU_MENU_RECORDS_H_

@@ -72,7 +72,8 @@ enum class Place {
 // is kept for the message.
 class MenuTextReader {
  public:
-  explicit MenuTextReader(std::string_view text) : text_(text), read_to_(text.data()) {}
+  MenuTextReader(std::string_view text, MenuOptionSink& sink)
+      : text_(text), read_to_(text.data()), sink_(sink) {}
 
   // Where the parser reads the text: it keeps read_to_ up to date.
   CountedByte begin() { return {text_.data(), &read_to_}; }
@@ -120,7 +121,8 @@ class MenuTextReader {
     return RefuseAt(position == 0 ? 0 : position - 1, std::string(message));
   }
 
-  std::vector<MenuOption>& options() { return options_; }
+  // Whether the sink stopped the reading.
+  bool sink_stopped() const { return sink_stopped_; }
   const std::string& reason() const { return reason_; }
   const TextPlace& place() const { return error_place_; }
 
@@ -163,7 +165,11 @@ class MenuTextReader {
   bool EndObject() {
     if (place_ == Place::kOption) {
       if (!AllSeen(kOptionFields, option_seen_)) return false;
-      options_.push_back(option_);
+      if (!sink_.Take(option_)) {
+        sink_stopped_ = true;
+        return false;
+      }
+      ++count_;
       place_ = Place::kOptions;
       return true;
     }
@@ -174,7 +180,7 @@ class MenuTextReader {
 
   bool EndArray() {
     place_ = Place::kDocument;
-    if (options_.empty()) return RefuseAtClose("options: none; a menu has at least one option");
+    if (count_ == 0) return RefuseAtClose("options: none; a menu has at least one option");
     return true;
   }
 
@@ -223,7 +229,7 @@ class MenuTextReader {
     return RefuseAt(static_cast<size_t>(read_to_ - text_.data()) - 1, std::move(reason));
   }
 
-  std::string OptionPrefix() const { return "option " + std::to_string(options_.size()); }
+  std::string OptionPrefix() const { return "option " + std::to_string(count_); }
   // "option N: " inside an option's object, empty in the document's.
   std::string ObjectPrefix() const { return place_ == Place::kOption ? OptionPrefix() + ": " : ""; }
   // "option N, FIELD: " for the field whose value is being read.
@@ -305,26 +311,45 @@ class MenuTextReader {
   std::bitset<std::size(kDocumentFields)> document_seen_;
   std::bitset<kOptionFields.size()> option_seen_;
   MenuOption option_;
-  std::vector<MenuOption> options_;
+  MenuOptionSink& sink_;
+  size_t count_ = 0;  // The options read whole so far.
+  bool sink_stopped_ = false;
   std::string reason_;
 };
 
 }  // namespace
 
-std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source,
-                                     TextPlace* error_place) {
-  std::vector<MenuOption> options;
-  if (ReadMenuTextQuickly(text, options)) return options;
-  MenuTextReader reader(text);
+bool ReadMenuTextInto(std::string_view text, std::string_view source, MenuOptionSink& sink,
+                      TextPlace* error_place) {
+  if (ReadMenuTextQuickly(text, sink)) return true;
+  if (PendingIoError() != 0) return false;  // The sink's failure.
+  sink.Restart();
+  MenuTextReader reader(text, sink);
   // Comments, // to the line's end and /* */, are blanks: an operator may
   // annotate a menu.
   constexpr bool kStrict = true;
   constexpr bool kIgnoreComments = true;
   if (Json::sax_parse(reader.begin(), reader.end(), &reader, Json::input_format_t::json, kStrict,
                       kIgnoreComments)) {
-    return std::move(reader.options());
+    return true;
   }
+  if (reader.sink_stopped()) return false;
   SetIoError(kExitNotAMenu, std::string(source) + ": " + reader.reason());
   if (error_place != nullptr) *error_place = reader.place();
-  return {};
+  return false;
+}
+
+std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source,
+                                     TextPlace* error_place) {
+  class Collected : public MenuOptionSink {
+   public:
+    bool Take(const MenuOption& option) override {
+      options.push_back(option);
+      return true;
+    }
+    void Restart() override { options.clear(); }
+    std::vector<MenuOption> options;
+  } collected;
+  if (!ReadMenuTextInto(text, source, collected, error_place)) return {};
+  return std::move(collected.options);
 }

@@ -27,4 +27,22 @@ struct TextPlace {
 std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source,
                                      TextPlace* error_place = nullptr);
 
+// Where ReadMenuTextInto puts the options it reads, one at a time.
+class MenuOptionSink {
+ public:
+  virtual ~MenuOptionSink() = default;
+  // Takes the next option; false stops the reading, the sink's own failure
+  // left pending.
+  virtual bool Take(const MenuOption& option) = 0;
+  // The reading starts again from the first option: what was taken goes.
+  virtual void Restart() = 0;
+};
+
+// As ReadMenuText, but each option goes to `sink` as soon as it is read, in
+// order, so that memory holds none of them. True where the text is a menu
+// (every option taken); false with the failure pending, the text's, or the
+// sink's where it stopped the reading.
+bool ReadMenuTextInto(std::string_view text, std::string_view source, MenuOptionSink& sink,
+                      TextPlace* error_place = nullptr);
+
 #endif  // SWLEDIT_SWLMENU_MENU_TEXT_READER_H_

@@ -12,13 +12,6 @@
 
 namespace {
 
-// The fewest bytes of text an option takes: its object with every field's
-// name and the shortest values.
-constexpr size_t kSmallestOptionText =
-    std::string_view(R"({"x":0,"y":0,"text":"","active_color":0,"inactive_color":0,)"
-                     R"("cmd_key":"","mstring":""})")
-        .size();
-
 // The longest whole number read here; longer ones go to the full reader.
 constexpr int kMostDigits = 18;
 
@@ -59,10 +52,10 @@ void AppendUtf8(char32_t code_point, std::string& out) {
 
 class QuickReader {
  public:
-  explicit QuickReader(std::string_view text)
-      : at_(text.data()), end_(text.data() + text.size()) {}
+  explicit QuickReader(std::string_view text, MenuOptionSink& sink)
+      : at_(text.data()), end_(text.data() + text.size()), sink_(sink) {}
 
-  bool Read(std::vector<MenuOption>& options) {
+  bool Read() {
     std::bitset<3> seen;  // format, version, options.
     if (!Take('{')) return false;
     do {
@@ -76,7 +69,7 @@ class QuickReader {
         if (seen[1] || !Whole(version) || version != kMenuTextVersion) return false;
         seen[1] = true;
       } else if (name == "options") {
-        if (seen[2] || !Options(options)) return false;
+        if (seen[2] || !Options()) return false;
         seen[2] = true;
       } else {
         return false;
@@ -88,13 +81,15 @@ class QuickReader {
   }
 
  private:
-  bool Options(std::vector<MenuOption>& options) {
+  bool Options() {
     if (!Take('[')) return false;
+    size_t count = 0;
     do {
-      options.emplace_back();
-      if (!Option(options.back())) return false;
+      MenuOption option;
+      if (!Option(option) || !sink_.Take(option)) return false;
+      ++count;
     } while (Take(','));
-    return Take(']');
+    return Take(']') && count > 0;
   }
 
   bool Option(MenuOption& option) {
@@ -312,14 +307,11 @@ class QuickReader {
   const char* at_;
   const char* end_;
   std::string string_;  // The string last read.
+  MenuOptionSink& sink_;
 };
 
 }  // namespace
 
-bool ReadMenuTextQuickly(std::string_view text, std::vector<MenuOption>& options) {
-  options.clear();
-  // Room for as many options as the text could hold, so none is ever moved:
-  // the memory is the system's until an option is written there.
-  options.reserve(text.size() / kSmallestOptionText);
-  return QuickReader(text).Read(options) && !options.empty();
+bool ReadMenuTextQuickly(std::string_view text, MenuOptionSink& sink) {
+  return QuickReader(text, sink).Read();
 }

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "swlmenu/menu_text_reader.h"
 
-// True, with the options in `options`, where `text` is surely a menu text
-// that the full reader takes, and reads as those options; false (`options`
-// then holds nothing of use) where it cannot tell.
-bool ReadMenuTextQuickly(std::string_view text, std::vector<MenuOption>& options);
+// True, each option given to `sink` in order, where `text` is surely a menu
+// text that the full reader takes, and reads as those options. False where
+// it cannot tell, or where the sink stopped it (its failure then pending):
+// the sink may then have taken some of the options.
+bool ReadMenuTextQuickly(std::string_view text, MenuOptionSink& sink);
 
 #endif  // SWLEDIT_SWLMENU_QUICK_MENU_TEXT_READER_H_

@@ -168,6 +168,26 @@ TEST_F(SwlmenuImport, ReadsTheOperatorsCommentsAsBlanks) {
   EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecord(kGoodRecord));
 }
 
+// A long menu whose last option is written in a way only the full reading
+// of the text takes (an escape in a field's name): the records that the
+// quick reading wrote before it gave way are written over, each once.
+TEST_F(SwlmenuImport, WritesEachRecordOnceWhereTheFullReadingTakesOver) {
+  constexpr int kOptions = 700;
+  std::string options;
+  for (int n = 0; n < kOptions; ++n) {
+    options += (n > 0 ? ",\n" : "") + (n + 1 == kOptions ? OptionWith("x", "", ", \"\\u0078\": 1")
+                                                         : OptionWith());
+  }
+  EXPECT_EQ(Import(MenuText(options)), (ProgramRun{Exited(0), "", ""}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")),
+            EncodeRecords(std::vector<FixtureRecord>(kOptions, kGoodRecord)));
+  // The same, where the last one is not a menu's: nothing is written.
+  const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
+  EXPECT_EQ(Import(MenuText(options + ", 7")).status, Exited(65));
+  EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before);
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
+}
+
 // A menu file that does not exist is made, from a file or from standard
 // input, and holds the options alone.
 TEST_F(SwlmenuImport, MakesAMenuFileThatDoesNotExist) {

@@ -181,6 +181,16 @@ TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
   }
 }
 
+// The options a reading gives, in order.
+struct Collected : MenuOptionSink {
+  bool Take(const MenuOption& option) override {
+    options.push_back(option);
+    return true;
+  }
+  void Restart() override { options.clear(); }
+  std::vector<MenuOption> options;
+};
+
 // The quick reading takes a menu text only where the full reading takes it
 // too, as the same options, and leaves every fault to the full reading; it
 // takes the texts that export writes, with or without comments.
@@ -241,13 +251,13 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    std::vector<MenuOption> quick;
+    Collected quick;
     const bool quickly = ReadMenuTextQuickly(test.text, quick);
     const std::vector<MenuOption> full = ReadMenuText(test.text, "menu.json");
     EXPECT_EQ(TakeIoError() == 0, test.menu) << PendingIoReason();
     EXPECT_EQ(quickly, test.quick);
     if (quickly) {
-      EXPECT_EQ(quick, full);
+      EXPECT_EQ(quick.options, full);
     }
   }
 }
