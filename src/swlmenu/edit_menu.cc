@@ -18,17 +18,6 @@
 
 namespace {
 
-// The menu text of `options`, as export writes it.
-std::string MenuTextOf(const std::vector<MenuOption>& options) {
-  std::string text;
-  AppendMenuTextStart(text);
-  for (size_t number = 0; number < options.size(); ++number) {
-    AppendMenuTextOption(options[number], static_cast<int32_t>(number), text);
-  }
-  AppendMenuTextEnd(static_cast<int32_t>(options.size()), text);
-  return text;
-}
-
 // The name of the private copy: the menu's own name, its directory and
 // ".SWL" dropped, with ".json", so the editor knows the kind of text.
 std::string TextNameOf(std::string_view menu_name) {

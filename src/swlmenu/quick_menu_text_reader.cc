@@ -2,10 +2,12 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 #include "swlmenu/menu_text.h"
 #include "swlmenu/option_field_value.h"
@@ -14,41 +16,6 @@ namespace {
 
 // The longest whole number read here; longer ones go to the full reader.
 constexpr int kMostDigits = 18;
-
-// The UTF-8 byte after a lead byte lies in [low, high]; the ones after that
-// in 0x80..0xBF. Well-formed UTF-8 alone, as the full reader takes it.
-struct Utf8Lead {
-  int length;  // 0: no lead byte.
-  uint8_t low, high;
-};
-constexpr Utf8Lead LeadOf(uint8_t byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
-  if (byte == 0xE0) return {3, 0xA0, 0xBF};
-  if (byte == 0xED) return {3, 0x80, 0x9F};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
-  if (byte == 0xF0) return {4, 0x90, 0xBF};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
-  if (byte == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
-
-void AppendUtf8(char32_t code_point, std::string& out) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
 
 class QuickReader {
  public:
@@ -258,28 +225,24 @@ class QuickReader {
         code_point = byte;
         ++at_;
       } else {
-        const Utf8Lead lead = LeadOf(byte);
-        if (lead.length == 0 || end_ - at_ < lead.length) return false;
-        const uint8_t second = static_cast<uint8_t>(at_[1]);
-        if (second < lead.low || second > lead.high) return false;
-        code_point = byte & (0x7F >> lead.length);
-        for (int next = 1; next < lead.length; ++next) {
-          const uint8_t follower = static_cast<uint8_t>(at_[next]);
-          if (follower < 0x80 || follower > 0xBF) return false;
-          code_point = (code_point << 6) | (follower & 0x3F);
-        }
-        at_ += lead.length;
+        const size_t length = Utf8Length(byte);
+        if (length == 0 || static_cast<size_t>(end_ - at_) < length) return false;
+        const std::optional<char32_t> decoded = DecodeUtf8(std::string_view(at_, length));
+        if (!decoded) return false;
+        code_point = *decoded;
+        at_ += length;
       }
       if (!take(code_point)) return false;
     }
     return false;
   }
 
-  // A string into string_, as UTF-8.
+  // A string of ASCII characters into string_ (the format's name is one).
   bool String() {
     string_.clear();
     return String([&](char32_t code_point) {
-      AppendUtf8(code_point, string_);
+      if (code_point >= 0x80) return false;
+      string_ += static_cast<char>(code_point);
       return true;
     });
   }

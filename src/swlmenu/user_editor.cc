@@ -44,25 +44,6 @@ bool TakesLineArgument(std::string_view program) {
   return false;
 }
 
-// `handler` for the signal `number` while the scope lasts; the handling
-// before comes back at its end.
-class KeptSignal {
- public:
-  KeptSignal(int number, void (*handler)(int)) : number_(number) {
-    struct sigaction ignore = {};
-    ignore.sa_handler = handler;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(number_, &ignore, &before_);
-  }
-  ~KeptSignal() { sigaction(number_, &before_, nullptr); }
-  KeptSignal(const KeptSignal&) = delete;
-  KeptSignal& operator=(const KeptSignal&) = delete;
-
- private:
-  int number_;
-  struct sigaction before_ = {};
-};
-
 }  // namespace
 
 std::vector<std::string> EditorCommand(const char* visual, const char* editor,
@@ -85,8 +66,8 @@ std::string RunEditor(const std::vector<std::string>& command) {
   // closes it unwritten.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return std::string("could not be started: ") + strerror(errno);
-  const KeptSignal interrupt(SIGINT, SIG_IGN);
-  const KeptSignal quit(SIGQUIT, SIG_IGN);
+  const SignalHandledAs interrupt(SIGINT, SIG_IGN);
+  const SignalHandledAs quit(SIGQUIT, SIG_IGN);
   const pid_t child = fork();
   if (child == 0) {
     signal(SIGINT, SIG_DFL);

@@ -30,16 +30,6 @@ MenuOption SampleOption() {
   return option;
 }
 
-std::string MenuTextOf(const std::vector<MenuOption>& options) {
-  std::string text;
-  AppendMenuTextStart(text);
-  for (size_t number = 0; number < options.size(); ++number) {
-    AppendMenuTextOption(options[number], static_cast<int32_t>(number), text);
-  }
-  AppendMenuTextEnd(static_cast<int32_t>(options.size()), text);
-  return text;
-}
-
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
