@@ -58,6 +58,13 @@ foreach(program IN LISTS swledit_programs)
     endif()")
 endforeach()
 install(FILES ${swledit_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# swlmenu's completion where bash-completion loads it on demand (with the
+# prefix /usr/local, through XDG_DATA_DIRS).
+if(SWLEDIT_SWLMENU)
+  install(FILES ${swledit_packaging_dir}/swlmenu.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME swlmenu)
+endif()
 # CMAKE_INSTALL_DOCDIR is share/doc/swledit.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/menu-file-format.md ${swledit_packaging_dir}/copyright
               ${swledit_changelog}

@@ -99,7 +99,7 @@ void StartUp() {
   ShowBanner();
   AskForFileName();
   FileSystemNameBuffer name_buffer;
-  AssignFileName(MenuFile, FileSystemName(FileName, ConsoleIsUtf8(), name_buffer));
+  AssignFileName(MenuFile, FileSystemName(FileName, ConsoleCodeset(), name_buffer));
   OpenRecordFile(MenuFile, kMenuOptionSize);
   // The one open whose failure is taken here: whatever its cause, it chooses
   // creating over opening.

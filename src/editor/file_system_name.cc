@@ -3,9 +3,16 @@
 #include <cstdint>
 #include <span>
 
-std::string_view FileSystemName(const BoundedString<FileName.kCapacity>& file_name, bool utf8,
-                                FileSystemNameBuffer& buffer) {
+std::string_view FileSystemName(const BoundedString<FileName.kCapacity>& file_name,
+                                const LocaleCodeset& codeset, FileSystemNameBuffer& buffer) {
   const std::span<const uint8_t> typed = file_name.Value();
-  if (utf8) return Cp437ToUtf8(typed, buffer);
-  return {reinterpret_cast<const char*>(typed.data()), typed.size()};
+  if (codeset.utf8) return Cp437ToUtf8(typed, buffer);
+  size_t length = 0;
+  for (const uint8_t character : typed) {
+    // Only the codeset's own characters can be typed; any other byte would
+    // go as it is.
+    const int byte = codeset.bytes.ByteOf(character);
+    buffer[length++] = static_cast<char>(byte >= 0 ? byte : character);
+  }
+  return {buffer.data(), length};
 }

@@ -9,6 +9,7 @@
 #include "editor/editor_state.h"
 #include "menu_data/bounded_string.h"
 #include "services/cp437.h"
+#include "services/locale_codeset.h"
 #include "services/record_file.h"
 
 // The longest file-system name: every character of FileName at its longest
@@ -17,11 +18,11 @@ inline constexpr size_t kMaxFileSystemNameLength = FileName.kCapacity * kMaxCp43
 static_assert(kMaxFileSystemNameLength <= kMaxFileNameLength);
 using FileSystemNameBuffer = std::array<char, kMaxFileSystemNameLength>;
 
-// The file-system name of `file_name`, code page 437 characters as typed.
-// Where the console works in UTF-8 (`utf8`), each character goes as its
-// glyph in UTF-8, written into `buffer`: the name the screen shows, which
-// other programs can type. Otherwise the bytes go as typed.
-std::string_view FileSystemName(const BoundedString<FileName.kCapacity>& file_name, bool utf8,
-                                FileSystemNameBuffer& buffer);
+// The file-system name of `file_name`, code page 437 characters as typed,
+// written into `buffer`: each character in the console's `codeset`, as its
+// glyph in UTF-8 or as the codeset's own byte for it. It is the name the
+// screen shows, which other programs can type.
+std::string_view FileSystemName(const BoundedString<FileName.kCapacity>& file_name,
+                                const LocaleCodeset& codeset, FileSystemNameBuffer& buffer);
 
 #endif  // SWLEDIT_EDITOR_FILE_SYSTEM_NAME_H_

@@ -220,9 +220,10 @@ void PutText(int column, int row, std::span<const uint8_t> text) {
   }
 }
 
-void MoveCursor(int column, int row) { State().screen.MoveCursor(column, row); }
-
-int ConsoleColumns() { return State().screen.Columns(); }
+void MoveCursor(int column, int row) {
+  ScreenModel& screen = State().screen;
+  screen.MoveCursor(std::min(column, screen.Columns() - 1), row);
+}
 
 int ConsoleRows() { return State().screen.Rows(); }
 
@@ -299,4 +300,7 @@ void Pause(uint16_t milliseconds) {
   }
 }
 
-bool ConsoleIsUtf8() { return Device().KeyOptions().utf8; }
+LocaleCodeset ConsoleCodeset() {
+  const KeyDecoder::Options options = Device().KeyOptions();
+  return {.utf8 = options.utf8, .bytes = options.byte_codeset};
+}

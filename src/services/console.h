@@ -21,6 +21,7 @@
 #include <span>
 #include <string_view>
 
+#include "services/locale_codeset.h"
 #include "services/screen_model.h"
 
 // Opens the controlling terminal, enters raw mode and installs the signal
@@ -56,8 +57,7 @@ void EndLine();
 void PutText(int column, int row, std::span<const uint8_t> text);
 // Cursor to (column, row), 0-based, inside the terminal.
 void MoveCursor(int column, int row);
-// The terminal's size in cells, as the screen has it now.
-int ConsoleColumns();
+// The terminal's height in cells, as the screen has it now.
 int ConsoleRows();
 
 // Reads a typed line (line editing as in services/line_editor.h) and stores
@@ -77,8 +77,8 @@ uint8_t ToUpper(uint8_t character);
 // Waits; 0 returns at once. Keys typed meanwhile stay queued.
 void Pause(uint16_t milliseconds);
 
-// Whether the open console works in UTF-8 (the operator's locale writes it):
-// the screen shows code page 437 glyphs and typed text is read as UTF-8.
-bool ConsoleIsUtf8();
+// The codeset the open console works in, the operator's locale's: the
+// screen shows code page 437 glyphs in it, and typed text is read in it.
+LocaleCodeset ConsoleCodeset();
 
 #endif  // SWLEDIT_SERVICES_CONSOLE_H_

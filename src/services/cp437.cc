@@ -128,6 +128,8 @@ std::string_view Cp437ToUtf8(std::span<const uint8_t> bytes, std::span<char> out
 
 char Cp437AsciiStandIn(uint8_t byte) { return kAsciiStandIns[byte]; }
 
+char32_t Cp437CodePoint(uint8_t byte) { return kGlyphCodePoints[byte]; }
+
 int Cp437FromCodePoint(char32_t code_point) {
   if (code_point >= 0x20 && code_point <= 0x7E) {
     return static_cast<int>(code_point);

@@ -25,6 +25,10 @@ std::string_view Cp437ToUtf8(std::span<const uint8_t> bytes, std::span<char> out
 // 0x20-0x7E are themselves, every other byte a printable ASCII character.
 char Cp437AsciiStandIn(uint8_t byte);
 
+// The code point of the glyph of `byte` (U+0020 for 0x00, whose glyph is a
+// blank).
+char32_t Cp437CodePoint(uint8_t byte);
+
 // The code page 437 byte whose glyph is `code_point`, or -1 when none is.
 // Bytes 0x20-0x7E map to themselves.
 int Cp437FromCodePoint(char32_t code_point);

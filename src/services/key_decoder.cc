@@ -196,7 +196,8 @@ uint8_t AltScanCode(uint8_t character) {
 }  // namespace
 
 // Of two strings alike the first counts.
-KeyDecoder::KeyDecoder(Options options) : utf8_(options.utf8) {
+KeyDecoder::KeyDecoder(Options options)
+    : utf8_(options.utf8), byte_codeset_(options.byte_codeset) {
   for (auto& [bytes, key] : options.extra_sequences) {
     terminal_keys_.try_emplace(SevenBitForm(std::move(bytes)), key);
   }
@@ -212,10 +213,12 @@ void KeyDecoder::Feed(uint8_t byte) {
         const char character = static_cast<char>(byte);
         if (!EmitTerminalKey(std::string_view(&character, 1))) Emit(PlainKey(byte));
       } else if (IsControlC1(byte)) {
-        // Typed text has no such byte: in UTF-8 it begins no character.
+        // Typed text has no such byte: in UTF-8 it begins no character, and
+        // an 8-bit codeset has no character there.
         BeginControlC1(byte);
-      } else if (utf8_ && Utf8Length(byte) != 0) {
-        // Without UTF-8 the byte's meaning is unknown: it is dropped.
+      } else if (!utf8_) {
+        EmitCharacter(byte_codeset_.Cp437Of(byte));
+      } else if (Utf8Length(byte) != 0) {
         sequence_.assign(1, static_cast<char>(byte));
         state_ = State::kUtf8;
       }
@@ -281,7 +284,8 @@ void KeyDecoder::FeedEscape(uint8_t byte) {
     introducer_ = *introducer;
   } else if (byte >= 0x80) {
     // Alt with a non-ASCII character has no PC code: the whole character,
-    // followers included, is swallowed.
+    // followers included, is swallowed. A C1 control begins afresh.
+    if (!utf8_ && !IsControlC1(byte)) return Reset();
     Restart(byte);
     alt_ = state_ == State::kUtf8;
     return;
@@ -402,11 +406,14 @@ void KeyDecoder::FeedUtf8(uint8_t byte) {
   if (code_point && IsControlC1(*code_point)) {
     return BeginControlC1(static_cast<uint8_t>(*code_point));
   }
-  const int cp437 = code_point ? Cp437FromCodePoint(*code_point) : -1;
+  if (!alt_) EmitCharacter(code_point ? Cp437FromCodePoint(*code_point) : -1);
+  Reset();
+}
+
+void KeyDecoder::EmitCharacter(int cp437) {
   // A glyph of the control range is dropped too: as a key it would act as
   // that control (a typed note as Enter), and a line cannot store it.
-  if (!alt_ && cp437 >= 0x20) Emit({static_cast<uint8_t>(cp437), 0});
-  Reset();
+  if (cp437 >= 0x20) Emit({static_cast<uint8_t>(cp437), 0});
 }
 
 void KeyDecoder::BeginControlC1(uint8_t code) {

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/locale_codeset.h"
+
 // One keystroke: `character` 0 means a key without a character, named by
 // `scan_code`. A pasted key is a character of a bracketed paste: text,
 // never a command.
@@ -40,8 +42,11 @@ class KeyDecoder {
  public:
   struct Options {
     // Typed text is UTF-8: characters that exist in code page 437 become
-    // their byte, others are dropped. Otherwise bytes 0x80-0xFF are dropped.
+    // their byte, others are dropped. Otherwise each of the bytes 0xA0-0xFF
+    // is a character of `byte_codeset`: its code page 437 byte where it has
+    // one, dropped where not.
     bool utf8 = true;
+    ByteCodeset byte_codeset{};
     // The terminal's own key strings (from terminfo): where one is also a
     // standard form, or a plain byte, the terminal's key is what it means.
     std::vector<std::pair<std::string, Key>> extra_sequences;
@@ -102,11 +107,15 @@ class KeyDecoder {
   // queued.
   bool EmitTerminalKey(std::string_view bytes);
   void EmitAlt(uint8_t character);
+  // Queues a typed character by its code page 437 byte; -1, or a glyph of
+  // the control range, is none.
+  void EmitCharacter(int cp437);
   // Drops what was begun and decodes `byte` afresh.
   void Restart(uint8_t byte);
   void Reset();
 
   bool utf8_;  // Typed text and mouse values are UTF-8.
+  ByteCodeset byte_codeset_;  // Typed bytes above 127 where not UTF-8.
   // The terminal's own key strings, consulted before the standard forms.
   std::map<std::string, Key, std::less<>> terminal_keys_;
 

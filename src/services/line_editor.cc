@@ -62,6 +62,9 @@ void LineEditor::Append(uint8_t character) {
   if (length_ == kMaxLineLength) {
     return;
   }
+  // The cell the character fills, also where a shrink left the cursor past
+  // the terminal's width.
+  screen_.WrapPastWidth();
   echoes_[static_cast<size_t>(length_)] = {screen_.CursorColumn(), screen_.CursorRow(),
                                            screen_.ScrollCount()};
   text_[static_cast<size_t>(length_)] = character;

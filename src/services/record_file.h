@@ -8,13 +8,16 @@
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_H_
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "services/io_error.h"
 
-inline constexpr int kMaxFileNameLength = 79;
+// The longest name a record file is bound to: the longest path the system
+// opens. The editor's own names are far shorter (editor/file_system_name.h).
+inline constexpr int kMaxFileNameLength = PATH_MAX - 1;
 
 struct RecordFile {
   char name[kMaxFileNameLength + 1] = {};  // Bound name, NUL-terminated.
@@ -28,7 +31,7 @@ struct RecordFile {
   int claim = -1;
 };
 
-// Binds `name` (cut to 79 characters); the file is closed and a claim on it
+// Binds `name` (cut to kMaxFileNameLength bytes); the file is closed and a claim on it
 // given up. Always succeeds.
 void AssignFileName(RecordFile& file, std::string_view name);
 

@@ -17,7 +17,7 @@ constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 1
 
 // Hiding and showing the cursor is paid for by updates at least this many
 // times as long.
-constexpr size_t kHideCursorShare = 10;
+constexpr size_t kHideCursorShare = 20;
 
 // The front buffer's attribute for a cell in the terminal's own colours, a
 // value of the front buffer alone (no cell of the model has it: the model
@@ -102,10 +102,15 @@ Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(
     const auto character = static_cast<uint8_t>(byte);
     // 0x00 shows as a blank like the space; both are sent as a space.
     blank_[byte] = character == ' ' || character == 0x00;
-    if (capabilities_.utf8 && !blank_[byte]) {
+    const int codeset_byte = capabilities_.byte_codeset.ByteOf(character);
+    if (blank_[byte]) {
+      glyphs_[byte] = " ";
+    } else if (capabilities_.utf8) {
       glyphs_[byte] = std::string(Cp437Glyph(character));
+    } else if (codeset_byte >= 0) {
+      glyphs_[byte] = std::string(1, static_cast<char>(codeset_byte));
     } else {
-      glyphs_[byte] = std::string(1, blank_[byte] ? ' ' : Cp437AsciiStandIn(character));
+      glyphs_[byte] = std::string(1, Cp437AsciiStandIn(character));
     }
   }
 }
@@ -134,6 +139,28 @@ std::string Renderer::Render(const ScreenModel& screen) {
 
 size_t Renderer::FewestBytes(const ScreenModel& screen) const {
   return BestStart(screen, true).fewest_bytes;
+}
+
+std::string Renderer::LastLineTail(const ScreenModel& screen) {
+  const int row = screen.CursorRow() - 1;
+  if (!paint_background_ || front_.empty() || row < 0 || row >= front_rows_ ||
+      capabilities_.clear_to_line_end.empty() || state_.row < 0 || state_.column < 0) {
+    return "";
+  }
+  int end = screen.Columns();
+  while (end > 0 && blank_[screen.At(end - 1, row).character]) --end;
+  if (end == screen.Columns()) return "";
+  const Target target{screen, 0, false};
+  std::string out;
+  // With back-colour erase el takes the background in force: the
+  // terminal's own only once the pen is reset.
+  ResetPen(state_, out, out.size());
+  MoveTo(target, Place{end, row}, state_, out);
+  out += capabilities_.clear_to_line_end;
+  MoveTo(target, Place{screen.CursorColumn(), screen.CursorRow()}, state_, out);
+  const auto first = front_.begin() + static_cast<std::ptrdiff_t>(row) * front_columns_;
+  std::fill(first + end, first + front_columns_, Cell{' ', kTerminalOwnColors});
+  return out;
 }
 
 void Renderer::Invalidate() {
@@ -552,27 +579,7 @@ std::optional<std::string> Renderer::MoveAlong(const Target& target, int row, in
   if (column < from_column) {
     return MoveLeft(from_column - column);
   }
-  std::optional<std::string> best = MoveRight(target, row, from_column, column, state);
-  // Tab stops on the way, then on to the column, or past it and back.
-  const int tab_width = capabilities_.tab_width;
-  if (capabilities_.tab.empty() || tab_width <= 0) {
-    return best;
-  }
-  std::string tabs;
-  for (int stop = (from_column / tab_width + 1) * tab_width; stop < target.screen.Columns();
-       stop += tab_width) {
-    tabs += capabilities_.tab;
-    // Each further stop costs another tab.
-    if (best && tabs.size() >= best->size()) {
-      break;
-    }
-    if (stop >= column) {
-      KeepCheaper(best, Joined(tabs, MoveAlong(target, row, stop, column, state)));
-      break;
-    }
-    KeepCheaper(best, Joined(tabs, MoveRight(target, row, stop, column, state)));
-  }
-  return best;
+  return MoveRight(target, row, from_column, column, state);
 }
 
 std::optional<std::string> Renderer::MoveRight(const Target& target, int row, int from_column,

@@ -12,8 +12,11 @@
 // order, and each way from one to the next is priced in bytes and the
 // cheapest taken: a cursor address, home, a row or column address, a
 // carriage return, line feeds (which only move down: output processing is
-// off), one-step or counted moves, tabs, backspaces, or writing again the
-// cells between when they already show what writing them would. Blanks to a
+// off), one-step or counted moves, backspaces, or writing again the cells
+// between when they already show what writing them would. Never a tab: the
+// tab stops are the user's (tabs -4 in a shell's start-up, or none at all),
+// and no terminal tells where they are. Every relative move starts from a
+// place the renderer itself put the cursor in. Blanks to a
 // line's end (el) and a stretch of blanks inside it (ech) are erased where
 // that is cheaper than writing them and an erase shows black; the attributes
 // of one pen change go as one sequence. Of the terminal as it stands,
@@ -21,11 +24,12 @@
 // with the fewest bytes to paint. The place after the last column is taken
 // as unknown, so late wrapping needs no care.
 //
-// The cursor is hidden only where it would be seen travelling: in an update
-// at least ten times as long as hiding and showing it (180 bytes on xterm),
-// which takes long enough on a slow line to be watched and costs at most a
-// tenth more. A shorter update, a step between options or an echoed key,
-// keeps the cursor showing: a third of its bytes would go on hiding it.
+// The cursor is hidden only where it would be seen travelling longest: in an
+// update at least twenty times as long as hiding and showing it (360 bytes
+// on xterm, more than a whole command screen), which costs at most a
+// twentieth more. A shorter update, a command screen, a step between options
+// or an echoed key, keeps the cursor showing: on a command screen a twentieth
+// of its bytes, on a step a third, would go on hiding it.
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
@@ -54,6 +58,13 @@ class Renderer {
   // whatever the pen; cursor hiding apart. Render sends at least this, plus
   // what hiding and showing the cursor costs.
   size_t FewestBytes(const ScreenModel& screen) const;
+
+  // Sent after the last Render of `screen` as the terminal is left: the row
+  // above the cursor, the last line written (the closing line, "^C"), from
+  // after its last glyph to its end in the terminal's own background, not
+  // the black the renderer painted there; the pen reset on the way, the
+  // cursor back where it was. Empty where no blank was painted black.
+  std::string LastLineTail(const ScreenModel& screen);
 
   // The terminal's content is unknown (start, resize, resume): the next
   // Render repaints everything.

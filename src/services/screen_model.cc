@@ -68,6 +68,7 @@ void ScreenModel::Clear() {
 }
 
 void ScreenModel::Write(uint8_t character) {
+  WrapPastWidth();
   KeptAt(cursor_column_, cursor_row_) = Cell{character, attribute_};
   used_rows_ = std::max(used_rows_, cursor_row_ + 1);
   ++cursor_column_;
@@ -104,7 +105,7 @@ void ScreenModel::Put(int column, int row, uint8_t character) {
 }
 
 void ScreenModel::MoveCursor(int column, int row) {
-  cursor_column_ = std::clamp(column, 0, columns_ - 1);
+  cursor_column_ = std::clamp(column, 0, kept_columns_ - 1);
   cursor_row_ = std::clamp(row + view_top_, 0, kept_rows_ - 1);
   FollowCursor();
 }
@@ -129,14 +130,16 @@ void ScreenModel::Resize(int columns, int rows) {
     // blanks'.
     used_rows_ = kept_rows_;
   }
-  // Past the new width the next character would start the next line.
-  if (cursor_column_ >= columns_) {
-    EndLine();
-  }
+  // A cursor past the new width stays where it was, so that a terminal grown
+  // back shows it there; the next write wraps first.
   FollowCursor();
 }
 
-void ScreenModel::FollowCursor() { view_top_ = std::max(0, cursor_row_ - rows_ + 1); }
+void ScreenModel::WrapPastWidth() {
+  if (WrapPending()) EndLine();
+}
+
+void ScreenModel::FollowCursor() { view_top_ = std::max(0, ShownCursorRow() - rows_ + 1); }
 
 std::string ScreenModel::RowText(int row) const {
   std::string text;

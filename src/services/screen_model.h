@@ -13,6 +13,7 @@
 #ifndef SWLEDIT_SERVICES_SCREEN_MODEL_H_
 #define SWLEDIT_SERVICES_SCREEN_MODEL_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,6 +24,8 @@
 // the PC palette), background in bits 4-6, blink in bit 7.
 inline constexpr uint8_t kForegroundBits = 0x0F;
 inline constexpr uint8_t kBackgroundBits = 0x70;
+// The top bit of a PC text attribute: the foreground blinks.
+inline constexpr uint8_t kBlinkBit = 0x80;
 // Light grey on black, the attribute of a screen nothing has coloured yet.
 inline constexpr uint8_t kDefaultAttribute = 0x07;
 
@@ -63,8 +66,11 @@ class ScreenModel {
   const Cell& At(int column, int row) const;  // 0-based.
   // The cells of row `row`, left to right.
   std::span<const Cell> Row(int row) const;
-  int CursorColumn() const { return cursor_column_; }
-  int CursorRow() const { return cursor_row_ - view_top_; }
+  // Where the next character goes, as the terminal shows it: past the
+  // terminal's width (it shrank under the cursor) that is the start of the
+  // next line.
+  int CursorColumn() const { return WrapPending() ? 0 : cursor_column_; }
+  int CursorRow() const { return ShownCursorRow() - view_top_; }
 
   // The attribute later writes and clears use.
   uint8_t Attribute() const { return attribute_; }
@@ -92,13 +98,19 @@ class ScreenModel {
   // Sets one cell without moving the cursor (used by line editing to erase);
   // a row above the terminal's top that is still kept may be set too.
   void Put(int column, int row, uint8_t character);
+  // Cursor to (column, row), on what is kept: a column past the terminal's
+  // width is where a shrink would have left the cursor there.
   void MoveCursor(int column, int row);
 
   // Takes the terminal's new size. Everything written is kept, the new cells
-  // blank in the current attribute. The cursor stays where the next
-  // character goes: a cursor past the new width goes to the start of the next
-  // line, as the next character would.
+  // blank in the current attribute. The cursor keeps its place behind what
+  // was written: past the new width it shows at the start of the next line,
+  // where the next character would go, and a terminal grown back before that
+  // character shows it behind the text again.
   void Resize(int columns, int rows);
+  // A cursor past the terminal's width starts the next line now, as the next
+  // Write would: its position is then the cell that Write fills.
+  void WrapPastWidth();
 
   // How far the terminal's rows have moved up over what was written since
   // the screen was made: scrolls, and the terminal showing rows further down.
@@ -122,6 +134,13 @@ class ScreenModel {
 
  private:
   void ScrollUp();
+  // The terminal shrank under the cursor since the last write.
+  bool WrapPending() const { return cursor_column_ >= columns_; }
+  // The kept row the cursor shows on: the next one where the wrap is
+  // pending, on the bottom row the row the scroll brings up.
+  int ShownCursorRow() const {
+    return WrapPending() ? std::min(cursor_row_ + 1, kept_rows_ - 1) : cursor_row_;
+  }
   // The terminal's rows start at the top, or just low enough to show the
   // cursor.
   void FollowCursor();
@@ -133,7 +152,9 @@ class ScreenModel {
   int kept_columns_;  // What is kept: the largest size seen.
   int kept_rows_;
   std::vector<Cell> cells_;  // Row-major, kept_columns_ x kept_rows_.
-  int cursor_column_ = 0;    // Below columns_.
+  // Below kept_columns_; at or past columns_ only after a shrink, until the
+  // next write.
+  int cursor_column_ = 0;
   int cursor_row_ = 0;       // A kept row, below kept_rows_.
   int view_top_ = 0;         // The kept row the terminal's top row shows.
   uint8_t attribute_ = kDefaultAttribute;

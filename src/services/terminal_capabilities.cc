@@ -1,6 +1,5 @@
 #include "services/terminal_capabilities.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -31,9 +30,9 @@
 #undef parm_up
 #undef parm_right
 #undef parm_left
-#undef tab
 #undef erase_chars
 #undef clear_to_line_end
+#undef clear_to_screen_end
 
 namespace {
 
@@ -119,10 +118,9 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   capabilities.parm_up = "\033[%p1%dA";
   capabilities.parm_right = "\033[%p1%dC";
   capabilities.parm_left = "\033[%p1%dD";
-  capabilities.tab = "\t";
-  capabilities.tab_width = 8;
   capabilities.erase_chars = "\033[%p1%dX";
   capabilities.clear_to_line_end = "\033[K";
+  capabilities.clear_to_screen_end = "\033[J";
   capabilities.color_count = 16;
   capabilities.background_color_erase = true;
   capabilities.utf8 = utf8;
@@ -164,10 +162,9 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   capabilities.parm_up = StringCapability("cuu");
   capabilities.parm_right = StringCapability("cuf");
   capabilities.parm_left = StringCapability("cub");
-  capabilities.tab = StringCapability("ht");
-  capabilities.tab_width = std::max(tigetnum("it"), 0);
   capabilities.erase_chars = StringCapability("ech");
   capabilities.clear_to_line_end = StringCapability("el");
+  capabilities.clear_to_screen_end = StringCapability("ed");
   const int color_count = tigetnum("colors");
   capabilities.color_count = color_count > 0 ? color_count : 0;
   capabilities.background_color_erase = tigetflag("bce") > 0;
@@ -207,5 +204,8 @@ std::string StartBytes(const TerminalCapabilities& capabilities) {
 }
 
 std::string ResetBytes(const TerminalCapabilities& capabilities) {
-  return capabilities.reset_attributes + capabilities.cursor_normal + capabilities.paste_mode_off;
+  // The erase after the reset: with back-colour erase it takes the
+  // background in force, which is the terminal's own only then.
+  return capabilities.reset_attributes + capabilities.clear_to_screen_end +
+         capabilities.cursor_normal + capabilities.paste_mode_off;
 }

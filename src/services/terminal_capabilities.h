@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/key_decoder.h"
+#include "services/locale_codeset.h"
 
 // Strings are terminfo-format (parameters expanded with tiparm).
 struct TerminalCapabilities {
@@ -38,17 +39,18 @@ struct TerminalCapabilities {
   std::string parm_up;            // cuu: count.
   std::string parm_right;         // cuf: count.
   std::string parm_left;          // cub: count.
-  std::string tab;                // ht: to the next tab stop.
-  // it: the terminal starts with a tab stop every this many columns; 0 where
-  // it does not say, and then tabs are not used.
-  int tab_width = 0;
   std::string erase_chars;        // ech: count cells blanked, cursor stays.
   std::string clear_to_line_end;  // el: from the cursor to the line's end.
+  // ed: from the cursor to the screen's end.
+  std::string clear_to_screen_end;
   int color_count = 8;              // colors.
   // bce: clearing and scrolling fill with the current background colour;
   // without it they leave the terminal's own background.
   bool background_color_erase = false;
   bool utf8 = true;               // The locale's codeset is UTF-8.
+  // Where not UTF-8: the glyphs the locale's bytes show (ASCII alone by
+  // default); the others are shown as ASCII stand-ins.
+  ByteCodeset byte_codeset{};
   // Bracketed paste on and off: the entry's BE and BD, else, for a terminal
   // of ANSI strings, the private mode 2004, which a terminal without
   // bracketed paste ignores; empty for other terminals.
@@ -76,9 +78,11 @@ std::string ExpandCapability(const std::string& capability, int first, int secon
 // first screen, and again on every return from a stop.
 std::string StartBytes(const TerminalCapabilities& capabilities);
 
-// The bytes that give the terminal its own attributes and modes back and
-// show the cursor where it stands: the last bytes of every way out, the
-// crash handler's too.
+// The bytes that give the terminal its own attributes and modes back, leave
+// the rest of the cursor's row and every row below it in the terminal's own
+// background (they were painted black, and a light terminal would keep them
+// so), and show the cursor where it stands: the last bytes of every way out,
+// the crash handler's too. What stands above the cursor stays as shown.
 std::string ResetBytes(const TerminalCapabilities& capabilities);
 
 #endif  // SWLEDIT_SERVICES_TERMINAL_CAPABILITIES_H_

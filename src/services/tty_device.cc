@@ -76,7 +76,9 @@ class TtyDevice final : public ConsoleDevice {
 
   KeyDecoder::Options KeyOptions() const override {
     const TerminalCapabilities& capabilities = renderer_.Capabilities();
-    return {.utf8 = capabilities.utf8, .extra_sequences = capabilities.key_sequences};
+    return {.utf8 = capabilities.utf8,
+            .byte_codeset = capabilities.byte_codeset,
+            .extra_sequences = capabilities.key_sequences};
   }
 
   bool Present(const ScreenModel& screen) override {
@@ -143,7 +145,13 @@ class TtyDevice final : public ConsoleDevice {
   }
 
   void Close(const ScreenModel& screen) override {
-    HandBack(TerminalGone() ? std::string() : renderer_.Render(screen));
+    std::string last_screen;
+    if (!TerminalGone()) {
+      // The tail after the render: it starts from where the render leaves.
+      last_screen = renderer_.Render(screen);
+      last_screen += renderer_.LastLineTail(screen);
+    }
+    HandBack(last_screen);
     // The descriptor's number may soon name another file.
     DisarmCrashRestore();
     close(descriptor_);
@@ -196,7 +204,8 @@ class TtyDevice final : public ConsoleDevice {
   }
 
   // Gives the terminal back as it was before us, in the background too:
-  // `last_screen` and the reset in one write (where the terminal is still
+  // `last_screen` (on the way out the last line's tail in the terminal's own
+  // background too) and the reset in one write (where the terminal is still
   // there), then its settings. The cursor stands where the screen model has
   // it already. A failed write is let go: the terminal is being left.
   void HandBack(std::string_view last_screen) {
@@ -247,8 +256,9 @@ std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
   if (descriptor < 0) NoTerminal("/dev/tty", errno);
   termios saved;
   if (tcgetattr(descriptor, &saved) != 0) NoTerminal("/dev/tty", errno);
-  const bool utf8 = LocaleIsUtf8();
-  TerminalCapabilities capabilities = LoadTerminalCapabilities(std::getenv("TERM"), utf8);
+  const LocaleCodeset codeset = OperatorCodeset();
+  TerminalCapabilities capabilities = LoadTerminalCapabilities(std::getenv("TERM"), codeset.utf8);
+  capabilities.byte_codeset = codeset.bytes;
   auto device = std::make_unique<TtyDevice>(descriptor, saved, std::move(capabilities));
   // Handlers first: a signal that comes meanwhile is acted on with the
   // terminal restored.

@@ -22,9 +22,9 @@ struct Assignment {
   std::string_view value;
 };
 
-// Leaves kExitUsage pending, with `why`.
+// Leaves kExitUsage pending, with `why` and where the usage is told.
 void RefuseUsage(const std::string& why) {
-  SetIoError(kExitUsage, why + "; usage: swlmenu set " + std::string(kSetUsage));
+  SetIoError(kExitUsage, why + "; swlmenu set --help tells the usage");
 }
 
 // The field of the name `name`, or nullptr.
@@ -65,7 +65,7 @@ FieldValue ValueFor(OptionField field, std::string_view text) {
 
 // The assignments of `words`, each FIELD=VALUE of a field given once;
 // anything else leaves a failure pending.
-std::vector<Assignment> ReadAssignments(std::span<const char* const> words) {
+std::vector<Assignment> ReadAssignments(std::span<const std::string_view> words) {
   std::vector<Assignment> assignments;
   std::bitset<kOptionFields.size()> given;
   for (const std::string_view word : words) {
@@ -93,16 +93,12 @@ std::vector<Assignment> ReadAssignments(std::span<const char* const> words) {
 
 }  // namespace
 
-void SetMenu(std::span<const char* const> arguments) {
-  if (arguments.size() < 3) RefuseUsage("a file, an option number and a field to set");
+void SetMenu(std::span<const std::string_view> words) {
+  const std::string_view menu_name = words[0];
+  const int64_t number = RecordNumber(words[1]);
+  if (number < 0) RefuseUsage(Quoted(words[1]) + " is no option number (0, 1, ...)");
   CheckFailure("");
-  const std::string_view menu_name = arguments[0];
-  const int64_t number = RecordNumber(arguments[1]);
-  if (number < 0) {
-    RefuseUsage(Quoted(arguments[1]) + " is no option number (0, 1, ...)");
-  }
-  CheckFailure("");
-  const std::vector<Assignment> assignments = ReadAssignments(arguments.subspan(2));
+  const std::vector<Assignment> assignments = ReadAssignments(words.subspan(2));
   CheckFailure("");
 
   RecordFile menu;

@@ -57,6 +57,44 @@ TEST_F(HarnessTest, ReadsForegroundsAsPcColors) {
   }
 }
 
+// Every way of blanking cells, on a blue pen: a terminal whose entry has bce
+// blanks them blue, one without it in its own background; a glyph written
+// shows the pen's background on both.
+TEST_F(HarnessTest, ErasesAsTheEntryOfItsTermSays) {
+  const struct {
+    const char* name;
+    const char* sequence;  // Sent from the cursor at column 5 of row 2.
+    int column;            // A cell of row `row` it blanks.
+    int row;
+  } kCases[] = {
+      {"clear", "\\033[2J", 70, 20},
+      {"to the screen's end", "\\033[J", 0, 3},
+      {"to the line's end", "\\033[K", 60, 2},
+      {"characters", "\\033[4X", 8, 2},
+      {"a deleted line", "\\033[M", 30, 24},
+      {"a scroll by a line feed", "\\033[25;1H\\n", 40, 24},
+  };
+  const struct {
+    const char* term;
+    int blanks;  // PC background of a blanked cell.
+  } kTerms[] = {{"xterm-256color", 1}, {"tmux-256color", kDefaultColor}};
+  for (const auto& term : kTerms) {
+    for (const auto& test : kCases) {
+      SCOPED_TRACE(std::string(term.term) + ", " + test.name);
+      PtyOptions options;
+      options.term = term.term;
+      auto session = Shell(std::string("printf '\\033[3;6H\\033[44mG") + test.sequence +
+                               "\\033[0m\\033[1;1Hend'; read x",
+                           options);
+      ASSERT_TRUE(session->WaitForText("end"));
+      EXPECT_EQ(session->BackgroundAt(test.column, test.row), term.blanks);
+      if (test.row == 2) {
+        EXPECT_EQ(session->BackgroundAt(5, 2), 1) << "the glyph written";
+      }
+    }
+  }
+}
+
 TEST_F(HarnessTest, ShowsBoldBaseColorsAsBrightOnlyWhenAsked) {
   const struct {
     bool bold_high_bright;

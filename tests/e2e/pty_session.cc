@@ -14,12 +14,30 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/terminfo_erase.h"
+
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+// What an ISO-8859-1 terminal reads in `bytes`, as the UTF-8 that the
+// emulator takes: each byte is the code point of its number.
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) {
+    const auto code = static_cast<uint8_t>(byte);
+    if (code < 0x80) {
+      text.push_back(byte);
+    } else {
+      text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return text;
+}
 
 // A wait for something that sends no output looks again this often.
 constexpr milliseconds kPollInterval{20};
@@ -143,9 +161,13 @@ void PrintTo(const CursorPos& position, std::ostream* out) {
 
 PtySession::PtySession(const PtyOptions& options)
     : deadline_(options.deadline),
+      latin1_(options.latin1),
       stdout_held_(options.full_stdout),
-      screen_(options.columns, options.rows, options.bold_high_bright,
+      screen_(options.columns, options.rows,
+              TerminalScreen::Kind{.bold_is_bright = options.bold_high_bright,
+                                   .back_color_erase = TermHasBackColorErase(options.term)},
               [this](std::string_view reply) { (void)!write(master_fd_, reply.data(), reply.size()); }) {
+  screen_.Feed(options.terminal_setup);
   const winsize size =
       WindowSize(options.claimed_columns > 0 ? options.claimed_columns : options.columns,
                  options.claimed_rows > 0 ? options.claimed_rows : options.rows);
@@ -386,7 +408,7 @@ bool PtySession::Pump(milliseconds timeout) {
     received = !bytes.empty();
     DropFiller(bytes, terminal_filler_);
     transcript_ += bytes;
-    pending_ += bytes;
+    pending_ += latin1_ ? Latin1ToUtf8(bytes) : bytes;
   }
   if (fds[1].revents & (POLLIN | POLLHUP)) {
     std::string bytes;

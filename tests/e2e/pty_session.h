@@ -52,6 +52,10 @@ struct PtyOptions {
   int claimed_rows = 0;
   // The 8-colour path: the terminal shows bold with a base colour as bright.
   bool bold_high_bright = false;
+  // The terminal shows the program's bytes as ISO-8859-1 characters, as one
+  // set up for an 8-bit locale does (the screen then reads them as those
+  // characters; Transcript() keeps the bytes).
+  bool latin1 = false;
   // False: the child gets no controlling terminal at all (it is still a
   // session leader) and standard input from /dev/null.
   bool attach_terminal = true;
@@ -59,6 +63,9 @@ struct PtyOptions {
   // the program has ended: the program's first write to it blocks. What the
   // session put in to fill it is not part of Stdout().
   bool full_stdout = false;
+  // Bytes the emulated terminal takes before the program starts, as a
+  // shell's start-up may have sent them (tab stops, say).
+  std::string terminal_setup;
   // Typed on the terminal before the program starts: the terminal's line
   // discipline takes it in with its settings then (ICRNL turns a carriage
   // return into a line feed), and the program finds it queued.
@@ -164,6 +171,7 @@ class PtySession {
   bool ReadingStdout() const;
 
   std::chrono::milliseconds deadline_;
+  bool latin1_ = false;  // The terminal shows ISO-8859-1.
   int master_fd_ = -1;
   int slave_fd_ = -1;  // Kept open so the settings can be read after the exit.
   int stdout_fd_ = -1;

@@ -1,7 +1,7 @@
 // A terminal window that shrinks and grows back: the editor keeps what it
 // wrote, shows all of it again at the old size without a key pressed, keeps
-// its cursor where the next character goes, and wraps later lines at the
-// new width.
+// its cursor where the next character goes (behind the typed text again once
+// the window is back), and wraps later lines at the new width.
 #include <string>
 #include <vector>
 
@@ -31,7 +31,65 @@ std::vector<std::string> AllRows(const PtySession& session) {
   return ::testing::AssertionFailure() << "the screen:\n" << session.ScreenText();
 }
 
+// Shrinks the window past the cursor, which stands behind the text typed on
+// its row, and grows it back to 80 x 25 with no key typed: shrunk, the
+// cursor shows at the start of the next row, where the next character would
+// go; grown back, the screen is whole again and the cursor behind the text.
+// Then `character` is typed and must stand there, the cursor behind it.
+::testing::AssertionResult ShrinkGrowBackAndType(PtySession& session, char character) {
+  const std::vector<std::string> whole = AllRows(session);
+  const CursorPos cursor = session.CursorPosition();
+  if (cursor.column < 30) {
+    return ::testing::AssertionFailure() << "the cursor is not past column 30: " << cursor.column;
+  }
+  if (auto resized = session.Resize(30, 10); !resized) return resized;
+  if (!session.WaitForScreen([&](const PtySession& screen) {
+        return screen.CursorPosition() == CursorPos{0, cursor.row + 1};
+      })) {
+    return ::testing::AssertionFailure() << "shrunk, the cursor is not at the start of row "
+                                         << cursor.row + 1 << ":\n"
+                                         << session.ScreenText();
+  }
+  if (auto resized = session.Resize(80, 25); !resized) return resized;
+  if (auto back = WaitForScreenAndCursor(session, whole, cursor); !back) return back;
+  session.Send(std::string(1, character));
+  std::vector<std::string> typed = whole;
+  typed[static_cast<size_t>(cursor.row)] += character;
+  return WaitForScreenAndCursor(session, typed, CursorPos{cursor.column + 1, cursor.row});
+}
+
 using ResizeTest = EndToEndTest;
+
+// At the file-name prompt, a window shrunk past the cursor and grown back
+// with no key shows the cursor behind the typed name again, and the next
+// character typed stands there.
+TEST_F(ResizeTest, TheCursorComesBackBehindTheTypedNameAndTypingGoesOnThere) {
+  auto session = StartEditor();
+  session->Send("ab");
+  ASSERT_TRUE(session->WaitForText(std::string(kPrompt) + "ab"));
+  ASSERT_EQ(session->CursorPosition(), (CursorPos{40, 4}));
+  EXPECT_TRUE(ShrinkGrowBackAndType(*session, 'c'));
+  // A character erased while the window is narrower than its column leaves
+  // the cursor where the next one goes: shrunk, the start of the next row,
+  // and the narrow layout stays with the window grown back.
+  ASSERT_TRUE(session->Resize(30, 10));
+  session->Send("\x08z");
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(4) == std::string(kPrompt).substr(0, 30) && screen.RowText(5) == "z" &&
+           screen.CursorPosition() == CursorPos{1, 5};
+  })) << session->ScreenText();
+  ASSERT_TRUE(session->Resize(80, 25));
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(4) == std::string(kPrompt) + "ab" && screen.RowText(5) == "z" &&
+           screen.CursorPosition() == CursorPos{1, 5};
+  })) << session->ScreenText();
+  session->Send(kEnter);
+  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
+  session->Send("Q");
+  EXPECT_TRUE(session->WaitForText(ClosingLine("abz.SWL")));
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_EQ(ReadFileBytes(PathOf("abz.SWL")), DefaultRecordBytes());
+}
 
 TEST_F(ResizeTest, TheCommandScreenComesBackWholeWhenTheWindowGrowsBack) {
   const std::vector<FixtureRecord> records = DistinctRecords(2);
@@ -76,7 +134,11 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
     return screen.CursorPosition() == CursorPos{0, 5} && screen.RowText(0).starts_with("This Is");
   })) << session->ScreenText();
   ASSERT_TRUE(session->Resize(80, 25));
-  EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, CursorPos{0, 5}));
+  EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, cursor));
+  // Behind typed digits too; the next digit goes behind them.
+  session->Send("12");
+  ASSERT_TRUE(session->WaitForText("This Should Appear at X Coordinate : 12"));
+  EXPECT_TRUE(ShrinkGrowBackAndType(*session, '3'));
 
   // Keys typed right after the window changed go where the changed window
   // puts them.
@@ -88,6 +150,11 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
     return screen.RowText(5) == std::string(30, '7') && screen.RowText(6) == std::string(5, '7');
   })) << session->ScreenText();
   ASSERT_TRUE(session->Resize(80, 25));
+  // Grown back, the narrow layout stays until the next key, the cursor
+  // behind its last character.
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& screen) {
+    return screen.RowText(6) == std::string(5, '7') && screen.CursorPosition() == CursorPos{5, 6};
+  })) << session->ScreenText();
   // Erased again: the field takes a number.
   session->Send("\x01");  // Ctrl-A.
   session->Send("-5\r1\r2\r3\rK\rM\rY");

@@ -83,13 +83,13 @@ TEST_F(SwlmenuSet, RefusesWhatImportWouldAndChangesNothing) {
       {{"set", "MENU.SWL", "0", "label=x"}, 65, "label=x: no field is named \"label\""},
       {{"set", "MENU.SWL", "0", "x=1", "x=2"}, 65, "x=2: field \"x\" is given twice"},
       {{"set", "MENU.SWL", "3", "x=1"}, 64, "MENU.SWL: no option 3; its options are 0 to 2"},
-      {{"set", "MENU.SWL", "-1", "x=1"}, 64,
-       "\"-1\" is no option number (0, 1, ...); usage: swlmenu set FILE.SWL N FIELD=VALUE..."},
+      {{"set", "MENU.SWL", "one", "x=1"}, 64,
+       "\"one\" is no option number (0, 1, ...); swlmenu set --help tells the usage"},
       {{"set", "MENU.SWL", "0", "x"}, 64,
-       "\"x\" is no FIELD=VALUE; usage: swlmenu set FILE.SWL N FIELD=VALUE..."},
+       "\"x\" is no FIELD=VALUE; swlmenu set --help tells the usage"},
       {{"set", "MENU.SWL", "0"}, 64,
-       "a file, an option number and a field to set; usage: swlmenu set FILE.SWL N "
-       "FIELD=VALUE..."},
+       "usage: swlmenu set [OPTION]... FILE.SWL N FIELD=VALUE...; swlmenu set --help tells the "
+       "options"},
       {{"set", "NONE.SWL", "0", "x=1"}, 2, "NONE.SWL: no such file"},
   };
   const std::string before = ReadFileBytes(PathOf("MENU.SWL"));

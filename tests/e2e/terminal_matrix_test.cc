@@ -1,7 +1,7 @@
 // Every way out of the editor, a suspension and a resize, under each kind of
 // terminal: the command screen in its text and colours, the exit status, the
-// screen after the event, the terminal's settings given back as they were
-// and the menu file untouched.
+// screen after the event (the terminal's own background after its last line),
+// the terminal's settings given back as they were and the menu file untouched.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -47,8 +47,10 @@ struct TerminalType {
   // twin, so colours 8 to 15 arrive as bold.
   bool bright_is_bold;
   bool needs_terminfo;  // False: the built-in ANSI fallback serves it.
-  // What its sgr0 and cnorm make, and bracketed paste off: the attributes
-  // and modes reset and the cursor shown, as the terminal is handed back.
+  // What its sgr0, ed and cnorm make, and bracketed paste off: the
+  // attributes and modes reset, the rest of the screen from the cursor in the
+  // terminal's own background and the cursor shown, as the terminal is
+  // handed back.
   std::string_view reset;
 };
 
@@ -57,13 +59,13 @@ void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal
 // libvterm stands in for each terminal: it reads the sequences that the
 // terminal's own terminfo entry makes the editor send.
 const TerminalType kTerminalTypes[] = {
-    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l"},
-    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l"},
-    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[?2004l"},
-    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?2004l"},
-    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?2004l"},
-    {"TermUnset", "", false, false, "\x1b[0m\x1b[?25h\x1b[?2004l"},
-    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[?25h\x1b[?2004l"},
+    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[J\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[J\x1b[?12l\x1b[?25h\x1b[?2004l"},
+    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[J\x1b[?25h\x1b[?0c\x1b[?2004l"},
+    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[J\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[J\x1b[34h\x1b[?25h\x1b[?2004l"},
+    {"TermUnset", "", false, false, "\x1b[0m\x1b[J\x1b[?25h\x1b[?2004l"},
+    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[J\x1b[?25h\x1b[?2004l"},
 };
 
 enum class Event {
@@ -137,6 +139,26 @@ bool HasTerminfoEntry(const std::string& term) {
          ++piece) {
       if (sent.find(piece->str()) == std::string::npos) {
         return ::testing::AssertionFailure() << "\"" << piece->str() << "\" was not sent again";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether the screen is left as a light terminal needs it once the editor is
+// gone: every cell after the text of the last line written (`last_row`), to
+// the screen's end, in the terminal's own background; the text and every row
+// above it on the black they were shown on, as the editor left them.
+::testing::AssertionResult OwnBackgroundAfter(const PtySession& session, int last_row) {
+  const int text_end = static_cast<int>(session.RowText(last_row).size());
+  for (int row = 0; row < session.Rows(); ++row) {
+    for (int column = 0; column < session.Columns(); ++column) {
+      const bool after_text = row > last_row || (row == last_row && column >= text_end);
+      const int wanted = after_text ? kDefaultColor : 0;
+      if (session.BackgroundAt(column, row) != wanted) {
+        return ::testing::AssertionFailure()
+               << "(" << column << "," << row << ") has background "
+               << session.BackgroundAt(column, row) << ", wanted " << wanted;
       }
     }
   }
@@ -268,10 +290,12 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {ClosingLine("menu.SWL")}));
       EXPECT_TRUE(RowInColor(*session, kRowUnderMenu, kBlue));
+      EXPECT_TRUE(OwnBackgroundAfter(*session, kRowUnderMenu));
       break;
     case LastScreen::kCaretC:
       EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kShown)));
       EXPECT_TRUE(RowsAre(*session, kRowUnderMenu, {"^C"}));
+      EXPECT_TRUE(OwnBackgroundAfter(*session, kRowUnderMenu));
       break;
     case LastScreen::kUnchanged:
       ExpectCommandScreen(*session, terminal);

@@ -1,8 +1,8 @@
 // The key decoder on arbitrary terminal byte streams.
 //
-// The first byte sets the decoder up: bit 0 UTF-8, bit 1 a set of the
-// terminal's own key strings, bits 2-7 how many bytes one read brings (0: all
-// at once). Between reads a decoder still inside a sequence times out, as
+// The first byte sets the decoder up: bit 0 UTF-8 (without it the stream is
+// also decoded in ISO-8859-1), bit 1 a set of the terminal's own key strings,
+// bits 2-7 how many bytes one read brings (0: all at once). Between reads a decoder still inside a sequence times out, as
 // the console has it when nothing more arrives. The stream is also sent as
 // the contents of terminal reports, which give no key whatever they hold.
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "fuzz_check.h"
 #include "services/key_decoder.h"
+#include "../support/latin1_codeset.h"
 
 namespace {
 
@@ -75,6 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Key& key : keys) {
     FuzzCheck(key.character != 0 || key.scan_code != 0, "a key without a character has a scan code");
     FuzzCheck(options.utf8 || key.character < 0x80, "without UTF-8 no key is above ASCII");
+  }
+  // An 8-bit codeset only adds characters above ASCII: without them, its
+  // keys are the keys of ASCII alone.
+  if (!options.utf8) {
+    KeyDecoder::Options latin1_options = options;
+    latin1_options.byte_codeset = Latin1Codeset();
+    KeyDecoder latin1(latin1_options);
+    std::vector<Key> latin1_keys = Decode(latin1, stream, read_size);
+    for (const Key& key : latin1_keys) {
+      FuzzCheck(key.character < 0x80 || latin1_options.byte_codeset.ByteOf(key.character) >= 0,
+                "a key above ASCII is a character of the codeset");
+    }
+    std::erase_if(latin1_keys, [](const Key& key) { return key.character >= 0x80; });
+    FuzzCheck(latin1_keys == keys, "the codeset changes no key but its characters");
   }
   // Without Esc and bytes above ASCII there is no sequence: byte for key.
   const bool plain = std::none_of(stream.begin(), stream.end(),

@@ -108,10 +108,6 @@ void RenderedTerminal::TakeControl(char control) {
     case '\b':
       MoveColumn(-1);
       break;
-    case '\t':
-      FuzzCheck(cursor_column_ >= 0, "a tab from a known column");
-      MoveColumn((cursor_column_ / 8 + 1) * 8 - cursor_column_);
-      break;
     default:
       FuzzCheck(false, "no control byte outside the renderer's moves and sequences");
   }

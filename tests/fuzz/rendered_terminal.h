@@ -1,6 +1,6 @@
 // A terminal that knows only what the test console's renderer may send: the
 // cursor address, home, the row and column addresses, carriage return, line
-// feed, backspace, tab, the moves up, down, right and left by a count, clear,
+// feed, backspace, the moves up, down, right and left by a count, clear,
 // erase characters, erase to the line's end, delete line, cursor hide and
 // show, the colour and reset attributes (several in one sequence), the black
 // background, and UTF-8 glyphs. A clear, an erase, a deleted line or a line
@@ -45,7 +45,8 @@ class RenderedTerminal {
 
   // One ESC [ parameters final sequence, `bytes` just after ESC [.
   size_t TakeControlSequence(std::string_view bytes);
-  // A C0 control: carriage return, line feed, backspace or tab.
+  // A C0 control: carriage return, line feed or backspace; a tab, whose
+  // stops are the user's, breaks an invariant.
   void TakeControl(char control);
   void TakeAttributes(std::string_view parameters);
   // Moves the known row or column by `distance`, which must stay on screen.

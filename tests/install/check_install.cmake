@@ -1,8 +1,8 @@
 # Runs the install rules of the build tree BUILD_DIR into the scratch
 # directory STAGE_DIR, as `make install DESTDIR=... PREFIX=...` does, and
-# checks what lands there: exactly the editor, its manual page compressed,
-# the file-format document, the copyright file and the changelog, under the
-# prefix asked for.
+# checks what lands there: exactly the editor and swlmenu, their manual pages
+# compressed, swlmenu's bash completion, the file-format document, the
+# copyright file and the changelog, under the prefix asked for.
 #   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.20)
 
@@ -27,6 +27,7 @@ list(SORT installed)
 set(expected
     ${prefix}/bin/swledit
     ${prefix}/bin/swlmenu
+    ${prefix}/share/bash-completion/completions/swlmenu
     ${prefix}/share/doc/swledit/changelog.gz
     ${prefix}/share/doc/swledit/copyright
     ${prefix}/share/doc/swledit/menu-file-format.md
@@ -80,6 +81,19 @@ execute_process(COMMAND ${root}/bin/swlmenu --version
                 RESULT_VARIABLE version_status OUTPUT_VARIABLE version_output)
 if(NOT version_status EQUAL 0 OR NOT version_output MATCHES "^swlmenu [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright ")
   message(FATAL_ERROR "installed swlmenu --version: status ${version_status}, '${version_output}'")
+endif()
+
+# The installed completion is swlmenu's: sourced, it completes the command.
+find_program(bash_program bash REQUIRED)
+execute_process(
+  COMMAND ${bash_program} -c "source \"$1\" && complete -p swlmenu && COMP_WORDS=(swlmenu ex) \
+COMP_CWORD=1 && _swlmenu && echo \"\${COMPREPLY[*]}\""
+          _ ${root}/share/bash-completion/completions/swlmenu
+  RESULT_VARIABLE completion_status
+  OUTPUT_VARIABLE completion_output)
+if(NOT completion_status EQUAL 0 OR
+   NOT completion_output STREQUAL "complete -F _swlmenu swlmenu\nexport\n")
+  message(FATAL_ERROR "installed completion: status ${completion_status}, '${completion_output}'")
 endif()
 
 # The manual pages: section 1 and the sections a reader looks for.

@@ -71,6 +71,14 @@ foreach(dependency IN LISTS linked_in)
   endif()
 endforeach()
 
+# swlmenu's bash completion where bash-completion looks for it.
+execute_process(COMMAND ${dpkg_deb_program} --contents ${package}
+                OUTPUT_VARIABLE contents
+                COMMAND_ERROR_IS_FATAL ANY)
+if(NOT contents MATCHES " \\./usr/share/bash-completion/completions/swlmenu\n")
+  message(FATAL_ERROR "the package has no bash completion of swlmenu:\n${contents}")
+endif()
+
 execute_process(
   COMMAND ${lintian_program} --pedantic --display-info --fail-on error,warning ${package}
   RESULT_VARIABLE lintian_status

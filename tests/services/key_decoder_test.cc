@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/latin1_codeset.h"
+
 // Failing rows print keys as {character, scan code}.
 static void PrintTo(const Key& key, std::ostream* out) {
   *out << "{" << int{key.character} << ", 0x" << std::hex << int{key.scan_code} << std::dec
@@ -349,6 +351,33 @@ TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
   EXPECT_EQ(Decode(decoder, "\xc3\xa9" "a\x82\xff" "b", false),
             (std::vector<Key>{Char('a'), Char('b')}));
   EXPECT_FALSE(decoder.AwaitingMore());
+}
+
+// In an 8-bit locale a typed byte above 127 is the codeset's character: its
+// code page 437 byte where code page 437 has it, nothing where not; with Alt
+// it has no PC code.
+TEST(KeyDecoder, InAnEightBitLocaleHighBytesAreTheCodesetsCharacters) {
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    std::vector<Key> keys;
+  } kEightBitCases[] = {
+      {"an e acute", "t\xE9", {Char('t'), Char(0x82)}},
+      {"C cedilla, u umlaut, the pound sign", "\xC7\xFC\xA3", {Char(0x80), Char(0x81), Char(0x9C)}},
+      {"the no-break space", "\xA0", {Char(0xFF)}},
+      {"A grave and the currency sign, which code page 437 lacks", "a\xC0\xA4" "b",
+       {Char('a'), Char('b')}},
+      {"UTF-8 bytes read as Latin-1", "\xC3\xA9", {}},
+      {"Alt with e acute", "\x1b\xE9z", {Char('z')}},
+      {"an 8-bit CSI after Esc, which is no character", "\x1b\x9b" "Az", {Scan(0x48), Char('z')}},
+  };
+  for (const auto& test : kEightBitCases) {
+    SCOPED_TRACE(test.name);
+    KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .byte_codeset = Latin1Codeset(),
+                                           .extra_sequences = {}});
+    EXPECT_EQ(Decode(decoder, test.bytes, false), test.keys);
+    EXPECT_FALSE(decoder.AwaitingMore());
+  }
 }
 
 // The terminal's own key strings mean their keys on that terminal, where a

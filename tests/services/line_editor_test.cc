@@ -172,4 +172,63 @@ TEST(LineEditor, ErasingACharacterScrolledOffTheTopStopsOnTheTopRow) {
   EXPECT_EQ(AsText(editor.Text()), "z");
 }
 
+// A shrink past the cursor leaves the typed text where it stands; a key
+// typed then starts the next row, and erasing it blanks that cell, also
+// where the character scrolled the screen; grown back in between, typing
+// goes on behind the text.
+TEST(LineEditor, TypesAndErasesWhereTheCursorIsAfterAShrink) {
+  const struct {
+    std::string_view name;
+    int prompt_row;
+    bool grown_back;
+    std::string_view typed_screen;   // After "Name: ab" and "x".
+    std::string_view erased_screen;  // After one Backspace.
+    int erased_row;                  // The cursor's, then.
+  } kCases[] = {
+      {"shrunk, a row below", 0, false, "Name\nx", "Name", 1},
+      {"shrunk, on the bottom row", 2, false, "Name\nx", "Name", 2},
+      {"grown back", 0, true, "Name: abx", "Name: ab", 0},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScreenModel screen(10, 3);
+    screen.MoveCursor(0, test.prompt_row);
+    WriteString(screen, "Name: ");
+    LineEditor editor(screen, {});
+    EXPECT_FALSE(FeedAll(editor, Typed("ab")));
+    screen.Resize(4, 3);
+    if (test.grown_back) screen.Resize(10, 3);
+    EXPECT_FALSE(FeedAll(editor, Typed("x")));
+    EXPECT_EQ(screen.ToString().substr(screen.ToString().find_first_not_of('\n')),
+              test.typed_screen);
+    EXPECT_FALSE(FeedAll(editor, Typed("\x08")));
+    EXPECT_EQ(screen.ToString().substr(screen.ToString().find_first_not_of('\n')),
+              test.erased_screen);
+    EXPECT_EQ(screen.CursorRow(), test.erased_row);
+    EXPECT_TRUE(FeedAll(editor, Typed("\r")));
+    EXPECT_EQ(AsText(editor.Text()), "ab");
+  }
+}
+
+// A character erased while the terminal is narrower than its column puts
+// the cursor back there: shrunk, it shows where the next character goes;
+// grown back, the next character takes the erased one's place.
+TEST(LineEditor, ErasingWhileShrunkLeavesTheCursorWhereTheCharacterWas) {
+  ScreenModel screen(10, 3);
+  WriteString(screen, "Name: ");
+  LineEditor editor(screen, {});
+  EXPECT_FALSE(FeedAll(editor, Typed("ab")));
+  screen.Resize(4, 3);
+  EXPECT_FALSE(FeedAll(editor, Typed("\x08")));
+  EXPECT_EQ(screen.CursorColumn(), 0);
+  EXPECT_EQ(screen.CursorRow(), 1);
+  screen.Resize(10, 3);
+  EXPECT_EQ(screen.ToString(), "Name: a");
+  EXPECT_EQ(screen.CursorColumn(), 7);
+  EXPECT_EQ(screen.CursorRow(), 0);
+  EXPECT_TRUE(FeedAll(editor, Typed("x\r")));
+  EXPECT_EQ(screen.ToString(), "Name: ax");
+  EXPECT_EQ(AsText(editor.Text()), "ax");
+}
+
 }  // namespace

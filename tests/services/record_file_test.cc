@@ -428,13 +428,13 @@ TEST_F(RecordFileTest, CloseKeepsTheNameBound) {
   EXPECT_EQ(TakeIoError(), 0);
 }
 
-TEST_F(RecordFileTest, AssignCutsTheNameTo79AndClosesAnOpenFile) {
+TEST_F(RecordFileTest, AssignCutsTheNameToItsBoundAndClosesAnOpenFile) {
   Bind("menu.swl");
   CreateNewRecordFile(file_, kRecordSize);
   const int old_descriptor = file_.descriptor;
-  const std::string long_name(100, 'n');
+  const std::string long_name(kMaxFileNameLength + 21, 'n');
   AssignFileName(file_, long_name);
-  EXPECT_EQ(file_.name, long_name.substr(0, 79));
+  EXPECT_EQ(file_.name, long_name.substr(0, kMaxFileNameLength));
   EXPECT_EQ(file_.descriptor, -1);
   EXPECT_EQ(fcntl(old_descriptor, F_GETFD), -1);
   EXPECT_EQ(TakeIoError(), 0);

@@ -12,6 +12,7 @@
 #include "services/cp437.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
+#include "support/latin1_codeset.h"
 #include "support/terminal_screen.h"
 
 namespace {
@@ -170,6 +171,14 @@ std::vector<Terminal> Terminals() {
           {"vt100, no colours", LoadTerminalCapabilities("vt100", true), false, false}};
 }
 
+// The test terminal as the entry describes it: bold for bright where it has
+// eight colours, and an erase in the background in force only where it has
+// back-colour erase, otherwise in the terminal's own.
+TerminalScreen::Kind KindOf(const Terminal& terminal) {
+  return {.bold_is_bright = terminal.bold_is_bright,
+          .back_color_erase = terminal.capabilities.background_color_erase};
+}
+
 constexpr int kColumns = 40;
 constexpr int kRows = 20;  // The editor screen fits without scrolling.
 
@@ -193,13 +202,14 @@ const std::vector<Change>& Changes() {
          s.Put(4, 3, '8');
        },
        "\033[3;6H7\n\b\b8\033[19d\r"},
-      {"over two tab stops, a blank written again",
+      // Never a tab, whatever it would save: the stops are the user's.
+      {"along a row by a column address",
        [](ScreenModel& s) {
          s.SetForeground(11);
          s.Put(0, 1, 'a');
          s.Put(17, 1, 'b');
        },
-       "\033[2d\033[96ma\t\t b\033[19d\r"},
+       "\033[2d\033[96ma\033[18Gb\033[19d\r"},
       {"a line cut short",
        [](ScreenModel& s) {
          for (int column = 6; column < kColumns; ++column) s.Put(column, 8, ' ');
@@ -209,7 +219,7 @@ const std::vector<Change>& Changes() {
        [](ScreenModel& s) {
          for (int column = 0; column < 14; ++column) s.Put(column, 10, ' ');
        },
-       "\033[8A\033[6X\t\b\033[7X\033[8B\r"},
+       "\033[8A       \033[7X\033[8B\r"},
       {"cursor up three rows", [](ScreenModel& s) { s.MoveCursor(0, 15); }, "\033[3A"},
       {"cursor up one row", [](ScreenModel& s) { s.MoveCursor(0, 17); }, "\033[A"},
       {"cursor down one row", [](ScreenModel& s) { s.MoveCursor(0, 19); }, "\n"},
@@ -386,7 +396,8 @@ const std::vector<Change>& Changes() {
 // Every kind of terminal shows the model after every change, on a terminal
 // of the model's size and on a larger one, as where the terminal claims more
 // cells than the model takes: there the cells beyond the model stay blank,
-// scrolls included.
+// scrolls included. The terminal has no tab stops at all, as after the
+// user's "tabs" cleared them: a tab would take the cursor to the last column.
 TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
   const struct {
     const char* name;
@@ -402,7 +413,8 @@ TEST(Renderer, BringsTheTerminalToTheModelAfterEveryChange) {
         WriteEditorScreen(screen, 0);
         Renderer renderer(terminal_kind.capabilities);
         renderer.SetTerminalRows(size.rows);
-        TerminalScreen terminal(size.columns, size.rows, terminal_kind.bold_is_bright);
+        TerminalScreen terminal(size.columns, size.rows, KindOf(terminal_kind));
+        terminal.Feed("\033[3g");
         terminal.Feed(renderer.Render(screen));
         ASSERT_EQ(Differences(terminal, screen, true, size.columns, size.rows,
                               terminal_kind.bold_is_bright, terminal_kind.color),
@@ -543,7 +555,7 @@ TEST(Renderer, RepaintsAtANewSize) {
       ScreenModel screen(kColumns, kRows);
       WriteEditorScreen(screen, 0);
       Renderer renderer(terminal_kind.capabilities);
-      TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+      TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
       terminal.Feed(renderer.Render(screen));
       terminal.Resize(size.columns, size.rows);
       screen.Resize(size.columns, size.rows);
@@ -679,7 +691,7 @@ std::vector<std::string> OwnSequences(const TerminalCapabilities& capabilities) 
       capabilities.cursor_invisible,  capabilities.cursor_normal, capabilities.scroll_forward,
       capabilities.delete_line,       capabilities.cursor_home,   capabilities.carriage_return,
       capabilities.cursor_down,       capabilities.cursor_up,     capabilities.cursor_right,
-      capabilities.cursor_left,       capabilities.tab,           capabilities.clear_to_line_end};
+      capabilities.cursor_left,       capabilities.clear_to_line_end};
   for (int color = 0; color < 16; ++color) {
     own.push_back(ExpandCapability(capabilities.set_foreground, color));
   }
@@ -756,7 +768,7 @@ TEST(Renderer, ColorsFollowThePcPalette) {
       screen.Write('0' + color);
     }
     Renderer renderer(terminal_kind.capabilities);
-    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
     terminal.Feed(renderer.Render(screen));
     for (int step = 0; step < 32; ++step) {
       const int color = step < 16 ? step : 31 - step;
@@ -787,7 +799,7 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
     screen.SetForeground(14);
     WriteLine(screen, "File Closed.");
     Renderer renderer(terminal_kind.capabilities);
-    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
+    TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
     terminal.Feed(renderer.Render(screen));
     // Hidden by whatever ran before; a terminal that cannot show the cursor
     // again cannot hide it either.
@@ -805,26 +817,98 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
   }
 }
 
-// A last update and the reset go out together, in one write: the terminal
-// shows the last screen, its cursor at the model's and visible.
-TEST(Renderer, TheResetAfterTheLastRenderLeavesItsScreen) {
+// A last update, the last line's tail and the reset go out together, in one
+// write: the terminal shows the last screen, its cursor at the model's and
+// visible. On a light terminal no blank the editor painted black stays so
+// beside the last line or below it: from the end of the last line's text
+// on, every cell shows the terminal's own background. What stands above
+// keeps the black it was shown on.
+TEST(Renderer, LeavingKeepsTheLastScreenAndGivesBackTheBackgroundAfterIt) {
+  const struct {
+    const char* name;
+    std::function<void(ScreenModel&)> before_last_line;
+    std::string last_line;
+  } kCases[] = {
+      {"the closing line under the command list", [](ScreenModel&) {},
+       "File Closed.   Saved under \"MENU.SWL\"."},
+      {"^C on the bottom row, the screen scrolled",
+       [](ScreenModel& s) {
+         for (int row = 0; row < 5; ++row) WriteLine(s, "more");
+       },
+       "^C"},
+      {"a last line as wide as the screen", [](ScreenModel&) {}, std::string(kColumns, '=')},
+  };
   for (const Terminal& terminal_kind : Terminals()) {
-    SCOPED_TRACE(terminal_kind.name);
-    ScreenModel screen(kColumns, kRows);
-    WriteEditorScreen(screen, 0);
-    Renderer renderer(terminal_kind.capabilities);
-    TerminalScreen terminal(kColumns, kRows, terminal_kind.bold_is_bright);
-    terminal.Feed(renderer.Render(screen));
-    screen.SetForeground(1);
-    WriteLine(screen, "File Closed.   Saved under \"MENU.SWL\".");
-    terminal.Feed(renderer.Render(screen) + ResetBytes(terminal_kind.capabilities));
-    for (int column = 0; column < kColumns; ++column) {
-      EXPECT_TRUE(Shows(terminal.Character(column, 18), screen.At(column, 18).character, true))
-          << "column " << column;
+    for (const auto& test : kCases) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", " + test.name);
+      ScreenModel screen(kColumns, kRows);
+      WriteEditorScreen(screen, 0);
+      Renderer renderer(terminal_kind.capabilities);
+      TerminalScreen terminal(kColumns, kRows, KindOf(terminal_kind));
+      terminal.Feed(renderer.Render(screen));
+      test.before_last_line(screen);
+      screen.SetForeground(1);
+      WriteLine(screen, test.last_line);
+      std::string last_bytes = renderer.Render(screen);
+      last_bytes += renderer.LastLineTail(screen);
+      terminal.Feed(last_bytes + ResetBytes(terminal_kind.capabilities));
+
+      // The cells in reading order after the last glyph written.
+      int last_glyph = 0;
+      for (int cell = 0; cell < kColumns * kRows; ++cell) {
+        if (!IsBlank(screen.At(cell % kColumns, cell / kColumns).character)) last_glyph = cell;
+      }
+      std::string wrong;
+      for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+          const std::string where = "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+          if (!Shows(terminal.Character(column, row), screen.At(column, row).character, true)) {
+            wrong += where + " shows another glyph\n";
+          }
+          const bool after_last_text = row * kColumns + column > last_glyph;
+          const int background =
+              terminal_kind.color && !after_last_text ? 0 : kDefaultColor;
+          if (terminal.TerminalBackground(column, row) != background) {
+            wrong += where + " background " +
+                     std::to_string(terminal.TerminalBackground(column, row)) + ", wanted " +
+                     std::to_string(background) + "\n";
+          }
+        }
+      }
+      EXPECT_EQ(wrong, "");
+      EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
+      EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
+      EXPECT_TRUE(terminal.CursorVisible());
     }
-    EXPECT_EQ(terminal.CursorRow(), screen.CursorRow());
-    EXPECT_EQ(terminal.CursorColumn(), screen.CursorColumn());
-    EXPECT_TRUE(terminal.CursorVisible());
+  }
+}
+
+// In an 8-bit locale every glyph that the locale's codeset has goes as the
+// codeset's byte, and only the others as their ASCII stand-ins; no byte of
+// the C1 controls goes at all.
+TEST(Renderer, ShowsTheGlyphsAnEightBitCodesetHas) {
+  // C cedilla, e acute, the pound sign, degrees, the no-break space; then a
+  // block, alpha and a face, which Latin-1 lacks.
+  const std::string cells = "\x80\x82\x9C\xF8\xFF" "\xDB\xE0\x01";
+  const std::string shown = "\xC7\xE9\xA3\xB0\xA0" "#ao";
+  for (const bool latin1 : {true, false}) {
+    SCOPED_TRACE(latin1 ? "Latin-1" : "ASCII alone");
+    TerminalCapabilities capabilities = AnsiFallbackCapabilities(false);
+    if (latin1) capabilities.byte_codeset = Latin1Codeset();
+    ScreenModel screen(kColumns, kRows);
+    for (const char cell : cells) screen.Write(static_cast<uint8_t>(cell));
+    Renderer renderer(capabilities);
+    const std::string output = renderer.Render(screen);
+    std::string expected = shown;
+    if (!latin1) {
+      for (int index = 0; index < 5; ++index) {
+        expected[index] = Cp437AsciiStandIn(static_cast<uint8_t>(cells[index]));
+      }
+    }
+    EXPECT_NE(output.find(expected), std::string::npos) << output;
+    EXPECT_EQ(std::count_if(output.begin(), output.end(),
+                            [](char byte) { return (static_cast<uint8_t>(byte) & 0xE0) == 0x80; }),
+              0);
   }
 }
 

@@ -232,10 +232,46 @@ TEST(ScreenModel, ResizeKeepsEverythingWrittenAndShowsTheCursor) {
   EXPECT_EQ(screen.ToString(), "line\nline");
   EXPECT_EQ(screen.CursorColumn(), 0);
   EXPECT_EQ(screen.CursorRow(), 2);
+  // Grown back before a character came, the cursor is behind the text again.
   screen.Resize(6, 4);
   EXPECT_EQ(screen.ToString(), "line1\nline2\nline3");
-  EXPECT_EQ(screen.CursorColumn(), 0);
-  EXPECT_EQ(screen.CursorRow(), 3);
+  EXPECT_EQ(screen.CursorColumn(), 5);
+  EXPECT_EQ(screen.CursorRow(), 2);
+  WriteString(screen, "!");
+  EXPECT_EQ(screen.ToString(), "line1\nline2\nline3!");
+}
+
+// After a shrink past the cursor, the cursor shows where the next character
+// goes, and that character lands there: on the next row, or on the bottom
+// row after the scroll it brings. A terminal grown back after it keeps the
+// narrow layout, with the cursor behind the character.
+TEST(ScreenModel, TheNextCharacterAfterAShrinkGoesWhereTheCursorShows) {
+  const struct {
+    std::string_view name;
+    int prompt_row;
+    std::string_view shrunk;  // After the character, at 3 x 3.
+    int character_row;        // Where it landed, on the terminal at 3 x 3.
+  } kCases[] = {
+      {"a row below the prompt", 0, "abc\nz", 1},
+      {"the prompt on the bottom row", 2, "abc\nz", 2},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScreenModel screen(6, 3);
+    screen.MoveCursor(0, test.prompt_row);
+    WriteString(screen, "abcde");
+    screen.Resize(3, 3);
+    const int column = screen.CursorColumn();
+    const int row = screen.CursorRow();
+    EXPECT_EQ(column, 0);
+    WriteString(screen, "z");
+    EXPECT_EQ(screen.At(column, row).character, 'z');
+    EXPECT_EQ(row, test.character_row);
+    EXPECT_EQ(screen.ToString().substr(screen.ToString().size() - test.shrunk.size()), test.shrunk);
+    screen.Resize(6, 3);
+    EXPECT_EQ(screen.CursorColumn(), 1);
+    EXPECT_EQ(screen.At(0, screen.CursorRow()).character, 'z');
+  }
 }
 
 TEST(ScreenModel, WritingAfterAResizeWrapsAtTheNewWidth) {

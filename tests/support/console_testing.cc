@@ -97,7 +97,9 @@ class TestDevice final : public ConsoleDevice {
     TestTerminal& terminal = Terminal();
     // Not built at all: a whole screen's render for nobody.
     if (terminal.output_dropped) return;
-    terminal.output += renderer_.Render(screen) + ResetBytes(renderer_.Capabilities());
+    terminal.output += renderer_.Render(screen);
+    terminal.output += renderer_.LastLineTail(screen);
+    terminal.output += ResetBytes(renderer_.Capabilities());
   }
 
  private:

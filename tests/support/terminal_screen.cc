@@ -1,7 +1,9 @@
 #include "support/terminal_screen.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 #include "support/terminal_colors.h"
 
@@ -38,19 +40,33 @@ int PcColor(const VTermColor& color, bool is_default) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(int columns, int rows, bool bold_is_bright, ReplyHandler reply)
+TerminalScreen::TerminalScreen(int columns, int rows, Kind kind, ReplyHandler reply)
     : columns_(columns),
       rows_(rows),
+      back_color_erase_(kind.back_color_erase),
       reply_(std::move(reply)),
       terminal_(vterm_new(rows, columns)),
-      screen_(vterm_obtain_screen(terminal_)) {
+      state_(vterm_obtain_state(terminal_)),
+      cells_(static_cast<size_t>(columns) * rows) {
   vterm_set_utf8(terminal_, 1);
   vterm_output_set_callback(terminal_, &TerminalScreen::Reply, this);
+  callbacks_.putglyph = &TerminalScreen::PutGlyph;
+  callbacks_.scrollrect = &TerminalScreen::ScrollRect;
+  callbacks_.moverect = &TerminalScreen::MoveRect;
+  callbacks_.erase = &TerminalScreen::Erase;
   callbacks_.settermprop = &TerminalScreen::SetTerminalProperty;
-  vterm_screen_set_callbacks(screen_, &callbacks_, this);
-  vterm_screen_reset(screen_, 1);
-  vterm_state_set_bold_highbright(vterm_obtain_state(terminal_), bold_is_bright ? 1 : 0);
+  callbacks_.resize = &TerminalScreen::ResizeCells;
+  vterm_state_set_callbacks(state_, &callbacks_, this);
+  vterm_state_set_bold_highbright(state_, kind.bold_is_bright ? 1 : 0);
+  // The reset erases the whole screen with the reset pen: the terminal's own
+  // colours.
+  vterm_state_reset(state_, 1);
+  own_background_ = Pen(VTERM_ATTR_BACKGROUND);
+  Erase(VTermRect{0, rows_, 0, columns_}, 0, this);
 }
+
+TerminalScreen::TerminalScreen(int columns, int rows, bool bold_is_bright, ReplyHandler reply)
+    : TerminalScreen(columns, rows, Kind{.bold_is_bright = bold_is_bright}, std::move(reply)) {}
 
 TerminalScreen::~TerminalScreen() { vterm_free(terminal_); }
 
@@ -58,11 +74,7 @@ void TerminalScreen::Feed(std::string_view bytes) {
   vterm_input_write(terminal_, bytes.data(), bytes.size());
 }
 
-void TerminalScreen::Resize(int columns, int rows) {
-  vterm_set_size(terminal_, rows, columns);
-  columns_ = columns;
-  rows_ = rows;
-}
+void TerminalScreen::Resize(int columns, int rows) { vterm_set_size(terminal_, rows, columns); }
 
 char32_t TerminalScreen::Character(int column, int row) const {
   const uint32_t character = CellAt(column, row).chars[0];
@@ -121,7 +133,7 @@ int TerminalScreen::PcBackground(int column, int row) const {
 std::optional<Rgb> TerminalScreen::ForegroundRgb(int column, int row) const {
   VTermScreenCell cell = CellAt(column, row);
   if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return std::nullopt;
-  vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
+  vterm_state_convert_color_to_rgb(state_, &cell.fg);
   return Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue};
 }
 
@@ -130,6 +142,90 @@ bool TerminalScreen::Bold(int column, int row) const { return CellAt(column, row
 int TerminalScreen::CursorColumn() const { return Cursor().col; }
 
 int TerminalScreen::CursorRow() const { return Cursor().row; }
+
+int TerminalScreen::PutGlyph(VTermGlyphInfo* info, VTermPos position, void* user) {
+  auto* self = static_cast<TerminalScreen*>(user);
+  VTermScreenCell& cell = self->Stored(position.col, position.row);
+  cell = VTermScreenCell{};
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && info->chars[i] != 0; ++i) {
+    cell.chars[i] = info->chars[i];
+  }
+  cell.width = static_cast<char>(info->width);
+  VTermValue bold{};
+  vterm_state_get_penattr(self->state_, VTERM_ATTR_BOLD, &bold);
+  cell.attrs.bold = bold.boolean ? 1 : 0;
+  cell.fg = self->Pen(VTERM_ATTR_FOREGROUND);
+  cell.bg = self->Pen(VTERM_ATTR_BACKGROUND);
+  // The right half of a wide glyph holds nothing of its own.
+  VTermScreenCell right_half{};
+  right_half.fg = cell.fg;
+  right_half.bg = cell.bg;
+  for (int half = 1; half < info->width && position.col + half < self->columns_; ++half) {
+    self->Stored(position.col + half, position.row) = right_half;
+  }
+  return 1;
+}
+
+int TerminalScreen::Erase(VTermRect rect, int /*selective*/, void* user) {
+  auto* self = static_cast<TerminalScreen*>(user);
+  VTermScreenCell blank{};
+  blank.width = 1;
+  blank.fg = self->Pen(VTERM_ATTR_FOREGROUND);
+  blank.bg = self->back_color_erase_ ? self->Pen(VTERM_ATTR_BACKGROUND) : self->own_background_;
+  for (int row = rect.start_row; row < rect.end_row && row < self->rows_; ++row) {
+    for (int column = rect.start_col; column < rect.end_col && column < self->columns_; ++column) {
+      self->Stored(column, row) = blank;
+    }
+  }
+  return 1;
+}
+
+int TerminalScreen::ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
+  // The cells that come in are erased as any erase is.
+  vterm_scroll_rect(rect, downward, rightward, &TerminalScreen::MoveRect, &TerminalScreen::Erase,
+                    user);
+  return 1;
+}
+
+int TerminalScreen::MoveRect(VTermRect destination, VTermRect source, void* user) {
+  auto* self = static_cast<TerminalScreen*>(user);
+  const int height = source.end_row - source.start_row;
+  const int width = source.end_col - source.start_col;
+  std::vector<VTermScreenCell> moved;
+  moved.reserve(static_cast<size_t>(height) * width);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      moved.push_back(self->Stored(source.start_col + column, source.start_row + row));
+    }
+  }
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      self->Stored(destination.start_col + column, destination.start_row + row) =
+          moved[static_cast<size_t>(row) * width + column];
+    }
+  }
+  return 1;
+}
+
+int TerminalScreen::ResizeCells(int rows, int columns, VTermPos* /*delta*/, void* user) {
+  auto* self = static_cast<TerminalScreen*>(user);
+  // What was shown stays where it fits; new cells are blank in the
+  // terminal's own colours.
+  VTermScreenCell blank{};
+  blank.width = 1;
+  blank.fg = self->Pen(VTERM_ATTR_FOREGROUND);
+  blank.bg = self->own_background_;
+  std::vector<VTermScreenCell> cells(static_cast<size_t>(columns) * rows, blank);
+  for (int row = 0; row < std::min(rows, self->rows_); ++row) {
+    for (int column = 0; column < std::min(columns, self->columns_); ++column) {
+      cells[static_cast<size_t>(row) * columns + column] = self->Stored(column, row);
+    }
+  }
+  self->cells_ = std::move(cells);
+  self->columns_ = columns;
+  self->rows_ = rows;
+  return 1;
+}
 
 int TerminalScreen::SetTerminalProperty(VTermProp property, VTermValue* value, void* user) {
   if (property == VTERM_PROP_CURSORVISIBLE) {
@@ -144,13 +240,21 @@ void TerminalScreen::Reply(const char* bytes, size_t length, void* user) {
 }
 
 VTermScreenCell TerminalScreen::CellAt(int column, int row) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-  return cell;
+  return cells_[static_cast<size_t>(row) * columns_ + column];
+}
+
+VTermScreenCell& TerminalScreen::Stored(int column, int row) {
+  return cells_[static_cast<size_t>(row) * columns_ + column];
+}
+
+VTermColor TerminalScreen::Pen(VTermAttr attribute) const {
+  VTermValue value{};
+  vterm_state_get_penattr(state_, attribute, &value);
+  return value.color;
 }
 
 VTermPos TerminalScreen::Cursor() const {
   VTermPos position{};
-  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
+  vterm_state_get_cursorpos(state_, &position);
   return position;
 }

@@ -1,5 +1,8 @@
-// A terminal emulator (libvterm) fed bytes as the program sent them, read
-// back row by row and cell by cell: what an operator would see.
+// A terminal emulator (libvterm's parser and state) fed bytes as the program
+// sent them, read back row by row and cell by cell: what an operator would
+// see. It keeps the cells itself, so that it can erase as either kind of
+// terminal does: with back-colour erase a clear, an erase or a scroll fills
+// with the background in force; without it, with the terminal's own.
 #ifndef SWLEDIT_TESTS_SUPPORT_TERMINAL_SCREEN_H_
 #define SWLEDIT_TESTS_SUPPORT_TERMINAL_SCREEN_H_
 
@@ -9,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A cell's colour in the terminal's own default colour.
 inline constexpr int kDefaultColor = -1;
@@ -29,8 +33,15 @@ class TerminalScreen {
   // attributes), bytes its keyboard side would send.
   using ReplyHandler = std::function<void(std::string_view)>;
 
-  // `bold_is_bright`: the 8-colour path, bold with a base colour shows as its
-  // bright twin.
+  struct Kind {
+    // The 8-colour path: bold with a base colour shows as its bright twin.
+    bool bold_is_bright = false;
+    // Erasing fills with the background in force (terminfo's bce).
+    bool back_color_erase = true;
+  };
+
+  TerminalScreen(int columns, int rows, Kind kind, ReplyHandler reply = {});
+  // `bold_is_bright` as in Kind, with back-colour erase.
   TerminalScreen(int columns, int rows, bool bold_is_bright, ReplyHandler reply = {});
   ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
@@ -65,17 +76,30 @@ class TerminalScreen {
   bool CursorVisible() const { return cursor_visible_; }
 
  private:
+  // The state layer's calls: glyphs, erases, moves of whole areas, size and
+  // cursor visibility.
+  static int PutGlyph(VTermGlyphInfo* info, VTermPos position, void* user);
+  static int Erase(VTermRect rect, int selective, void* user);
+  static int ScrollRect(VTermRect rect, int downward, int rightward, void* user);
+  static int MoveRect(VTermRect destination, VTermRect source, void* user);
+  static int ResizeCells(int rows, int columns, VTermPos* delta, void* user);
   static int SetTerminalProperty(VTermProp property, VTermValue* value, void* user);
   static void Reply(const char* bytes, size_t length, void* user);
   VTermScreenCell CellAt(int column, int row) const;
+  VTermScreenCell& Stored(int column, int row);
+  VTermColor Pen(VTermAttr attribute) const;
   VTermPos Cursor() const;
 
   int columns_;
   int rows_;
+  bool back_color_erase_;
   ReplyHandler reply_;
   VTerm* terminal_;
-  VTermScreen* screen_;
-  VTermScreenCallbacks callbacks_{};
+  VTermState* state_;
+  VTermStateCallbacks callbacks_{};
+  // The terminal's own background, as a reset pen has it.
+  VTermColor own_background_{};
+  std::vector<VTermScreenCell> cells_;  // Row-major, columns_ a row.
   bool cursor_visible_ = true;
 };
 
