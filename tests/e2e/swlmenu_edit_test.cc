@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -298,6 +299,64 @@ TEST_F(SwlmenuEdit, AKillAtAnyMomentLeavesTheOldMenuAndNoPrivateFile) {
                                                "MENU.SWL", "bin", "editor.log", "started",
                                                "steps", "stop", "tmp"}));
   }
+}
+
+// A kill at each step of putting the edited menu in place, after the
+// editor has ended: the menu file is the old menu or the new one, whole,
+// old up to the step that gives the name and new from it on, and nothing of
+// the private text stays behind.
+TEST_F(SwlmenuEdit, AKillWhilePuttingTheTextInPlaceLeavesTheOldMenuOrTheNewOne) {
+  const std::string strace = FindProgram("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  // The editor's own steps make no call of these, so each lands in swlmenu.
+  EditorSteps({"sed 's/\"x\": 11,/\"x\": 40,/' \"$1\" > \"$1.new\"; cat \"$1.new\" > \"$1\"\n"});
+  std::vector<FixtureRecord> edited = records_;
+  edited[1].x = 40;
+  const struct {
+    const char* call;
+    int occurrence;
+  } kSteps[] = {{"fsync", 1}, {"linkat", 1}, {"rename", 1}, {"renameat", 1}, {"renameat2", 1},
+                {"fsync", 2}};
+  std::string outcomes;  // 'o' for the old menu, 'n' for the new, step by step.
+  int killed = 0;
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(std::string(step.call) + " #" + std::to_string(step.occurrence));
+    WriteMenuFile(PathOf("MENU.SWL"), records_);
+    WriteFileBytes(PathOf("editor.log"), "");
+    PtyOptions options = TracedBy(strace, {"-o", "/dev/null", "-e", "trace=" + std::string(step.call),
+                                           "-e",
+                                           "inject=" + std::string(step.call) + ":signal=KILL:when=" +
+                                               std::to_string(step.occurrence)});
+    const PtyOptions edit = EditOptions();
+    options.wrapper.insert(options.wrapper.end(), edit.wrapper.begin(), edit.wrapper.end());
+    options.columns = edit.columns;
+    auto session = StartEdit(options);
+    const ExitStatus status = session->WaitForExit();
+    EXPECT_TRUE(PrivatePlaceEmpties());
+    const std::string menu = ReadFileBytes(PathOf("MENU.SWL"));
+    if (status == Exited(0)) {  // This build makes no such call.
+      EXPECT_EQ(menu, EncodeRecords(edited));
+      continue;
+    }
+    EXPECT_EQ(status, Signalled(SIGKILL));
+    ++killed;
+    ASSERT_TRUE(menu == EncodeRecords(records_) || menu == EncodeRecords(edited));
+    outcomes += menu == EncodeRecords(records_) ? 'o' : 'n';
+    // Between its link and its rename the complete new file has a name of
+    // its own beside the menu, as the editor's delete leaves it there.
+    for (const std::string& entry : DirectoryNames(Directory())) {
+      if (!entry.starts_with(".")) continue;
+      EXPECT_TRUE(entry.starts_with(".MENU.SWL.swledit-")) << entry;
+      EXPECT_EQ(ReadFileBytes(PathOf(entry)), EncodeRecords(edited)) << entry;
+      EXPECT_TRUE(std::string(step.call).starts_with("rename")) << entry;
+      std::filesystem::remove(PathOf(entry));
+    }
+    EXPECT_EQ(DirectoryNames(Directory()),
+              (std::vector<std::string>{"MENU.SWL", "bin", "editor.log", "steps", "tmp"}));
+  }
+  RecordProperty("outcomes", outcomes);
+  EXPECT_GE(killed, 3);
+  EXPECT_TRUE(std::regex_match(outcomes, std::regex("o+n+"))) << outcomes;
 }
 
 }  // namespace
