@@ -16,8 +16,9 @@ program_packages="$editor_packages nlohmann-json3-dev"
 # check of the Debian package, dosfstools and fusefat for a FAT file system
 # (no owners, no access rights) served through FUSE, libxml2 to parse the
 # preview's pictures, locales for the ISO-8859-1 locale the tests make of
-# their own.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian dosfstools fusefat libxml2-dev locales"
+# their own, bindfs for a FUSE file system that cannot make files without a
+# name.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev strace clang libclang-rt-14-dev lintian dosfstools fusefat libxml2-dev locales bindfs"
 
 case "${1:-}" in
   editor) packages="$editor_packages" ;;
