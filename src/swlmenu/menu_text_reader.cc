@@ -324,6 +324,11 @@ bool ReadMenuTextInto(std::string_view text, std::string_view source, MenuOption
   if (ReadMenuTextQuickly(text, sink)) return true;
   if (PendingIoError() != 0) return false;  // The sink's failure.
   sink.Restart();
+  return ReadMenuTextFully(text, source, sink, error_place);
+}
+
+bool ReadMenuTextFully(std::string_view text, std::string_view source, MenuOptionSink& sink,
+                       TextPlace* error_place) {
   MenuTextReader reader(text, sink);
   // Comments, // to the line's end and /* */, are blanks: an operator may
   // annotate a menu.

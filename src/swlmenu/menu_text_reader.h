@@ -45,4 +45,10 @@ class MenuOptionSink {
 bool ReadMenuTextInto(std::string_view text, std::string_view source, MenuOptionSink& sink,
                       TextPlace* error_place = nullptr);
 
+// The full reading alone, which ReadMenuTextInto makes where the quick one
+// (swlmenu/quick_menu_text_reader.h) gives way, from the first option; the
+// tests hold the two readings to one answer.
+bool ReadMenuTextFully(std::string_view text, std::string_view source, MenuOptionSink& sink,
+                       TextPlace* error_place = nullptr);
+
 #endif  // SWLEDIT_SWLMENU_MENU_TEXT_READER_H_

@@ -43,8 +43,7 @@ class QuickReader {
       }
     } while (Take(','));
     if (!Take('}') || !seen.all()) return false;
-    Blank();
-    return at_ == end_;
+    return Blank() && at_ == end_;
   }
 
  private:
@@ -84,17 +83,22 @@ class QuickReader {
     return Take('}') && seen.all();
   }
 
-  // Skips blanks and comments; false at a comment that does not end.
+  // Skips blanks and comments; false at a comment that does not end, or
+  // that holds a NUL byte (the full reader ends a comment there).
   bool Blank() {
     while (at_ < end_) {
       const char byte = *at_;
       if (byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t') {
         ++at_;
       } else if (byte == '/' && end_ - at_ >= 2 && at_[1] == '/') {
-        while (at_ < end_ && *at_ != '\n' && *at_ != '\r') ++at_;
+        while (at_ < end_ && *at_ != '\n' && *at_ != '\r') {
+          if (*at_++ == '\0') return false;
+        }
       } else if (byte == '/' && end_ - at_ >= 2 && at_[1] == '*') {
         at_ += 2;
-        while (end_ - at_ >= 2 && !(at_[0] == '*' && at_[1] == '/')) ++at_;
+        while (end_ - at_ >= 2 && !(at_[0] == '*' && at_[1] == '/')) {
+          if (*at_++ == '\0') return false;
+        }
         if (end_ - at_ < 2) return false;
         at_ += 2;
       } else {

@@ -241,15 +241,49 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    Collected quick;
+    Collected quick, full;
     const bool quickly = ReadMenuTextQuickly(test.text, quick);
-    const std::vector<MenuOption> full = ReadMenuText(test.text, "menu.json");
-    EXPECT_EQ(TakeIoError() == 0, test.menu) << PendingIoReason();
+    EXPECT_EQ(ReadMenuTextFully(test.text, "menu.json", full), test.menu) << PendingIoReason();
+    TakeIoError();
     EXPECT_EQ(quickly, test.quick);
     if (quickly) {
-      EXPECT_EQ(quick.options, full);
+      EXPECT_EQ(quick.options, full.options);
     }
   }
+}
+
+// Every text one byte away from a menu text, by a byte changed, added or
+// dropped: where the quick reading takes it, the full one takes it too, as
+// the same options.
+TEST(MenuText, TheQuickReadingAgreesWithTheFullOneOnTextsOneByteAway) {
+  MenuOption option = SampleOption();
+  option.OptionText.Assign("\x01\x7F\xB0\xFF \"\\");
+  const std::string good = "/**/" + MenuTextOf({option}) + "//";
+  constexpr std::string_view kBytes = {"\"\\/*,:{}[] 0159-+.eEu\xC3\xA9\x80\xE2\x95\x01\n\0", 29};
+  int taken_quickly = 0;
+  int texts = 0;
+  const auto check = [&](const std::string& text) {
+    ++texts;
+    Collected quick, full;
+    if (!ReadMenuTextQuickly(text, quick)) return;
+    ++taken_quickly;
+    const bool fully = ReadMenuTextFully(text, "menu.json", full);
+    EXPECT_TRUE(fully) << testing::PrintToString(text) << "\n" << PendingIoReason();
+    TakeIoError();
+    if (fully) {
+      EXPECT_EQ(quick.options, full.options) << text;
+    }
+  };
+  for (size_t at = 0; at <= good.size(); ++at) {
+    if (at < good.size()) check(std::string(good).erase(at, 1));
+    for (const char byte : kBytes) {
+      check(std::string(good).insert(at, 1, byte));
+      if (at < good.size()) check(std::string(good).replace(at, 1, 1, byte));
+    }
+  }
+  // Blanks, digits and characters of strings changed or added: many of the
+  // texts are menus, so the quick reading was put to the test.
+  EXPECT_GT(taken_quickly, texts / 20) << taken_quickly << " of " << texts;
 }
 
 }  // namespace
