@@ -257,7 +257,11 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
 // the same options.
 TEST(MenuText, TheQuickReadingAgreesWithTheFullOneOnTextsOneByteAway) {
   MenuOption option = SampleOption();
-  option.OptionText.Assign("\x01\x7F\xB0\xFF \"\\");
+  // Bytes written as escapes and as characters of two and three bytes.
+  std::string every_eleventh;
+  for (int byte = 0; byte < 256; byte += 11) every_eleventh += static_cast<char>(byte);
+  option.OptionText.Assign(every_eleventh);
+  option.MString.Assign("\x7F\xB0\xFF \"\\");
   const std::string good = "/**/" + MenuTextOf({option}) + "//";
   constexpr std::string_view kBytes = {"\"\\/*,:{}[] 0159-+.eEu\xC3\xA9\x80\xE2\x95\x01\n\0", 29};
   int taken_quickly = 0;
