@@ -2,8 +2,9 @@
 # directory STAGE_DIR, as `make install DESTDIR=... PREFIX=...` does, and
 # checks what lands there: exactly the editor and swlmenu, their manual pages
 # compressed, swlmenu's bash completion, the file-format document, the
-# copyright file and the changelog, under the prefix asked for.
-#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
+# copyright file and the changelog, under the prefix asked for. The manual
+# pages' title lines name the project's VERSION.
+#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.20)
 
 # Not the default prefix, so a rule that ignores the prefix shows.
@@ -102,8 +103,10 @@ foreach(program IN ITEMS swledit swlmenu)
   file(STRINGS ${root}/share/man/man1/${program}.1 man_lines)
   list(GET man_lines 0 title_line)
   string(TOUPPER ${program} title)
-  if(NOT title_line MATCHES "^\\.TH ${title} 1 ")
-    message(FATAL_ERROR "${program}.1 does not start with its .TH line: '${title_line}'")
+  string(REPLACE "." "\\." version_pattern ${VERSION})
+  if(NOT title_line MATCHES "^\\.TH ${title} 1 [0-9-]+ \"swledit ${version_pattern}\" ")
+    message(FATAL_ERROR "${program}.1 does not start with its .TH line naming swledit ${VERSION}: "
+                        "'${title_line}'")
   endif()
   foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "EXIT STATUS")
     set(found FALSE)
