@@ -198,6 +198,22 @@ TEST_F(SwlmenuEdit, DiscardLeavesTheMenuByteForByteAsItWas) {
   EXPECT_TRUE(DirectoryNames(PathOf("tmp")).empty());
 }
 
+// With no terminal to ask on (a job run from cron, say), a text that is not
+// a menu is discarded at once, with the reason.
+TEST_F(SwlmenuEdit, DiscardsAFaultyTextWhereThereIsNoTerminalToAsk) {
+  EditorSteps({kOption1OutOfRange});
+  PtyOptions options = EditOptions();
+  options.attach_terminal = false;
+  auto session = StartEdit(options);
+  EXPECT_EQ(session->WaitForExit(), Exited(65));
+  EXPECT_EQ(session->Stderr(),
+            "swlmenu: MENU.json: line 15, column 12: option 1, x: 99999 is outside "
+            "-32768..32767; discarded, MENU.SWL is as it was\n");
+  EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before_);
+  EXPECT_EQ(EditorRuns().size(), 1u);
+  EXPECT_TRUE(DirectoryNames(PathOf("tmp")).empty());
+}
+
 // VISUAL before EDITOR before vi, each a command line of words; an editor
 // that fails, or that cannot start, changes nothing.
 TEST_F(SwlmenuEdit, RunsTheUsersEditorAndChangesNothingWhereItFails) {
