@@ -149,13 +149,17 @@ void AppendCp437Text(std::span<const uint8_t> bytes, std::string& out) {
   for (const uint8_t byte : bytes) out += TextCharacter(byte);
 }
 
+int Cp437TextByte(char32_t code_point) {
+  return code_point < kTextBytes.size() ? kTextBytes[code_point] : -1;
+}
+
 Cp437TextReading ReadCp437Text(std::string_view text, std::span<uint8_t> out) {
   Cp437TextReading reading;
   while (!text.empty()) {
     // A byte that begins no character is taken alone, and stands for none.
     const size_t length = std::max<size_t>(Utf8Length(static_cast<uint8_t>(text[0])), 1);
     const char32_t code_point = DecodeUtf8(text.substr(0, length)).value_or(U'\uFFFD');
-    const int byte = code_point < kTextBytes.size() ? kTextBytes[code_point] : -1;
+    const int byte = Cp437TextByte(code_point);
     if (byte < 0) {
       reading.complete = false;
       reading.stranger = code_point;

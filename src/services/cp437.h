@@ -52,6 +52,10 @@ struct Cp437TextReading {
   char32_t stranger = 0;
 };
 
+// The byte whose character in code page 437 text is `code_point`, or -1
+// where no byte's is.
+int Cp437TextByte(char32_t code_point);
+
 // Reads the UTF-8 `text` back into bytes, one a character, storing the first
 // out.size() of them in `out` and counting on past its end.
 Cp437TextReading ReadCp437Text(std::string_view text, std::span<uint8_t> out);

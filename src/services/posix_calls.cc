@@ -106,3 +106,12 @@ const char* SplitPath(const char* path, char (&directory)[PATH_MAX], bool relati
   directory[length] = '\0';
   return last_slash + 1;
 }
+
+SignalHandledAs::SignalHandledAs(int number, void (*handler)(int)) : number_(number) {
+  struct sigaction handling = {};
+  handling.sa_handler = handler;
+  sigemptyset(&handling.sa_mask);
+  sigaction(number_, &handling, &before_);
+}
+
+SignalHandledAs::~SignalHandledAs() { sigaction(number_, &before_, nullptr); }

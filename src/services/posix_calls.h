@@ -9,6 +9,7 @@
 #define SWLEDIT_SERVICES_POSIX_CALLS_H_
 
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -59,5 +60,19 @@ bool SameFile(const struct stat& status, const struct stat& other);
 // where its last component starts. An absolute path always has a slash; a
 // relative one without any lies in "." where `relative_allowed`.
 const char* SplitPath(const char* path, char (&directory)[PATH_MAX], bool relative_allowed = false);
+
+// The signal `number` handled by `handler` (SIG_IGN, SIG_DFL or a function)
+// while the object lives; the handling before comes back when it goes.
+class SignalHandledAs {
+ public:
+  SignalHandledAs(int number, void (*handler)(int));
+  ~SignalHandledAs();
+  SignalHandledAs(const SignalHandledAs&) = delete;
+  SignalHandledAs& operator=(const SignalHandledAs&) = delete;
+
+ private:
+  int number_;
+  struct sigaction before_ = {};
+};
 
 #endif  // SWLEDIT_SERVICES_POSIX_CALLS_H_

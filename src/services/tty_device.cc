@@ -19,6 +19,7 @@
 
 #include "services/console_signals.h"
 #include "services/locale_codeset.h"
+#include "services/posix_calls.h"
 #include "services/program_end.h"
 #include "services/renderer.h"
 #include "services/stoppable_write.h"
@@ -34,24 +35,6 @@ constexpr int kStopWriteGraceMilliseconds = 250;
   std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
   EndProgram(1);
 }
-
-// SIGTTOU ignored while it lives: a program put in the background restores
-// the terminal too, and carries on.
-class TerminalOutputSignalIgnored {
- public:
-  TerminalOutputSignalIgnored() {
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &previous_);
-  }
-  ~TerminalOutputSignalIgnored() { sigaction(SIGTTOU, &previous_, nullptr); }
-  TerminalOutputSignalIgnored(const TerminalOutputSignalIgnored&) = delete;
-  TerminalOutputSignalIgnored& operator=(const TerminalOutputSignalIgnored&) = delete;
-
- private:
-  struct sigaction previous_ = {};
-};
 
 class TtyDevice final : public ConsoleDevice {
  public:
@@ -226,7 +209,9 @@ class TtyDevice final : public ConsoleDevice {
   // there), then its settings. The cursor stands where the screen model has
   // it already. A failed write is let go: the terminal is being left.
   void HandBack(std::string_view last_screen) {
-    const TerminalOutputSignalIgnored background_safe;
+    // SIGTTOU ignored meanwhile: a program put in the background restores
+    // the terminal too, and carries on.
+    const SignalHandledAs background_safe(SIGTTOU, SIG_IGN);
     if (!TerminalGone()) SendWhole(std::string(last_screen) + reset_);
     tcsetattr(descriptor_, TCSANOW, &saved_);
   }

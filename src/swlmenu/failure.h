@@ -15,6 +15,7 @@
 // editor's run-time errors.
 inline constexpr uint16_t kExitFindings = 1;   // check found something to tell.
 inline constexpr uint16_t kExitNotAMenu = 65;  // A text to import that fails to read as a menu.
+inline constexpr uint16_t kExitNoEdit = 69;    // The editor of `edit` failed or could not start.
 
 // Ends swlmenu when a failure is pending: writes "swlmenu: " and the
 // failure's reason as one line on standard error (for a failure without one,

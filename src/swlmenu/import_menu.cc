@@ -1,68 +1,93 @@
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "menu_data/menu_option.h"
 #include "services/io_error.h"
-#include "services/record_copy.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/input_text.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/menu_file_access.h"
+#include "swlmenu/menu_records.h"
 #include "swlmenu/menu_text_reader.h"
 
 namespace {
 
-// The options as the records of a menu file, one after the other.
-std::vector<uint8_t> EncodeRecords(const std::vector<MenuOption>& options) {
-  std::vector<uint8_t> records(options.size() * kMenuOptionSize);
-  for (size_t index = 0; index < options.size(); ++index) {
-    EncodeMenuOption(options[index],
-                     MenuOptionBytes(records.data() + index * kMenuOptionSize, kMenuOptionSize));
+// The records read go to the new file a run at a time, so memory holds the
+// text and one run, whatever the menu's size.
+class RecordRuns : public MenuOptionSink {
+ public:
+  explicit RecordRuns(RecordFile& file) : file_(file) { run_.reserve(kRunBytes); }
+
+  bool Take(const MenuOption& option) override {
+    const size_t at = run_.size();
+    run_.resize(at + kMenuOptionSize);
+    EncodeMenuOption(option, MenuOptionBytes(run_.data() + at, kMenuOptionSize));
+    ++count_;
+    return run_.size() < kRunBytes || Flush();
   }
-  return records;
-}
+
+  // The full reading after a quick one that gave way: the records go again
+  // from the first. The full one takes no fewer options than the quick one
+  // took, so it writes over every record written before.
+  void Restart() override {
+    run_.clear();
+    count_ = 0;
+    SeekRecord(file_, 0);
+  }
+
+  // Writes what the run holds; false with the failure pending.
+  bool Flush() {
+    WriteRecord(file_, run_);
+    run_.clear();
+    return PendingIoError() == 0;
+  }
+
+  int32_t count() const { return count_; }
+
+ private:
+  static constexpr size_t kRunBytes = size_t{kMenuOptionSize} * 256;
+  RecordFile& file_;
+  std::vector<uint8_t> run_;
+  int32_t count_ = 0;
+};
 
 }  // namespace
 
 void ImportMenu(std::string_view text_name, std::string_view menu_name) {
   RecordFile menu;
   BindMenuFile(menu, menu_name);
-  const std::string text = ReadInputText(text_name);
-  CheckFailure(InputName(text_name));
-  const std::vector<MenuOption> options = ReadMenuText(text, InputName(text_name));
+  std::string text = ReadInputText(text_name);
   CheckFailure(InputName(text_name));
 
-  const std::vector<uint8_t> records = EncodeRecords(options);
   // The new records go to a file of their own beside the menu file, which
   // other programs meet only once it is complete, and which then takes the
-  // menu file's name in one step, claimed before it has the name. Every
-  // record in one write: a menu of any size goes in as fast as the disk
-  // takes it.
+  // menu file's name in one step, claimed before it has the name. A text
+  // that is no menu ends swlmenu before that, and the file goes with it.
   RecordFile replacement;
   OpenRecordFile(menu, kMenuOptionSize);
   // A missing file is the one failure taken here: it is made, and from its
   // first moment under the name it is complete.
-  if (PendingIoError() == kIoFileNotFound) {
+  const bool missing = PendingIoError() == kIoFileNotFound;
+  if (missing) {
     TakeIoError();
-    CreateNewRecordFileFor(replacement, menu, kMenuOptionSize);
+    BeginNewMenu(menu, menu_name, replacement);
+  } else {
     CheckFailure(menu_name);
-    WriteRecord(replacement, records);
+    // The editor's claim is respected: a file being edited is refused.
+    ClaimRecordFile(menu);
     CheckFailure(menu_name);
-    PlaceNewRecordFile(replacement, menu);
-    CheckFailure(menu_name);
-    return;
+    BeginMenuReplacement(menu, menu_name, replacement);
   }
+  RecordRuns records(replacement);
+  if (ReadMenuTextInto(text, InputName(text_name), records)) records.Flush();
   CheckFailure(menu_name);
-  // The editor's claim is respected: a file being edited is refused.
-  ClaimRecordFile(menu);
+  std::string().swap(text);
+  // Each record written once, none left from a reading that gave way.
+  if (RecordCount(replacement) != records.count()) SetIoError(kIoShortWrite);
   CheckFailure(menu_name);
-  CreateReplacementRecordFile(replacement, menu);
-  CheckFailure(menu_name);
-  WriteRecord(replacement, records);
-  CheckFailure(menu_name);
-  CloseRecordFile(menu);
-  CheckFailure(menu_name);
-  ReplaceRecordFile(replacement, menu);
-  CheckFailure(menu_name);
+  if (missing) {
+    FinishNewMenu(menu, menu_name, replacement);
+  } else {
+    FinishMenuReplacement(menu, menu_name, replacement);
+  }
 }

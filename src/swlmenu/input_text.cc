@@ -34,7 +34,19 @@ std::string ReadInputText(std::string_view name) {
     FailWithErrno(errno);
     return {};
   }
+  std::string text = ReadOpenText(input, InputName(name));
+  if (!standard_input) std::fclose(input);
+  return text;
+}
+
+std::string ReadOpenText(std::FILE* input, std::string_view shown_name) {
   std::string text;
+  // A plain file's text is held at its size from the start: growing it
+  // would hold the old and the new copy at once, half as much again.
+  const int64_t size = SizeOfOpenFile(fileno(input));
+  if (size > 0 && static_cast<uint64_t>(size) <= kMaxInputTextBytes) {
+    text.reserve(static_cast<size_t>(size));
+  }
   std::array<char, 1 << 16> buffer;
   bool refused = false;
   for (size_t count;
@@ -42,11 +54,11 @@ std::string ReadInputText(std::string_view name) {
     if (const void* nul = std::memchr(buffer.data(), '\0', count); nul != nullptr) {
       const size_t at =
           text.size() + static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
-      SetIoError(kExitNotAMenu, std::string(InputName(name)) + ": a NUL byte at byte " +
+      SetIoError(kExitNotAMenu, std::string(shown_name) + ": a NUL byte at byte " +
                                     std::to_string(at) + "; menu text holds none");
       refused = true;
     } else if (count > kMaxInputTextBytes - text.size()) {
-      SetIoError(kExitNotAMenu, std::string(InputName(name)) + ": more than " +
+      SetIoError(kExitNotAMenu, std::string(shown_name) + ": more than " +
                                     std::to_string(kMaxInputTextBytes >> 20) +
                                     " MiB, more than the largest menu's text");
       refused = true;
@@ -54,9 +66,7 @@ std::string ReadInputText(std::string_view name) {
       text.append(buffer.data(), count);
     }
   }
-  const int error_number = errno;
-  const bool failed = !refused && std::ferror(input) != 0;
-  if (!standard_input) std::fclose(input);
-  if (failed) FailWithErrno(error_number);
-  return refused ? std::string() : text;
+  if (refused) return {};
+  if (std::ferror(input) != 0) FailWithErrno(errno);
+  return text;  // Moved out, never copied: it may be most of the memory.
 }

@@ -3,6 +3,7 @@
 #define SWLEDIT_SWLMENU_INPUT_TEXT_H_
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,9 @@ std::string_view InputName(std::string_view name);
 // refused. A failed read leaves its code pending with an empty reason: the
 // caller names the input.
 std::string ReadInputText(std::string_view name);
+
+// As ReadInputText, from `input`, open and at its start, named in reasons
+// `shown_name`; `input` stays open.
+std::string ReadOpenText(std::FILE* input, std::string_view shown_name);
 
 #endif  // SWLEDIT_SWLMENU_INPUT_TEXT_H_

@@ -3,6 +3,7 @@
 #ifndef SWLEDIT_SWLMENU_MENU_COMMANDS_H_
 #define SWLEDIT_SWLMENU_MENU_COMMANDS_H_
 
+#include <span>
 #include <string_view>
 
 #include "swlmenu/layout_check.h"
@@ -48,5 +49,20 @@ void CheckMenu(std::string_view menu_name, const CheckOptions& options);
 // (swlmenu/menu_picture.h), as `request` asks. The file is only read,
 // unclaimed, so a menu that an editor has open shows as well.
 void PreviewMenu(const PreviewRequest& request);
+
+// `new`: makes the menu file `menu_name`, which must not exist, holding the
+// default option alone, the way import makes a file (swlmenu/menu_records.h).
+void NewMenu(std::string_view menu_name);
+
+// `set FILE.SWL N FIELD=VALUE...` (`words`, at least three): gives the fields named (as menu text
+// names them) of option N the values, in one replacement of the claimed
+// file. A string is the value's characters, read as menu text reads them; a
+// number a decimal whole number. Each value is checked as import checks it,
+// with the same reasons; a refused one changes nothing.
+void SetMenu(std::span<const std::string_view> words);
+
+// `edit`: the menu as menu text in the user's editor, checked as import
+// checks it, then put in place in one step as import puts it; see swlmenu(1).
+void EditMenu(std::string_view menu_name);
 
 #endif  // SWLEDIT_SWLMENU_MENU_COMMANDS_H_

@@ -2,49 +2,49 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cinttypes>
-#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <type_traits>
 
-#include "services/cp437.h"
 #include "services/io_error.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_text.h"
+#include "swlmenu/option_field_value.h"
+#include "swlmenu/quick_menu_text_reader.h"
 
 namespace {
 
 using Json = nlohmann::json;
+using Value = FieldValue;
 
-// One JSON value where a field's value stands: a whole number, a string, or
-// anything else, by what the messages call it.
-struct Value {
-  enum class Kind { kWhole, kString, kOther } kind;
-  int64_t whole = 0;
-  std::string_view text;  // The string; for kOther, what the value is.
-};
+// The text a byte at a time for the parser, keeping where the reader can see
+// it how far the parser has read: the place of what it has just reported.
+class CountedByte {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
 
-std::string Described(const Value& value) {
-  switch (value.kind) {
-    case Value::Kind::kWhole:
-      return std::to_string(value.whole);
-    case Value::Kind::kString:
-      return "a string";
-    case Value::Kind::kOther:
-      break;
+  CountedByte(const char* at, const char** read_to) : at_(at), read_to_(read_to) {}
+  reference operator*() const { return *at_; }
+  CountedByte& operator++() {
+    *read_to_ = ++at_;
+    return *this;
   }
-  return std::string(value.text);
-}
+  CountedByte operator++(int) {
+    CountedByte before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const CountedByte& other) const { return at_ == other.at_; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string CodePointName(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04" PRIX32, static_cast<uint32_t>(code_point));
-  return name;
-}
+ private:
+  const char* at_;
+  const char** read_to_;
+};
 
 // The fields of the document around the options.
 enum class DocumentField { kFormat, kVersion, kOptions };
@@ -72,70 +72,36 @@ enum class Place {
 // is kept for the message.
 class MenuTextReader {
  public:
-  explicit MenuTextReader(std::string_view text) : text_(text) {}
+  MenuTextReader(std::string_view text, MenuOptionSink& sink)
+      : text_(text), read_to_(text.data()), sink_(sink) {}
 
-  bool null() { return TakeValue({Value::Kind::kOther, 0, "null"}); }
-  bool boolean(bool value) { return TakeValue({Value::Kind::kOther, 0, value ? "true" : "false"}); }
+  // Where the parser reads the text: it keeps read_to_ up to date.
+  CountedByte begin() { return {text_.data(), &read_to_}; }
+  CountedByte end() { return {text_.data() + text_.size(), &read_to_}; }
+
+  bool null() { return Ended(TakeValue({Value::Kind::kOther, 0, "null"})); }
+  bool boolean(bool value) {
+    return Ended(TakeValue({Value::Kind::kOther, 0, value ? "true" : "false"}));
+  }
   bool number_integer(Json::number_integer_t value) {
-    return TakeValue({Value::Kind::kWhole, value, {}});
+    return Ended(TakeValue({Value::Kind::kWhole, value, {}}));
   }
   bool number_unsigned(Json::number_unsigned_t value) {
     if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-      return TakeValue({Value::Kind::kOther, 0, "a number too large"});
+      return Ended(TakeValue({Value::Kind::kOther, 0, "a number too large"}));
     }
-    return TakeValue({Value::Kind::kWhole, static_cast<int64_t>(value), {}});
+    return Ended(TakeValue({Value::Kind::kWhole, static_cast<int64_t>(value), {}}));
   }
   bool number_float(Json::number_float_t, const Json::string_t& text) {
-    return TakeValue({Value::Kind::kOther, 0, text});
+    return Ended(TakeValue({Value::Kind::kOther, 0, text}));
   }
-  bool string(Json::string_t& text) { return TakeValue({Value::Kind::kString, 0, text}); }
-  bool binary(Json::binary_t&) { return TakeValue({Value::Kind::kOther, 0, "binary data"}); }
-
-  bool start_object(size_t) {
-    switch (place_) {
-      case Place::kBefore:
-        place_ = Place::kDocument;
-        return true;
-      case Place::kOptions:
-        place_ = Place::kOption;
-        option_ = MenuOption{};
-        option_seen_.reset();
-        return true;
-      default:
-        return TakeValue({Value::Kind::kOther, 0, "an object"});
-    }
-  }
-
-  bool start_array(size_t) {
-    if (place_ == Place::kDocument && kDocumentFields[field_].field == DocumentField::kOptions) {
-      place_ = Place::kOptions;
-      return true;
-    }
-    return TakeValue({Value::Kind::kOther, 0, "a list"});
-  }
-
-  bool key(Json::string_t& name) {
-    if (place_ == Place::kDocument) return TakeKey(name, kDocumentFields, document_seen_);
-    return TakeKey(name, kOptionFields, option_seen_);
-  }
-
-  bool end_object() {
-    if (place_ == Place::kOption) {
-      if (!AllSeen(kOptionFields, option_seen_)) return false;
-      options_.push_back(option_);
-      place_ = Place::kOptions;
-      return true;
-    }
-    if (!AllSeen(kDocumentFields, document_seen_)) return false;
-    place_ = Place::kAfter;
-    return true;
-  }
-
-  bool end_array() {
-    place_ = Place::kDocument;
-    if (options_.empty()) return Refuse("options: none; a menu has at least one option");
-    return true;
-  }
+  bool string(Json::string_t& text) { return Ended(TakeValue({Value::Kind::kString, 0, text})); }
+  bool binary(Json::binary_t&) { return Ended(TakeValue({Value::Kind::kOther, 0, "binary data"})); }
+  bool start_object(size_t) { return Ended(StartObject()); }
+  bool start_array(size_t) { return Ended(StartArray()); }
+  bool key(Json::string_t& name) { return Ended(TakeKey(name)); }
+  bool end_object() { return Ended(EndObject()); }
+  bool end_array() { return Ended(EndArray()); }
 
   bool parse_error(size_t position, const std::string&, const Json::exception& error) {
     // nlohmann's messages start with its own id ("[json.exception.
@@ -152,35 +118,123 @@ class MenuTextReader {
       const size_t detail = message.find(": ");
       if (detail != std::string_view::npos) message.remove_prefix(detail + 2);
     }
-    reason_ = PlaceOf(position) + ": " + std::string(message);
-    return false;
+    return RefuseAt(position == 0 ? 0 : position - 1, std::string(message));
   }
 
-  std::vector<MenuOption>& options() { return options_; }
+  // Whether the sink stopped the reading.
+  bool sink_stopped() const { return sink_stopped_; }
   const std::string& reason() const { return reason_; }
+  const TextPlace& place() const { return error_place_; }
 
  private:
-  // "line L, column C" (both from 1, the column in bytes) of the last byte
-  // of the first `bytes_read` of the text, where the parser stopped.
-  std::string PlaceOf(size_t bytes_read) const {
-    const size_t last = std::min(bytes_read == 0 ? 0 : bytes_read - 1, text_.size());
-    const std::string_view before = text_.substr(0, last);
-    const size_t line_start = before.rfind('\n') + 1;  // 0 on the first line.
-    return "line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
-           ", column " + std::to_string(last - line_start + 1);
+  // Passes on an event's answer, noting first where its token ended: the
+  // next token starts after it.
+  bool Ended(bool answer) {
+    token_end_ = static_cast<size_t>(read_to_ - text_.data());
+    return answer;
   }
 
-  std::string OptionPrefix() const { return "option " + std::to_string(options_.size()); }
+  bool StartObject() {
+    switch (place_) {
+      case Place::kBefore:
+        place_ = Place::kDocument;
+        return true;
+      case Place::kOptions:
+        place_ = Place::kOption;
+        option_ = MenuOption{};
+        option_seen_.reset();
+        return true;
+      default:
+        return TakeValue({Value::Kind::kOther, 0, "an object"});
+    }
+  }
+
+  bool StartArray() {
+    if (place_ == Place::kDocument && kDocumentFields[field_].field == DocumentField::kOptions) {
+      place_ = Place::kOptions;
+      return true;
+    }
+    return TakeValue({Value::Kind::kOther, 0, "a list"});
+  }
+
+  bool TakeKey(std::string_view name) {
+    if (place_ == Place::kDocument) return TakeKey(name, kDocumentFields, document_seen_);
+    return TakeKey(name, kOptionFields, option_seen_);
+  }
+
+  bool EndObject() {
+    if (place_ == Place::kOption) {
+      if (!AllSeen(kOptionFields, option_seen_)) return false;
+      if (!sink_.Take(option_)) {
+        sink_stopped_ = true;
+        return false;
+      }
+      ++count_;
+      place_ = Place::kOptions;
+      return true;
+    }
+    if (!AllSeen(kDocumentFields, document_seen_)) return false;
+    place_ = Place::kAfter;
+    return true;
+  }
+
+  bool EndArray() {
+    place_ = Place::kDocument;
+    if (count_ == 0) return RefuseAtClose("options: none; a menu has at least one option");
+    return true;
+  }
+
+  // The place (line and column from 1, the column in bytes) of the byte at
+  // `offset`, at most the text's end.
+  TextPlace PlaceOf(size_t offset) const {
+    const size_t at = std::min(offset, text_.size());
+    const std::string_view before = text_.substr(0, at);
+    const size_t line_start = before.rfind('\n') + 1;  // 0 on the first line.
+    return {1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n')),
+            at - line_start + 1};
+  }
+
+  // Where the token after the last one reported starts: past blanks,
+  // comments and the separators between tokens.
+  size_t NextTokenStart() const {
+    size_t at = token_end_;
+    while (at < text_.size()) {
+      const char byte = text_[at];
+      if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == ',' ||
+          byte == ':') {
+        ++at;
+      } else if (text_.substr(at, 2) == "//") {
+        at = std::min(text_.find('\n', at), text_.size());
+      } else if (text_.substr(at, 2) == "/*") {
+        const size_t close = text_.find("*/", at + 2);
+        at = close == std::string_view::npos ? text_.size() : close + 2;
+      } else {
+        break;
+      }
+    }
+    return at;
+  }
+
+  // Refuses at the byte at `offset`: the reason begins with its place.
+  bool RefuseAt(size_t offset, std::string reason) {
+    error_place_ = PlaceOf(offset);
+    reason_ = "line " + std::to_string(error_place_.line) + ", column " +
+              std::to_string(error_place_.column) + ": " + reason;
+    return false;
+  }
+  // Refuses the token being reported, at its first byte.
+  bool Refuse(std::string reason) { return RefuseAt(NextTokenStart(), std::move(reason)); }
+  // Refuses at the bracket that closes an object or the list, just read.
+  bool RefuseAtClose(std::string reason) {
+    return RefuseAt(static_cast<size_t>(read_to_ - text_.data()) - 1, std::move(reason));
+  }
+
+  std::string OptionPrefix() const { return "option " + std::to_string(count_); }
   // "option N: " inside an option's object, empty in the document's.
   std::string ObjectPrefix() const { return place_ == Place::kOption ? OptionPrefix() + ": " : ""; }
   // "option N, FIELD: " for the field whose value is being read.
   std::string FieldPrefix() const {
     return OptionPrefix() + ", " + std::string(kOptionFields[field_].name) + ": ";
-  }
-
-  bool Refuse(std::string reason) {
-    reason_ = std::move(reason);
-    return false;
   }
 
   // A value where the reader stands: at the top, in the list of options, or
@@ -190,9 +244,9 @@ class MenuTextReader {
       case Place::kBefore:
       case Place::kAfter:
         return Refuse("must be a JSON object with format, version and options, not " +
-                      Described(value));
+                      DescribedValue(value));
       case Place::kOptions:
-        return Refuse(OptionPrefix() + ": must be an object, not " + Described(value));
+        return Refuse(OptionPrefix() + ": must be an object, not " + DescribedValue(value));
       case Place::kDocument:
         return TakeDocumentValue(value);
       case Place::kOption:
@@ -206,64 +260,21 @@ class MenuTextReader {
       case DocumentField::kFormat:
         if (value.kind == Value::Kind::kString && value.text == kMenuTextFormat) return true;
         return Refuse("format: must be " + Quoted(kMenuTextFormat) + ", not " +
-                      (value.kind == Value::Kind::kString ? Quoted(value.text) : Described(value)));
+                      (value.kind == Value::Kind::kString ? Quoted(value.text) : DescribedValue(value)));
       case DocumentField::kVersion:
         if (value.kind == Value::Kind::kWhole && value.whole == kMenuTextVersion) return true;
         return Refuse("version: must be " + std::to_string(kMenuTextVersion) + ", not " +
-                      Described(value));
+                      DescribedValue(value));
       case DocumentField::kOptions:
         break;
     }
-    return Refuse("options: must be a list of options, not " + Described(value));
+    return Refuse("options: must be a list of options, not " + DescribedValue(value));
   }
 
   bool TakeOptionValue(const Value& value) {
-    bool taken = false;
-    VisitOptionField(option_, kOptionFields[field_].field, [&](auto& field) {
-      using Field = std::remove_cvref_t<decltype(field)>;
-      if constexpr (kIsBoundedString<Field>) {
-        taken = TakeString(value, field);
-      } else {
-        taken = TakeWhole(value, field);
-      }
-    });
-    return taken;
-  }
-
-  template <typename Whole>
-  bool TakeWhole(const Value& value, Whole& field) {
-    constexpr int64_t kSmallest = std::numeric_limits<Whole>::min();
-    constexpr int64_t kLargest = std::numeric_limits<Whole>::max();
-    const auto range = [] { return std::to_string(kSmallest) + ".." + std::to_string(kLargest); };
-    if (value.kind != Value::Kind::kWhole) {
-      return Refuse(FieldPrefix() + "must be a whole number in " + range() + ", not " +
-                    Described(value));
-    }
-    if (value.whole < kSmallest || value.whole > kLargest) {
-      return Refuse(FieldPrefix() + std::to_string(value.whole) + " is outside " + range());
-    }
-    field = static_cast<Whole>(value.whole);
-    return true;
-  }
-
-  template <int Capacity>
-  bool TakeString(const Value& value, BoundedString<Capacity>& field) {
-    if (value.kind != Value::Kind::kString) {
-      return Refuse(FieldPrefix() + "must be a string, not " + Described(value));
-    }
-    const Cp437TextReading reading = ReadCp437Text(value.text, field.characters);
-    if (!reading.complete) {
-      return Refuse(FieldPrefix() + "character " + std::to_string(reading.characters + 1) + ", " +
-                    CodePointName(reading.stranger) +
-                    ", is not one of the 256 characters of code page 437");
-    }
-    if (reading.characters > static_cast<size_t>(Capacity)) {
-      return Refuse(FieldPrefix() + std::to_string(reading.characters) +
-                    " characters, more than the " + std::to_string(Capacity) + " it holds");
-    }
-    // The characters after the length stay zero, as a new option has them.
-    field.length = static_cast<uint8_t>(reading.characters);
-    return true;
+    const std::string reason = StoreOptionField(option_, kOptionFields[field_].field, value);
+    if (reason.empty()) return true;
+    return Refuse(FieldPrefix() + reason);
   }
 
   // Makes the field `name` the one whose value comes next.
@@ -283,13 +294,16 @@ class MenuTextReader {
   bool AllSeen(const Names& names, const Seen& seen) {
     for (size_t index = 0; index < std::size(names); ++index) {
       if (!seen[index]) {
-        return Refuse(ObjectPrefix() + "field " + Quoted(names[index].name) + " is missing");
+        return RefuseAtClose(ObjectPrefix() + "field " + Quoted(names[index].name) + " is missing");
       }
     }
     return true;
   }
 
   std::string_view text_;
+  const char* read_to_;  // Past the last byte the parser has read.
+  size_t token_end_ = 0;  // Where the last token reported ends, as an offset.
+  TextPlace error_place_;
   Place place_ = Place::kBefore;
   // The field whose value comes next, by its index among its object's names.
   size_t field_ = 0;
@@ -297,15 +311,50 @@ class MenuTextReader {
   std::bitset<std::size(kDocumentFields)> document_seen_;
   std::bitset<kOptionFields.size()> option_seen_;
   MenuOption option_;
-  std::vector<MenuOption> options_;
+  MenuOptionSink& sink_;
+  size_t count_ = 0;  // The options read whole so far.
+  bool sink_stopped_ = false;
   std::string reason_;
 };
 
 }  // namespace
 
-std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source) {
-  MenuTextReader reader(text);
-  if (Json::sax_parse(text.begin(), text.end(), &reader)) return std::move(reader.options());
+bool ReadMenuTextInto(std::string_view text, std::string_view source, MenuOptionSink& sink,
+                      TextPlace* error_place) {
+  if (ReadMenuTextQuickly(text, sink)) return true;
+  if (PendingIoError() != 0) return false;  // The sink's failure.
+  sink.Restart();
+  return ReadMenuTextFully(text, source, sink, error_place);
+}
+
+bool ReadMenuTextFully(std::string_view text, std::string_view source, MenuOptionSink& sink,
+                       TextPlace* error_place) {
+  MenuTextReader reader(text, sink);
+  // Comments, // to the line's end and /* */, are blanks: an operator may
+  // annotate a menu.
+  constexpr bool kStrict = true;
+  constexpr bool kIgnoreComments = true;
+  if (Json::sax_parse(reader.begin(), reader.end(), &reader, Json::input_format_t::json, kStrict,
+                      kIgnoreComments)) {
+    return true;
+  }
+  if (reader.sink_stopped()) return false;
   SetIoError(kExitNotAMenu, std::string(source) + ": " + reader.reason());
-  return {};
+  if (error_place != nullptr) *error_place = reader.place();
+  return false;
+}
+
+std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source,
+                                     TextPlace* error_place) {
+  class Collected : public MenuOptionSink {
+   public:
+    bool Take(const MenuOption& option) override {
+      options.push_back(option);
+      return true;
+    }
+    void Restart() override { options.clear(); }
+    std::vector<MenuOption> options;
+  } collected;
+  if (!ReadMenuTextInto(text, source, collected, error_place)) return {};
+  return std::move(collected.options);
 }

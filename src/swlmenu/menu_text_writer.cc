@@ -74,3 +74,13 @@ void AppendMenuTextEnd(int32_t count, std::string& out) {
   }
   out += "]\n}\n";
 }
+
+std::string MenuTextOf(const std::vector<MenuOption>& options) {
+  std::string text;
+  AppendMenuTextStart(text);
+  for (size_t number = 0; number < options.size(); ++number) {
+    AppendMenuTextOption(options[number], static_cast<int32_t>(number), text);
+  }
+  AppendMenuTextEnd(static_cast<int32_t>(options.size()), text);
+  return text;
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "menu_data/menu_option.h"
 
@@ -28,5 +29,8 @@ void AppendMenuTextOption(const MenuOption& option, int32_t number, std::string&
 
 // Appends what closes the list of `count` options and the menu text.
 void AppendMenuTextEnd(int32_t count, std::string& out);
+
+// The whole menu text of `options`, for a menu held in memory.
+std::string MenuTextOf(const std::vector<MenuOption>& options);
 
 #endif  // SWLEDIT_SWLMENU_MENU_TEXT_WRITER_H_

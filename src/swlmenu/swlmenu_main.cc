@@ -30,6 +30,12 @@ constexpr std::string_view kHelp =
     "                                      not, and faults of the menu's layout\n"
     "  swlmenu preview FILE.SWL            the menu as the host draws it, on the terminal or as\n"
     "                                      SVG (--svg, --html, --active N, --origin 1)\n"
+    "  swlmenu edit FILE.SWL               the menu as JSON in $VISUAL, $EDITOR or vi, checked,\n"
+    "                                      then put in its place in one step\n"
+    "  swlmenu new FILE.SWL                a new menu file of the default option\n"
+    "  swlmenu set FILE.SWL N FIELD=VALUE...\n"
+    "                                      fields of option N changed (x, y, text, active_color,\n"
+    "                                      inactive_color, cmd_key, mstring)\n"
     "  swlmenu -h, --help                  this help; swlmenu COMMAND --help, a command's\n"
     "  swlmenu --version                   the version, copyright and licence\n"
     "\n"
@@ -73,6 +79,9 @@ constexpr std::string_view kHelpOption = "  -h, --help             this help\n";
 
 }  // namespace
 
+// A command's `files` is the fewest it takes, more allowed.
+constexpr bool kAndMoreFiles = true;
+
 struct SwlmenuCommand {
   std::string_view name;
   std::string_view usage;  // The files, as the usage line names them.
@@ -81,6 +90,7 @@ struct SwlmenuCommand {
   const option* long_options;      // Beside --help.
   std::string_view help;           // After the usage line.
   void (*run)(const CommandLine& line);
+  bool more_files = false;  // kAndMoreFiles: `files` is the fewest.
 };
 
 namespace {
@@ -124,6 +134,23 @@ constexpr SwlmenuCommand kCommands[] = {
      "      --active N         option N (from 0) is the active one; 0 unless given\n"
      "      --origin N         the host's first cell is x N, y N: 0 (the default) or 1\n",
      [](const CommandLine& line) { PreviewMenu(line.preview); }},
+    {"edit", "FILE.SWL", 1, "", kNoOptions,
+     "The menu as JSON in the user's editor ($VISUAL, else $EDITOR, else vi), in a\n"
+     "private file; on the editor's end the text is checked as import checks it\n"
+     "and put in place in one step, or a fault is told and (e)dit again or\n"
+     "(d)iscard asked. The menu is claimed throughout.\n"
+     "\n",
+     [](const CommandLine& line) { EditMenu(line.files[0]); }},
+    {"new", "FILE.SWL", 1, "", kNoOptions,
+     "Makes FILE.SWL, which must not exist, holding the default option alone.\n"
+     "\n",
+     [](const CommandLine& line) { NewMenu(line.files[0]); }},
+    {"set", "FILE.SWL N FIELD=VALUE...", 3, "", kNoOptions,
+     "Gives fields of option N (from 0) new values in one step, each checked as\n"
+     "import checks it: x, y, active_color, inactive_color a whole number; text,\n"
+     "cmd_key, mstring the characters of VALUE.\n"
+     "\n",
+     [](const CommandLine& line) { SetMenu(line.files); }, kAndMoreFiles},
 };
 
 const SwlmenuCommand* FindCommand(std::string_view name) {
@@ -261,7 +288,8 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments) {
   for (int index = optind; index < count; ++index) {
     line.files.emplace_back(words[static_cast<size_t>(index)]);
   }
-  if (line.files.size() != command.files) {
+  if (line.files.size() < command.files ||
+      (!command.more_files && line.files.size() != command.files)) {
     RefuseUsage("usage: " + UsageLine(command), command.name);
     return line;
   }

@@ -46,6 +46,10 @@ TEST_F(SwlmenuCommandLine, TellsEachCommandsUsageAndOptions) {
        "swlmenu check [OPTION]... FILE.SWL",
        {"  -q, --quiet ", "      --origin N ", "      --case-sensitive ", "  -h, --help "}},
       {{"check", "-qh"}, "swlmenu check [OPTION]... FILE.SWL", {"  -q, --quiet "}},
+      {{"edit", "--help", "NONE.SWL"}, "swlmenu edit [OPTION]... FILE.SWL", {"  -h, --help "}},
+      {{"new", "-h"}, "swlmenu new [OPTION]... FILE.SWL", {"  -h, --help "}},
+      {{"set", "NONE.SWL", "0", "x=1", "--help"}, "swlmenu set [OPTION]... FILE.SWL N FIELD=VALUE...",
+       {"  -h, --help "}},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.arguments));

@@ -43,7 +43,8 @@ TEST_F(SwlmenuCompletion, OffersCommandsOptionsAndTheFilesEachCommandTakes) {
     Words candidates;
   } kCases[] = {
       {{"swlmenu", ""},
-       {"--help", "--version", "-h", "check", "export", "import", "preview", "show"}},
+       {"--help", "--version", "-h", "check", "edit", "export", "import", "new", "preview", "set",
+        "show"}},
       {{"swlmenu", "ex"}, {"export"}},
       {{"swlmenu", "check", "-"},
        {"--case-sensitive", "--help", "--origin", "--quiet", "-h", "-q"}},
@@ -57,6 +58,12 @@ TEST_F(SwlmenuCompletion, OffersCommandsOptionsAndTheFilesEachCommandTakes) {
       {{"swlmenu", "check", "-q", "--origin", "1", "T"}, {"Two words.SWL"}},
       {{"swlmenu", "import", ""}, {"menu.json", "menus"}},
       {{"swlmenu", "import", "menu.json", ""}, {"MAIN.SWL", "Two words.SWL", "menus", "old.swl"}},
+      {{"swlmenu", "edit", ""}, {"MAIN.SWL", "Two words.SWL", "menus", "old.swl"}},
+      {{"swlmenu", "new", "M"}, {"MAIN.SWL"}},
+      {{"swlmenu", "set", "M"}, {"MAIN.SWL"}},
+      {{"swlmenu", "set", "MAIN.SWL", ""}, {}},
+      {{"swlmenu", "set", "MAIN.SWL", "3", "c"}, {"cmd_key="}},
+      {{"swlmenu", "set", "MAIN.SWL", "3", "x=1", "i"}, {"inactive_color="}},
       {{"swlmenu", "list", ""}, {}},
   };
   for (const auto& test : kCases) {

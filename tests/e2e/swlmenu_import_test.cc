@@ -94,50 +94,50 @@ TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
        "line 1, column 1: syntax error while parsing value - unexpected end of input; expected "
        "'[', '{', or a literal"},
       {"a list, not a menu", "[]",
-       "must be a JSON object with format, version and options, not a list"},
+       "line 1, column 1: must be a JSON object with format, version and options, not a list"},
       {"no format", R"({"version": 1, "options": [)" + OptionWith() + "]}",
-       "field \"format\" is missing"},
+       "line 1, column 143: field \"format\" is missing"},
       {"another format", R"({"format": "swl", "version": 1, "options": []})",
-       "format: must be \"swl-menu\", not \"swl\""},
+       "line 1, column 12: format: must be \"swl-menu\", not \"swl\""},
       {"another version", R"({"format": "swl-menu", "version": 2, "options": []})",
-       "version: must be 1, not 2"},
+       "line 1, column 35: version: must be 1, not 2"},
       {"options not a list", R"({"format": "swl-menu", "version": 1, "options": {}})",
-       "options: must be a list of options, not an object"},
-      {"no option", MenuText(""), "options: none; a menu has at least one option"},
+       "line 1, column 49: options: must be a list of options, not an object"},
+      {"no option", MenuText(""), "line 1, column 50: options: none; a menu has at least one option"},
       {"an option that is not an object", MenuText(OptionWith() + ", 7"),
-       "option 1: must be an object, not 7"},
+       "line 1, column 166: option 1: must be an object, not 7"},
       {"a field missing", MenuText(OptionWith("cmd_key")),
-       "option 0: field \"cmd_key\" is missing"},
+       "line 1, column 146: option 0: field \"cmd_key\" is missing"},
       {"a field of no such name", MenuText(OptionWith("", "", ", \"label\": \"x\"")),
-       "option 0: no field is named \"label\""},
+       "line 1, column 165: option 0: no field is named \"label\""},
       {"a field given twice", MenuText(OptionWith("", "", ", \"x\": 1")),
-       "option 0: field \"x\" is given twice"},
+       "line 1, column 165: option 0: field \"x\" is given twice"},
       {"X below its range", MenuText(OptionWith("x", "-32769")),
-       "option 0, x: -32769 is outside -32768..32767"},
+       "line 1, column 56: option 0, x: -32769 is outside -32768..32767"},
       {"Y above its range", MenuText(OptionWith("y", "32768")),
-       "option 0, y: 32768 is outside -32768..32767"},
+       "line 1, column 64: option 0, y: 32768 is outside -32768..32767"},
       {"a colour above 255", MenuText(OptionWith("active_color", "256")),
-       "option 0, active_color: 256 is outside 0..255"},
+       "line 1, column 100: option 0, active_color: 256 is outside 0..255"},
       {"a colour below 0", MenuText(OptionWith("inactive_color", "-1")),
-       "option 0, inactive_color: -1 is outside 0..255"},
+       "line 1, column 121: option 0, inactive_color: -1 is outside 0..255"},
       {"a fraction", MenuText(OptionWith("x", "1.5")),
-       "option 0, x: must be a whole number in -32768..32767, not 1.5"},
+       "line 1, column 56: option 0, x: must be a whole number in -32768..32767, not 1.5"},
       {"a number as a string", MenuText(OptionWith("y", "\"2\"")),
-       "option 0, y: must be a whole number in -32768..32767, not a string"},
+       "line 1, column 64: option 0, y: must be a whole number in -32768..32767, not a string"},
       {"a number for a string", MenuText(OptionWith("text", "5")),
-       "option 0, text: must be a string, not 5"},
+       "line 1, column 75: option 0, text: must be a string, not 5"},
       {"a text of 256 characters",
        MenuText(OptionWith("text", "\"" + std::string(256, 't') + "\"")),
-       "option 0, text: 256 characters, more than the 255 it holds"},
+       "line 1, column 75: option 0, text: 256 characters, more than the 255 it holds"},
       {"a CMDKEY of 3 characters", MenuText(OptionWith("cmd_key", "\"abc\"")),
-       "option 0, cmd_key: 3 characters, more than the 2 it holds"},
+       "line 1, column 135: option 0, cmd_key: 3 characters, more than the 2 it holds"},
       {"an MString of 61 characters",
        MenuText(OptionWith("mstring", "\"" + std::string(61, 'm') + "\"")),
-       "option 0, mstring: 61 characters, more than the 60 it holds"},
+       "line 1, column 152: option 0, mstring: 61 characters, more than the 60 it holds"},
       {"a character that no byte stands for", MenuText(OptionWith("text", "\"5 \u20AC\"")),
-       "option 0, text: character 3, U+20AC, is not one of the 256 characters of code page 437"},
+       "line 1, column 75: option 0, text: character 3, U+20AC, is not one of the 256 characters of code page 437"},
       {"a control character", MenuText(OptionWith() + ", " + OptionWith("mstring", "\"\\u0001\"")),
-       "option 1, mstring: character 1, U+0001, is not one of the 256 characters of code page 437"},
+       "line 1, column 268: option 1, mstring: character 1, U+0001, is not one of the 256 characters of code page 437"},
   };
   const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
   for (const auto& test : kCases) {
@@ -154,6 +154,37 @@ TEST_F(SwlmenuImport, ReplacesTheRecordsOfAnExistingFile) {
       "inactive_color": 7, "cmd_key": "C2", "mstring": "string 2"})";
   EXPECT_EQ(Import(MenuText(OptionWith() + ",\n" + last)), (ProgramRun{Exited(0), "", ""}));
   EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords({kGoodRecord, records_[2]}));
+  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
+}
+
+// An operator's notes in the text: comments of both kinds, anywhere
+// between the tokens, are read as blanks.
+TEST_F(SwlmenuImport, ReadsTheOperatorsCommentsAsBlanks) {
+  const std::string text = "// The board's main menu.\n" +
+                           MenuText("/* games */ " + OptionWith("x", "/* column */ 1") +
+                                    " // the only one\n") +
+                           "\n/* end */";
+  EXPECT_EQ(Import(text), (ProgramRun{Exited(0), "", ""}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecord(kGoodRecord));
+}
+
+// A long menu whose last option is written in a way only the full reading
+// of the text takes (an escape in a field's name): the records that the
+// quick reading wrote before it gave way are written over, each once.
+TEST_F(SwlmenuImport, WritesEachRecordOnceWhereTheFullReadingTakesOver) {
+  constexpr int kOptions = 700;
+  std::string options;
+  for (int n = 0; n < kOptions; ++n) {
+    options += (n > 0 ? ",\n" : "") + (n + 1 == kOptions ? OptionWith("x", "", ", \"\\u0078\": 1")
+                                                         : OptionWith());
+  }
+  EXPECT_EQ(Import(MenuText(options)), (ProgramRun{Exited(0), "", ""}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")),
+            EncodeRecords(std::vector<FixtureRecord>(kOptions, kGoodRecord)));
+  // The same, where the last one is not a menu's: nothing is written.
+  const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
+  EXPECT_EQ(Import(MenuText(options + ", 7")).status, Exited(65));
+  EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before);
   EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
 }
 
