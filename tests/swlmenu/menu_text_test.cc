@@ -157,6 +157,12 @@ TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
        "option 0: field \"active_color\" is missing"},
       {"a version of another kind", "\"version\": 1", "\"version\": \"1\"", {3, 14},
        "version: must be 1, not a string"},
+      // The parser would end the text at a NUL byte between tokens, and a
+      // comment at one in it.
+      {"a NUL byte after the menu", "  ]\n}", std::string("  ]\n}\0{", 7), {24, 2},
+       "a NUL byte; menu text holds none"},
+      {"a NUL byte in a comment", "\"y\": 25,", std::string("\"y\": 25, //\0\n", 13), {16, 18},
+       "a NUL byte; menu text holds none"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
