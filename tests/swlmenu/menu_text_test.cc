@@ -222,6 +222,9 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
       {"a minus alone", Replaced(one, "\"x\": 0", "\"x\": -"), false, false},
       {"a number of 19 digits", Replaced(one, "\"x\": 0", "\"x\": 1000000000000000000"), false,
        false},
+      // Past what 64 bits hold while the digits are read.
+      {"a number of 20 digits", Replaced(one, "\"x\": 0", "\"x\": 15101199254050688888"), false,
+       false},
       {"a lone surrogate", Replaced(one, "\"T\"", R"("\ud800")"), false, false},
       {"a surrogate pair of no byte", Replaced(one, "\"T\"", R"("\ud83d\ude00")"), false, false},
       {"an overlong UTF-8 byte pair", Replaced(one, "\"T\"", "\"\xC1\x81\""), false, false},
