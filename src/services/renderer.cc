@@ -31,36 +31,6 @@ constexpr int kBlack = 0;
 // The front's rows taken past its end: the terminal as a clear leaves it.
 constexpr int kClearedShift = std::numeric_limits<int>::max() / 2;
 
-// Keeps the shorter of two ways; a way the terminal lacks loses.
-void KeepCheaper(std::optional<std::string>& best, std::optional<std::string> candidate) {
-  if (candidate && (!best || candidate->size() < best->size())) {
-    best = std::move(candidate);
-  }
-}
-
-std::optional<std::string> Joined(const std::optional<std::string>& first,
-                                  const std::optional<std::string>& second) {
-  if (!first || !second) {
-    return std::nullopt;
-  }
-  return *first + *second;
-}
-
-// `step` `count` times, present where the terminal has it and that is
-// shorter than `best`.
-std::optional<std::string> Repeated(const std::string& step, int count,
-                                    const std::optional<std::string>& best) {
-  if (step.empty() || (best && step.size() * static_cast<size_t>(count) >= best->size())) {
-    return std::nullopt;
-  }
-  std::string steps;
-  steps.reserve(step.size() * static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    steps += step;
-  }
-  return steps;
-}
-
 // Whether `text` is one Select Graphic Rendition sequence and nothing else:
 // ESC [, numbers and semicolons, m.
 bool IsPlainAttributes(std::string_view text) {
@@ -92,9 +62,11 @@ void AppendAttributes(std::string& out, size_t since, std::string_view sequence)
 
 }  // namespace
 
-Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(capabilities)) {
+Renderer::Renderer(TerminalCapabilities capabilities)
+    : capabilities_(std::move(capabilities)), moves_(capabilities_) {
+  // A background that expands to nothing is no way to paint one.
   paint_background_ = capabilities_.color_count >= 8 && !capabilities_.set_foreground.empty() &&
-                      !capabilities_.set_background.empty();
+                      !BackgroundBytes(kTerminalColors[kBlack]).empty();
   erase_black_ = paint_background_ && capabilities_.background_color_erase;
   if (paint_background_ && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
   erase_shows_blank_ = cleared_cell_.attribute != kTerminalOwnColors;
@@ -295,7 +267,7 @@ void Renderer::PaintRow(const Target& target, int row, int column, bool may_eras
     MoveToRun(target, row, run, state, out);
     // Only blanks from here to the line's end: el may take them all.
     const bool to_line_end = run.first >= tail;
-    if (!to_line_end && !(ErasableRun(target, row, run) && !capabilities_.erase_chars.empty())) {
+    if (!to_line_end && !(ErasableRun(target, row, run) && EraseCost(run.end - run.first))) {
       WriteCells(target, row, run, state, out);
       continue;
     }
@@ -304,7 +276,7 @@ void Renderer::PaintRow(const Target& target, int row, int column, bool may_eras
     std::string erase;
     SetBackground(kBlack, erased, erase, erase.size());
     erase += to_line_end ? capabilities_.clear_to_line_end
-                         : *Expanded(capabilities_.erase_chars, run.end - run.first);
+                         : moves_.Bytes(MoveCapability::kEraseChars, run.end - run.first);
     TerminalState written = state;
     std::string write;
     if (to_line_end) {
@@ -369,9 +341,9 @@ size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) co
       at_end.column = run.end < columns ? run.end : -1;
       at_end.row = run.end < columns ? row : -1;
       exits = {at_end};
-      if (ErasableRun(target, row, run) && !capabilities_.erase_chars.empty()) {
-        cells = std::min(
-            cells, Expanded(capabilities_.erase_chars, run.end - run.first)->size());
+      const std::optional<size_t> erase = EraseCost(run.end - run.first);
+      if (erase && ErasableRun(target, row, run)) {
+        cells = std::min(cells, *erase);
         exits.push_back(at_first);
       }
       bytes += move + cells;
@@ -439,7 +411,8 @@ size_t Renderer::MostBytes(const Target& target) const {
   const ScreenModel& screen = target.screen;
   // The longest address is the one with the most digits.
   const size_t address =
-      Expanded(capabilities_.cursor_address, screen.Rows() - 1, screen.Columns() - 1)->size();
+      moves_.Cost(MoveCapability::kCursorAddress, screen.Rows() - 1, screen.Columns() - 1)
+          .value_or(0);
   TerminalState pen = state_;
   std::string pen_bytes;
   size_t bytes = address;
@@ -504,105 +477,42 @@ void Renderer::MoveToRun(const Target& target, int row, Run run, TerminalState& 
   MoveTo(target, to, state, out);
 }
 
+class Renderer::CellsOnTheWay final : public Rewriting {
+ public:
+  CellsOnTheWay(const Renderer& renderer, const Target& target, const TerminalState& state)
+      : renderer_(renderer), target_(target), state_(state) {}
+  std::optional<size_t> Cost(int row, int from_column, int column) const override {
+    return renderer_.RewriteCost(target_, row, from_column, column, state_);
+  }
+  void Write(int row, int from_column, int column, std::string& out) const override {
+    for (int i = from_column; i < column; ++i) {
+      out += renderer_.glyphs_[target_.screen.At(i, row).character];
+    }
+  }
+
+ private:
+  const Renderer& renderer_;
+  const Target& target_;
+  const TerminalState& state_;
+};
+
 void Renderer::MoveTo(const Target& target, Place to, TerminalState& state,
                       std::string& out) const {
-  out += MoveBytes(target, state, to);
+  const CellsOnTheWay cells(*this, target, state);
+  moves_.Write(moves_.Cheapest(state.column, state.row, to.column, to.row, cells), to.row, cells,
+               out);
   state.column = to.column;
   state.row = to.row;
 }
 
 size_t Renderer::MoveCost(const Target& target, const TerminalState& from, Place to) const {
-  return MoveBytes(target, from, to).size();
+  return moves_.Cheapest(from.column, from.row, to.column, to.row, CellsOnTheWay(*this, target, from))
+      .cost;
 }
 
-std::string Renderer::MoveBytes(const Target& target, const TerminalState& from, Place to) const {
-  if (from.column == to.column && from.row == to.row) {
-    return "";
-  }
-  // Every terminal can address the cursor (LoadTerminalCapabilities falls
-  // back to ANSI where it cannot), so there is always a way.
-  std::optional<std::string> best = Expanded(capabilities_.cursor_address, to.row, to.column);
-  // From where the cursor is: to the row, then along it.
-  KeepCheaper(best, Joined(VerticalMove(from.row, to.row),
-                           HorizontalMove(target, to.row, from.column, to.column, from)));
-  // From the top left.
-  const std::string& home = capabilities_.cursor_home;
-  if (!home.empty() && home.size() < best->size()) {
-    KeepCheaper(best, Joined(Joined(home, VerticalMove(0, to.row)),
-                             HorizontalMove(target, to.row, 0, to.column, from)));
-  }
-  return *best;
-}
-
-std::optional<std::string> Renderer::VerticalMove(int from_row, int row) const {
-  if (from_row == row) {
-    return "";
-  }
-  std::optional<std::string> best = Expanded(capabilities_.row_address, row);
-  if (from_row < 0) {
-    return best;
-  }
-  // A line feed here ends on the bottom row at most, so the screen stays put.
-  const int down = row - from_row;
-  if (down > 0) {
-    KeepCheaper(best, Repeated(capabilities_.cursor_down, down, best));
-    KeepCheaper(best, Expanded(capabilities_.parm_down, down));
-  } else {
-    KeepCheaper(best, Repeated(capabilities_.cursor_up, -down, best));
-    KeepCheaper(best, Expanded(capabilities_.parm_up, -down));
-  }
-  return best;
-}
-
-std::optional<std::string> Renderer::HorizontalMove(const Target& target, int row,
-                                                    int from_column, int column,
-                                                    const TerminalState& state) const {
-  if (from_column == column) {
-    return "";
-  }
-  std::optional<std::string> best = Expanded(capabilities_.column_address, column);
-  if (from_column >= 0) {
-    KeepCheaper(best, MoveAlong(target, row, from_column, column, state));
-  }
-  const std::string& carriage_return = capabilities_.carriage_return;
-  if (!carriage_return.empty() && (!best || carriage_return.size() < best->size())) {
-    KeepCheaper(best, Joined(carriage_return, MoveAlong(target, row, 0, column, state)));
-  }
-  return best;
-}
-
-std::optional<std::string> Renderer::MoveAlong(const Target& target, int row, int from_column,
-                                               int column, const TerminalState& state) const {
-  if (column == from_column) {
-    return "";
-  }
-  if (column < from_column) {
-    return MoveLeft(from_column - column);
-  }
-  return MoveRight(target, row, from_column, column, state);
-}
-
-std::optional<std::string> Renderer::MoveRight(const Target& target, int row, int from_column,
-                                               int column, const TerminalState& state) const {
-  const int distance = column - from_column;
-  std::optional<std::string> best = Expanded(capabilities_.parm_right, distance);
-  KeepCheaper(best, Repeated(capabilities_.cursor_right, distance, best));
-  // Every cell written again is at least a byte.
-  if (!best || static_cast<size_t>(distance) < best->size()) {
-    KeepCheaper(best, Rewritten(target, row, from_column, column, state));
-  }
-  return best;
-}
-
-std::optional<std::string> Renderer::MoveLeft(int distance) const {
-  std::optional<std::string> best = Expanded(capabilities_.parm_left, distance);
-  KeepCheaper(best, Repeated(capabilities_.cursor_left, distance, best));
-  return best;
-}
-
-std::optional<std::string> Renderer::Rewritten(const Target& target, int row, int from_column,
-                                               int column, const TerminalState& state) const {
-  std::string cells;
+std::optional<size_t> Renderer::RewriteCost(const Target& target, int row, int from_column,
+                                            int column, const TerminalState& state) const {
+  size_t bytes = 0;
   for (int i = from_column; i < column; ++i) {
     const Cell& wanted = target.screen.At(i, row);
     // Only cells that already show what the model has: the rest are painted
@@ -617,9 +527,9 @@ std::optional<std::string> Renderer::Rewritten(const Target& target, int row, in
     if (!pen_writes_it && !target.any_pen) {
       return std::nullopt;
     }
-    cells += glyphs_[wanted.character];
+    bytes += glyphs_[wanted.character].size();
   }
-  return cells;
+  return bytes;
 }
 
 void Renderer::SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const {
@@ -638,7 +548,7 @@ void Renderer::SetPen(int color, int background, TerminalState& state, std::stri
   const size_t since = out.size();
   const int terminal_color = kTerminalColors[color];
   if (capabilities_.color_count >= 16) {
-    AppendAttributes(out, since, Expanded(capabilities_.set_foreground, terminal_color).value_or(""));
+    AppendAttributes(out, since, Foreground(terminal_color));
   } else {
     // Eight colours: the bright half is the base colour in bold, and only
     // sgr0 turns bold off again.
@@ -646,8 +556,7 @@ void Renderer::SetPen(int color, int background, TerminalState& state, std::stri
     if (state.bold && !bright) {
       ResetPen(state, out, since);
     }
-    AppendAttributes(out, since,
-                     Expanded(capabilities_.set_foreground, terminal_color & 7).value_or(""));
+    AppendAttributes(out, since, Foreground(terminal_color & 7));
     if (bright && !state.bold && !capabilities_.bold.empty()) {
       AppendAttributes(out, since, capabilities_.bold);
       state.bold = true;
@@ -662,8 +571,7 @@ void Renderer::SetBackground(int background, TerminalState& state, std::string& 
   if (PenBackgroundIs(state, background)) {
     return;
   }
-  AppendAttributes(out, since,
-                   *Expanded(capabilities_.set_background, kTerminalColors[background]));
+  AppendAttributes(out, since, BackgroundBytes(kTerminalColors[background]));
   state.background = background;
 }
 
@@ -674,25 +582,16 @@ void Renderer::ResetPen(TerminalState& state, std::string& out, size_t since) co
   state.background = -1;
 }
 
-std::optional<std::string> Renderer::Expanded(const std::string& capability, int first,
-                                              int second) const {
-  if (capability.empty()) {
-    return std::nullopt;
-  }
-  // Known by its place in the capabilities, which a copy of the renderer
-  // keeps too.
-  const auto field = static_cast<size_t>(reinterpret_cast<const char*>(&capability) -
-                                         reinterpret_cast<const char*>(&capabilities_));
-  const auto [found, added] =
-      expansions_.try_emplace(ExpansionKey{field, first, second}, std::string());
-  if (added) found->second = ExpandCapability(capability, first, second);
-  return found->second;
+const std::string& Renderer::Foreground(int color) const {
+  std::optional<std::string>& bytes = foregrounds_[static_cast<size_t>(color)];
+  if (!bytes) bytes = ExpandCapability(capabilities_.set_foreground, color);
+  return *bytes;
 }
 
-size_t Renderer::ExpansionKeyHash::operator()(const ExpansionKey& key) const {
-  const size_t numbers = (static_cast<size_t>(static_cast<uint32_t>(key.first)) << 32) ^
-                         static_cast<uint32_t>(key.second);
-  return std::hash<size_t>()(numbers ^ (key.field << 20));
+const std::string& Renderer::BackgroundBytes(int background) const {
+  std::optional<std::string>& bytes = backgrounds_[static_cast<size_t>(background)];
+  if (!bytes) bytes = ExpandCapability(capabilities_.set_background, background);
+  return *bytes;
 }
 
 // LooksSame, Shown and Changed run for every cell of every update: inline.

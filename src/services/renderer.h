@@ -33,13 +33,14 @@
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "services/renderer_moves.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
 
@@ -172,27 +173,21 @@ class Renderer {
                  std::string& out) const;
   // Takes the cursor to `to` by the cheapest means.
   void MoveTo(const Target& target, Place to, TerminalState& state, std::string& out) const;
-  std::string MoveBytes(const Target& target, const TerminalState& from, Place to) const;
   size_t MoveCost(const Target& target, const TerminalState& from, Place to) const;
-  std::optional<std::string> VerticalMove(int from_row, int row) const;
-  // Along `row` from `from_column` (-1 unknown) to `column`.
-  std::optional<std::string> HorizontalMove(const Target& target, int row, int from_column,
-                                            int column, const TerminalState& state) const;
-  // From a known column, without carriage return or column address.
-  std::optional<std::string> MoveAlong(const Target& target, int row, int from_column, int column,
-                                       const TerminalState& state) const;
-  std::optional<std::string> MoveRight(const Target& target, int row, int from_column, int column,
-                                       const TerminalState& state) const;
-  std::optional<std::string> MoveLeft(int distance) const;
-  // The cells [from_column, column) of `row` written again, where they show
-  // what writing them with the pen gives.
-  std::optional<std::string> Rewritten(const Target& target, int row, int from_column, int column,
-                                       const TerminalState& state) const;
+  // The cells on the way along a row written again, for the moves.
+  class CellsOnTheWay;
+  // What writing the cells [from_column, column) of `row` again costs, where
+  // they show what writing them with the pen gives; none where one does not.
+  std::optional<size_t> RewriteCost(const Target& target, int row, int from_column, int column,
+                                    const TerminalState& state) const;
+  // The bytes of erasing `count` cells; none where the terminal cannot.
+  std::optional<size_t> EraseCost(int count) const {
+    return moves_.Cost(MoveCapability::kEraseChars, count);
+  }
 
-  // `capability`, one of capabilities_, with its parameters; absent where
-  // the terminal lacks it. Each is expanded once: moves are priced often.
-  std::optional<std::string> Expanded(const std::string& capability, int first,
-                                      int second = 0) const;
+  // The bytes of the colour capability with `color`, expanded once each.
+  const std::string& Foreground(int color) const;
+  const std::string& BackgroundBytes(int background) const;
 
   // Makes the pen write `wanted` as it looks: its colour on its background,
   // or for a blank just its background.
@@ -242,16 +237,11 @@ class Renderer {
   // An erase leaves the blank the model wants: black, or without colours
   // the terminal's own.
   bool erase_shows_blank_ = true;
-  struct ExpansionKey {
-    size_t field;
-    int first;
-    int second;
-    bool operator==(const ExpansionKey&) const = default;
-  };
-  struct ExpansionKeyHash {
-    size_t operator()(const ExpansionKey& key) const;
-  };
-  mutable std::unordered_map<ExpansionKey, std::string, ExpansionKeyHash> expansions_;
+  CursorMoves moves_;
+  // set_foreground and set_background expanded for each terminal colour,
+  // the first time each is asked for.
+  mutable std::array<std::optional<std::string>, 16> foregrounds_;
+  mutable std::array<std::optional<std::string>, 16> backgrounds_;
 };
 
 #endif  // SWLEDIT_SERVICES_RENDERER_H_
