@@ -11,10 +11,6 @@
 
 namespace {
 
-// The terminal colour of each PC palette number: the PC puts blue in bit 0
-// and red in bit 2, ANSI the other way round. 8-15 are the bright versions.
-constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 // Hiding and showing the cursor is paid for by updates at least this many
 // times as long.
 constexpr size_t kHideCursorShare = 20;
@@ -31,44 +27,12 @@ constexpr int kBlack = 0;
 // The front's rows taken past its end: the terminal as a clear leaves it.
 constexpr int kClearedShift = std::numeric_limits<int>::max() / 2;
 
-// Whether `text` is one Select Graphic Rendition sequence and nothing else:
-// ESC [, numbers and semicolons, m.
-bool IsPlainAttributes(std::string_view text) {
-  return text.size() >= 3 && text.starts_with("\033[") && text.back() == 'm' &&
-         text.substr(2, text.size() - 3).find_first_not_of("0123456789;") == std::string_view::npos;
-}
-
-// Appends attribute `sequence`. Where what was sent since `since` ends in a
-// plain attribute sequence and `sequence` is one too, they go as one, their
-// numbers in order ("\033[96m\033[40m" as "\033[96;40m"): a terminal reads
-// them one after the other either way.
-void AppendAttributes(std::string& out, size_t since, std::string_view sequence) {
-  const size_t last = out.rfind("\033[");
-  if (last == std::string::npos || last < since ||
-      !IsPlainAttributes(std::string_view(out).substr(last)) || !IsPlainAttributes(sequence)) {
-    out += sequence;
-    return;
-  }
-  // An empty list of numbers means 0 (reset); joined, it is spelled out.
-  const std::string_view earlier = std::string_view(out).substr(last + 2, out.size() - last - 3);
-  const std::string_view later = sequence.substr(2, sequence.size() - 3);
-  std::string joined = "\033[";
-  joined += earlier.empty() ? "0" : earlier;
-  joined += ';';
-  joined += later.empty() ? "0" : later;
-  joined += 'm';
-  out.replace(last, std::string::npos, joined);
-}
-
 }  // namespace
 
 Renderer::Renderer(TerminalCapabilities capabilities)
-    : capabilities_(std::move(capabilities)), moves_(capabilities_) {
-  // A background that expands to nothing is no way to paint one.
-  paint_background_ = capabilities_.color_count >= 8 && !capabilities_.set_foreground.empty() &&
-                      !BackgroundBytes(kTerminalColors[kBlack]).empty();
-  erase_black_ = paint_background_ && capabilities_.background_color_erase;
-  if (paint_background_ && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
+    : capabilities_(std::move(capabilities)), moves_(capabilities_), pen_(capabilities_) {
+  erase_black_ = pen_.PaintsBackground() && capabilities_.background_color_erase;
+  if (pen_.PaintsBackground() && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
   erase_shows_blank_ = cleared_cell_.attribute != kTerminalOwnColors;
   for (int byte = 0; byte < 256; ++byte) {
     const auto character = static_cast<uint8_t>(byte);
@@ -76,7 +40,7 @@ Renderer::Renderer(TerminalCapabilities capabilities)
     blank_[byte] = character == ' ' || character == 0x00;
     const int codeset_byte = capabilities_.byte_codeset.ByteOf(character);
     if (blank_[byte]) {
-      glyphs_[byte] = " ";
+      glyphs_[byte] = std::string(1, ' ');
     } else if (capabilities_.utf8) {
       glyphs_[byte] = std::string(Cp437Glyph(character));
     } else if (codeset_byte >= 0) {
@@ -115,7 +79,7 @@ size_t Renderer::FewestBytes(const ScreenModel& screen) const {
 
 std::string Renderer::LastLineTail(const ScreenModel& screen) {
   const int row = screen.CursorRow() - 1;
-  if (!paint_background_ || front_.empty() || row < 0 || row >= front_rows_ ||
+  if (!pen_.PaintsBackground() || front_.empty() || row < 0 || row >= front_rows_ ||
       capabilities_.clear_to_line_end.empty() || state_.row < 0 || state_.column < 0) {
     return "";
   }
@@ -126,7 +90,7 @@ std::string Renderer::LastLineTail(const ScreenModel& screen) {
   std::string out;
   // With back-colour erase el takes the background in force: the
   // terminal's own only once the pen is reset.
-  ResetPen(state_, out, out.size());
+  pen_.Reset(state_.pen, out, out.size());
   MoveTo(target, Place{end, row}, state_, out);
   out += capabilities_.clear_to_line_end;
   MoveTo(target, Place{screen.CursorColumn(), screen.CursorRow()}, state_, out);
@@ -210,8 +174,8 @@ void Renderer::RepaintBytes(TerminalState& state, std::string& out) const {
   // From a known pen: with back-colour erase the clear paints the screen
   // black; without it the blanks are written black as they are painted.
   const size_t since = out.size();
-  ResetPen(state, out, since);
-  if (erase_black_) SetBackground(kBlack, state, out, since);
+  pen_.Reset(state.pen, out, since);
+  if (erase_black_) pen_.SetBackground(kBlack, state.pen, out, since);
   out += capabilities_.clear_screen;
   state.column = 0;
   state.row = 0;
@@ -233,7 +197,7 @@ void Renderer::ScrollBytes(const ScreenModel& screen, int count, TerminalState& 
   // terminal of the model's height. Either way the cursor stays in column 0
   // of the row it was sent to.
   const bool delete_top = !capabilities_.delete_line.empty();
-  if (erase_black_) SetBackground(kBlack, state, out, out.size());
+  if (erase_black_) pen_.SetBackground(kBlack, state.pen, out, out.size());
   MoveTo(Target{screen, 0, false}, Place{0, delete_top ? 0 : front_rows_ - 1}, state, out);
   for (int i = 0; i < count; ++i) {
     out += delete_top ? capabilities_.delete_line : capabilities_.scroll_forward;
@@ -274,7 +238,7 @@ void Renderer::PaintRow(const Target& target, int row, int column, bool may_eras
     // Of erasing and writing, the cheaper with the move that comes next.
     TerminalState erased = state;
     std::string erase;
-    SetBackground(kBlack, erased, erase, erase.size());
+    pen_.SetBackground(kBlack, erased.pen, erase, erase.size());
     erase += to_line_end ? capabilities_.clear_to_line_end
                          : moves_.Bytes(MoveCapability::kEraseChars, run.end - run.first);
     TerminalState written = state;
@@ -300,7 +264,7 @@ size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) co
   const int columns = screen.Columns();
   // Whatever the ways, the changed cells want their colours in reading
   // order: those pen changes are the same for every plan.
-  TerminalState pen = start;
+  PenState pen = start.pen;
   std::string pen_bytes;
   size_t bytes = 0;
   // Every place one plan or another may have left the cursor in.
@@ -357,12 +321,12 @@ size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) co
   return bytes + pen_bytes.size();
 }
 
-size_t Renderer::PriceCells(const Target& target, int row, Run run, TerminalState& pen,
+size_t Renderer::PriceCells(const Target& target, int row, Run run, PenState& pen,
                             std::string& pen_bytes) const {
   size_t glyph_bytes = 0;
   for (int column = run.first; column < run.end; ++column) {
     const Cell& wanted = target.screen.At(column, row);
-    SetPenFor(wanted, pen, pen_bytes);
+    pen_.SetFor(wanted, blank_[wanted.character], pen, pen_bytes);
     glyph_bytes += glyphs_[wanted.character].size();
   }
   return glyph_bytes;
@@ -372,7 +336,7 @@ void Renderer::WriteCells(const Target& target, int row, Run run, TerminalState&
                           std::string& out) const {
   for (int column = run.first; column < run.end; ++column) {
     const Cell& wanted = target.screen.At(column, row);
-    SetPenFor(wanted, state, out);
+    pen_.SetFor(wanted, blank_[wanted.character], state.pen, out);
     out += glyphs_[wanted.character];
   }
   // Terminals wrap late: after the last column the cursor's place is
@@ -413,7 +377,7 @@ size_t Renderer::MostBytes(const Target& target) const {
   const size_t address =
       moves_.Cost(MoveCapability::kCursorAddress, screen.Rows() - 1, screen.Columns() - 1)
           .value_or(0);
-  TerminalState pen = state_;
+  PenState pen = state_.pen;
   std::string pen_bytes;
   size_t bytes = address;
   const int rows = RowsToPaint(target);
@@ -468,7 +432,7 @@ void Renderer::MoveToRun(const Target& target, int row, Run run, TerminalState& 
     // the cells on the way in that colour may be written again.
     TerminalState pen_set = state;
     std::string pen;
-    SetPen(first.Foreground(), BackgroundOf(first), pen_set, pen);
+    pen_.Set(first.Foreground(), pen_.BackgroundOf(first), pen_set.pen, pen);
     if (!pen.empty() && MoveCost(target, pen_set, to) < MoveCost(target, state, to)) {
       out += pen;
       state = pen_set;
@@ -522,8 +486,8 @@ std::optional<size_t> Renderer::RewriteCost(const Target& target, int row, int f
     }
     // A blank written shows only the pen's background.
     const bool pen_writes_it =
-        PenBackgroundIs(state, BackgroundOf(wanted)) &&
-        (blank_[wanted.character] || wanted.Foreground() == state.color);
+        pen_.BackgroundIs(state.pen, pen_.BackgroundOf(wanted)) &&
+        (blank_[wanted.character] || wanted.Foreground() == state.pen.color);
     if (!pen_writes_it && !target.any_pen) {
       return std::nullopt;
     }
@@ -532,88 +496,18 @@ std::optional<size_t> Renderer::RewriteCost(const Target& target, int row, int f
   return bytes;
 }
 
-void Renderer::SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const {
-  if (blank_[wanted.character]) {
-    SetBackground(BackgroundOf(wanted), state, out, out.size());
-  } else {
-    SetPen(wanted.Foreground(), BackgroundOf(wanted), state, out);
-  }
-}
-
-void Renderer::SetPen(int color, int background, TerminalState& state, std::string& out) const {
-  if (state.color == color) {
-    SetBackground(background, state, out, out.size());
-    return;
-  }
-  const size_t since = out.size();
-  const int terminal_color = kTerminalColors[color];
-  if (capabilities_.color_count >= 16) {
-    AppendAttributes(out, since, Foreground(terminal_color));
-  } else {
-    // Eight colours: the bright half is the base colour in bold, and only
-    // sgr0 turns bold off again.
-    const bool bright = terminal_color >= 8;
-    if (state.bold && !bright) {
-      ResetPen(state, out, since);
-    }
-    AppendAttributes(out, since, Foreground(terminal_color & 7));
-    if (bright && !state.bold && !capabilities_.bold.empty()) {
-      AppendAttributes(out, since, capabilities_.bold);
-      state.bold = true;
-    }
-  }
-  state.color = color;
-  SetBackground(background, state, out, since);
-}
-
-void Renderer::SetBackground(int background, TerminalState& state, std::string& out,
-                             size_t since) const {
-  if (PenBackgroundIs(state, background)) {
-    return;
-  }
-  AppendAttributes(out, since, BackgroundBytes(kTerminalColors[background]));
-  state.background = background;
-}
-
-void Renderer::ResetPen(TerminalState& state, std::string& out, size_t since) const {
-  AppendAttributes(out, since, capabilities_.reset_attributes);
-  state.color = -1;
-  state.bold = false;
-  state.background = -1;
-}
-
-const std::string& Renderer::Foreground(int color) const {
-  std::optional<std::string>& bytes = foregrounds_[static_cast<size_t>(color)];
-  if (!bytes) bytes = ExpandCapability(capabilities_.set_foreground, color);
-  return *bytes;
-}
-
-const std::string& Renderer::BackgroundBytes(int background) const {
-  std::optional<std::string>& bytes = backgrounds_[static_cast<size_t>(background)];
-  if (!bytes) bytes = ExpandCapability(capabilities_.set_background, background);
-  return *bytes;
-}
-
 // LooksSame, Shown and Changed run for every cell of every update: inline.
 inline bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
   if (blank_[shown.character] && blank_[wanted.character]) {
-    return !paint_background_ ||
+    return !pen_.PaintsBackground() ||
            (shown.attribute != kTerminalOwnColors && shown.Background() == wanted.Background());
   }
   return shown.character == wanted.character && shown.Foreground() == wanted.Foreground() &&
-         BackgroundOf(shown) == BackgroundOf(wanted);
-}
-
-inline int Renderer::BackgroundOf(const Cell& cell) const {
-  return paint_background_ ? cell.Background() : kBlack;
+         pen_.BackgroundOf(shown) == pen_.BackgroundOf(wanted);
 }
 
 inline bool Renderer::BlankOnBlack(const Cell& cell) const {
-  return blank_[cell.character] && BackgroundOf(cell) == kBlack;
-}
-
-inline bool Renderer::PenBackgroundIs(const TerminalState& state, int background) const {
-  return !paint_background_ || state.background == background;
+  return blank_[cell.character] && pen_.BackgroundOf(cell) == kBlack;
 }
 
 int Renderer::RowsToPaint(const Target& target) const {

@@ -33,7 +33,6 @@
 #ifndef SWLEDIT_SERVICES_RENDERER_H_
 #define SWLEDIT_SERVICES_RENDERER_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,6 +40,7 @@
 #include <vector>
 
 #include "services/renderer_moves.h"
+#include "services/renderer_pen.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
 
@@ -84,9 +84,7 @@ class Renderer {
   struct TerminalState {
     int column = -1;  // -1 when unknown (after the last column).
     int row = -1;
-    int color = -1;  // PC colour glyphs show in; -1 after sgr0.
-    bool bold = false;
-    int background = -1;  // PC background (0-7) later output shows on; -1 after sgr0.
+    PenState pen;
   };
   // The cells to paint: the model against the front buffer, whose rows are
   // taken `shift` rows further up (a scroll being priced), rows past its end
@@ -151,7 +149,7 @@ class Renderer {
                   std::string& out) const;
   // WriteCells priced: the pen changes go to `pen_bytes`, and the glyphs'
   // bytes are counted.
-  size_t PriceCells(const Target& target, int row, Run run, TerminalState& pen,
+  size_t PriceCells(const Target& target, int row, Run run, PenState& pen,
                     std::string& pen_bytes) const;
   // The next stretch of changed cells in `row` at or after `column`, split
   // at `tail`; first is the row's width when there is none.
@@ -185,32 +183,11 @@ class Renderer {
     return moves_.Cost(MoveCapability::kEraseChars, count);
   }
 
-  // The bytes of the colour capability with `color`, expanded once each.
-  const std::string& Foreground(int color) const;
-  const std::string& BackgroundBytes(int background) const;
-
-  // Makes the pen write `wanted` as it looks: its colour on its background,
-  // or for a blank just its background.
-  void SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const;
-  // Makes later glyphs show in PC colour `color` (0-15) on PC background
-  // `background` (0-7).
-  void SetPen(int color, int background, TerminalState& state, std::string& out) const;
-  // Makes later output, blanks included, show on PC background `background`
-  // (0-7) where the terminal has colours. Attributes sent since `since` in
-  // `out` are of the same pen change, and go as one sequence with these.
-  void SetBackground(int background, TerminalState& state, std::string& out, size_t since) const;
-  void ResetPen(TerminalState& state, std::string& out, size_t since) const;
   // Whether two cells look the same on the terminal: blanks do when both
   // show the same background.
   bool LooksSame(const Cell& shown, const Cell& wanted) const;
-  // The background `cell` shows on this terminal: its own where the
-  // terminal paints backgrounds, else black.
-  int BackgroundOf(const Cell& cell) const;
   // A blank on black: what an erase gives, so one may stand for it.
   bool BlankOnBlack(const Cell& cell) const;
-  // Whether later output shows on `background`, or the terminal paints no
-  // backgrounds at all.
-  bool PenBackgroundIs(const TerminalState& state, int background) const;
   // What the terminal shows where `target` wants (column, row).
   const Cell& Shown(const Target& target, int column, int row) const;
   bool Changed(const Target& target, int column, int row) const;
@@ -226,9 +203,6 @@ class Renderer {
   int terminal_rows_ = 0;  // 0: as many as the model has.
   uint64_t scroll_count_ = 0;  // The model's ScrollCount() the front matches.
   TerminalState state_;
-  // The terminal has colours and a way to set its background: blanks are
-  // painted black.
-  bool paint_background_ = false;
   // Clearing and scrolling give black blanks (back-colour erase); without
   // it they show the terminal's own background until written.
   bool erase_black_ = false;
@@ -238,10 +212,7 @@ class Renderer {
   // the terminal's own.
   bool erase_shows_blank_ = true;
   CursorMoves moves_;
-  // set_foreground and set_background expanded for each terminal colour,
-  // the first time each is asked for.
-  mutable std::array<std::optional<std::string>, 16> foregrounds_;
-  mutable std::array<std::optional<std::string>, 16> backgrounds_;
+  Pen pen_;
 };
 
 #endif  // SWLEDIT_SERVICES_RENDERER_H_
