@@ -192,6 +192,14 @@ class Renderer {
   const Cell& Shown(const Target& target, int column, int row) const;
   bool Changed(const Target& target, int column, int row) const;
 
+  // The front buffer's attribute for a cell in the terminal's own colours, a
+  // value of the front buffer alone (no cell of the model has it: the model
+  // keeps no blink).
+  static constexpr uint8_t kTerminalOwnColors = 0xFF;
+  // The background of every cell the editor writes, and the one erases
+  // show: black, colour 0 on PC and terminal.
+  static constexpr int kBlack = 0;
+
   TerminalCapabilities capabilities_;
   std::string glyphs_[256];  // What each code page 437 byte is sent as.
   bool blank_[256];          // The byte shows as a blank.
