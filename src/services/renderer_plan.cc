@@ -5,6 +5,7 @@
 #include "services/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -54,12 +55,15 @@ size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) co
   PenState pen = start.pen;
   std::string pen_bytes;
   size_t bytes = 0;
-  // Every place one plan or another may have left the cursor in.
-  std::vector<TerminalState> exits = {start};
+  // Every place one plan or another may have left the cursor in: after the
+  // last stretch written, at its start where it was erased, at the start of
+  // the row's erased tail.
+  std::array<TerminalState, 3> exits{start};
+  size_t exit_count = 1;
   const auto cheapest_move = [&](Place to) {
     size_t cheapest = std::numeric_limits<size_t>::max();
-    for (const TerminalState& exit : exits) {
-      cheapest = std::min(cheapest, MoveCost(target, exit, to));
+    for (size_t i = 0; i < exit_count; ++i) {
+      cheapest = std::min(cheapest, MoveCost(target, exits[i], to));
     }
     return cheapest;
   };
@@ -91,17 +95,18 @@ size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) co
       // Past the last column the place is unknown.
       at_end.column = run.end < columns ? run.end : -1;
       at_end.row = run.end < columns ? row : -1;
-      exits = {at_end};
+      exits[0] = at_end;
+      exit_count = 1;
       const std::optional<size_t> erase = EraseCost(run.end - run.first);
       if (erase && ErasableRun(target, row, run)) {
         cells = std::min(cells, *erase);
-        exits.push_back(at_first);
+        exits[exit_count++] = at_first;
       }
       bytes += move + cells;
     }
     if (erasable_tail) {
       bytes = std::min(bytes, bytes_at_tail + erase_line);
-      exits.push_back(erased_exit);
+      exits[exit_count++] = erased_exit;
     }
   }
   bytes += cheapest_move(Place{screen.CursorColumn(), screen.CursorRow()});
