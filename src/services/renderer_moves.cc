@@ -22,6 +22,53 @@ size_t Digits(int number) {
   return digits;
 }
 
+// Where `text` is bytes, "%%", "%i" before any parameter, and parameters
+// pushed (%p1, %p2) and printed in decimal (%d), as most terminals' moves
+// are: for each parameter, how many times it is printed, and whether one is
+// added first. Worked out from the text, without expanding it.
+struct PlainForm {
+  size_t fixed = 0;
+  std::array<size_t, 2> printed{};
+  int offset = 0;
+};
+std::optional<PlainForm> ReadPlainForm(const std::string& text) {
+  PlainForm form;
+  int pushed = -1;  // The parameter on the stack; -1 for none.
+  bool any_pushed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      ++form.fixed;
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '%':
+        ++form.fixed;
+        break;
+      case 'i':
+        if (any_pushed) return std::nullopt;
+        form.offset = 1;
+        break;
+      case 'p':
+        if (pushed >= 0 || i + 1 == text.size() || (text[i + 1] != '1' && text[i + 1] != '2')) {
+          return std::nullopt;
+        }
+        pushed = text[++i] - '1';
+        any_pushed = true;
+        break;
+      case 'd':
+        if (pushed < 0) return std::nullopt;
+        ++form.printed[static_cast<size_t>(pushed)];
+        pushed = -1;
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  if (pushed >= 0) return std::nullopt;
+  return form;
+}
+
 bool TakesParameters(MoveCapability capability) {
   return capability <= MoveCapability::kEraseChars;
 }
@@ -85,11 +132,23 @@ const CursorMoves::Price& CursorMoves::PriceOf(MoveCapability capability) const 
   return price;
 }
 
+std::optional<CursorMoves::Price> CursorMoves::PlainPrice(const std::string& text) {
+  const std::optional<PlainForm> form = ReadPlainForm(text);
+  if (!form) return std::nullopt;
+  Price price;
+  price.state = Price::kByDigits;
+  price.base = form->fixed + form->printed[0] + form->printed[1];
+  price.per_digit = form->printed;
+  price.offset = {form->offset, form->offset};
+  return price;
+}
+
 CursorMoves::Price CursorMoves::Fit(MoveCapability capability) const {
   const std::string& text = Text(capability);
   Price price;
   price.state = Price::kAbsent;
   if (text.empty()) return price;
+  if (const std::optional<Price> plain = PlainPrice(text)) return *plain;
   const auto length = [&text](int first, int second) {
     return ExpandCapability(text, first, second).size();
   };

@@ -106,7 +106,10 @@ class CursorMoves {
   // Works out the price of a parameterised capability the first time it is
   // asked for.
   const Price& PriceOf(MoveCapability capability) const;
+  // From the text alone where it prints its parameters plainly (no
+  // expansion needed), else by measuring expansions.
   Price Fit(MoveCapability capability) const;
+  static std::optional<Price> PlainPrice(const std::string& text);
 
   std::optional<Way> Vertical(int from_row, int row) const;
   std::optional<Way> Horizontal(int row, int from_column, int column,

@@ -15,14 +15,15 @@ struct Terminal {
   TerminalCapabilities capabilities;
 };
 
-// Installed entries, the fallback, and made-up strings that print their
-// number padded (not priced by digits), add one before printing, or print
-// it as a character.
+// Installed entries and the fallback, whose moves print their numbers
+// plainly, and made-up strings that print a number padded (not priced by
+// digits), add one to it by arithmetic before printing, or send it as a
+// character.
 std::vector<Terminal> Terminals() {
   TerminalCapabilities odd = AnsiFallbackCapabilities(true);
   odd.cursor_address = "\033[%i%p1%03d;%p2%dH";
   odd.column_address = "\033[%p1%02dG";
-  odd.row_address = "\033[%i%p1%dd";
+  odd.row_address = "\033[%p1%{1}%+%dd";
   odd.parm_right = "\033Y%p1%' '%+%c";
   return {{"ansi fallback", AnsiFallbackCapabilities(true)},
           {"xterm-256color", LoadTerminalCapabilities("xterm-256color", true)},
