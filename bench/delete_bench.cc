@@ -65,8 +65,11 @@ void RecordByRecordAndFsync(const char* source) {
   RecordFile to;
   AssignFileName(from, source);
   AssignFileName(to, "loop.");
+  const int made = open("loop.", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (made < 0) std::abort();
+  close(made);
   OpenRecordFile(from, kMenuOptionSize);
-  CreateNewRecordFile(to, kMenuOptionSize);
+  OpenRecordFile(to, kMenuOptionSize);
   std::array<uint8_t, kMenuOptionSize> record;
   for (int32_t n = 0; n < kRecords; ++n) {
     ReadRecord(from, record);

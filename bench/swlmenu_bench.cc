@@ -1,10 +1,12 @@
 // swlmenu on a whole menu at the largest size, 32,767 records: the real
 // binary run as a script runs it, for show, export and preview as SVG
-// (standard output to /dev/null) and import (a new set replacing an existing file, flushed to
-// the disk). Two menus: typical options (short ASCII strings), and every
-// string full to its capacity with bytes of every value, the most text a
-// record can make (/1). Reports records per second and the peak resident
-// memory of the run.
+// (standard output to /dev/null), import (a new set replacing an existing
+// file, flushed to the disk) and check. Two menus: typical options (short
+// ASCII strings), and every string full to its capacity with bytes of every
+// value, the most text a record can make (/1); check also takes typical
+// options laid over the host's screen cell after cell, so nearly every one
+// covers others and shares its key (/2). Reports records per second and the
+// peak resident memory of the run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,14 +25,19 @@ namespace {
 
 constexpr int32_t kRecords = 32767;
 
-// The record `n` of a menu of typical options, or of full strings.
-MenuOption Record(int32_t n, bool full) {
+// The kinds of menu.
+constexpr int kTypical = 0;
+constexpr int kFull = 1;
+constexpr int kOnTheScreen = 2;
+
+// The record `n` of a menu of the kind `kind`.
+MenuOption Record(int32_t n, int kind) {
   MenuOption option;
-  option.X = static_cast<int16_t>(n);
-  option.Y = static_cast<int16_t>(-n);
+  option.X = static_cast<int16_t>(kind == kOnTheScreen ? n % 80 : n);
+  option.Y = static_cast<int16_t>(kind == kOnTheScreen ? n / 80 % 25 : -n);
   option.ActiveColor = static_cast<uint8_t>(n);
   option.InactiveColor = static_cast<uint8_t>(n >> 8);
-  if (!full) {
+  if (kind != kFull) {
     option.OptionText.Assign("Read the message bases " + std::to_string(n));
     option.CmdKey.Assign("M" + std::to_string(n % 10));
     option.MString.Assign("bases.cfg");
@@ -52,26 +59,29 @@ class SwlmenuFixture {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "swlmenu-bench-XXXXXX").string();
     directory_ = mkdtemp(pattern.data());
-    for (const int full : {0, 1}) {
-      const std::string menu = MenuName(full);
+    for (const int kind : {kTypical, kFull, kOnTheScreen}) {
+      const std::string menu = MenuName(kind);
       const int output = open((directory_ / menu).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       std::array<uint8_t, kMenuOptionSize> bytes;
       for (int32_t n = 0; n < kRecords; ++n) {
-        EncodeMenuOption(Record(n, full != 0), bytes);
+        EncodeMenuOption(Record(n, kind), bytes);
         if (write(output, bytes.data(), bytes.size()) != kMenuOptionSize) std::abort();
       }
       close(output);
-      Run({"export", menu}, TextName(full).c_str());
+      Run({"export", menu}, TextName(kind).c_str());
     }
   }
   ~SwlmenuFixture() { std::filesystem::remove_all(directory_); }
 
-  static std::string MenuName(int64_t full) { return "MENU-" + std::to_string(full) + ".SWL"; }
-  static std::string TextName(int64_t full) { return "menu-" + std::to_string(full) + ".json"; }
+  static std::string MenuName(int64_t kind) { return "MENU-" + std::to_string(kind) + ".SWL"; }
+  static std::string TextName(int64_t kind) { return "menu-" + std::to_string(kind) + ".json"; }
 
   // Runs swlmenu with `arguments` in the directory, standard output to
-  // `output` there (or /dev/null); the peak resident memory in KiB.
-  long Run(const std::vector<std::string>& arguments, const char* output = "/dev/null") {
+  // `output` there (or /dev/null); the peak resident memory in KiB. The run
+  // ends with status 0, or with check's status for findings where
+  // `findings_allowed`.
+  long Run(const std::vector<std::string>& arguments, const char* output = "/dev/null",
+           bool findings_allowed = false) {
     std::vector<const char*> argv = {SWLMENU_BINARY_PATH};
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
@@ -80,13 +90,16 @@ class SwlmenuFixture {
       if (chdir(directory_.c_str()) != 0) _exit(127);
       const int out = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (out < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(127);
+      // check's count of its findings, on standard error, is the same each run.
+      if (findings_allowed && dup2(out, STDERR_FILENO) < 0) _exit(127);
       execv(argv[0], const_cast<char* const*>(argv.data()));
       _exit(127);
     }
     int status = 0;
     rusage usage = {};
     wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    const bool findings = findings_allowed && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    if (!findings && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) std::abort();
     return usage.ru_maxrss;
   }
 
@@ -101,12 +114,12 @@ SwlmenuFixture& Fixture() {
 
 // Runs the command `arguments` gives on the menu of the benchmark's kind.
 template <typename Arguments>
-void RunCommand(benchmark::State& state, Arguments arguments) {
+void RunCommand(benchmark::State& state, Arguments arguments, bool findings_allowed = false) {
   SwlmenuFixture& fixture = Fixture();
   const std::vector<std::string> command =
       arguments(SwlmenuFixture::MenuName(state.range(0)), SwlmenuFixture::TextName(state.range(0)));
   long peak_kib = 0;
-  for (auto _ : state) peak_kib = fixture.Run(command);
+  for (auto _ : state) peak_kib = fixture.Run(command, "/dev/null", findings_allowed);
   state.SetItemsProcessed(state.iterations() * kRecords);
   state.counters["peak_rss_kib"] = static_cast<double>(peak_kib);
 }
@@ -151,6 +164,20 @@ void BM_SwlmenuImport32767Records(benchmark::State& state) {
 }
 BENCHMARK(BM_SwlmenuImport32767Records)
     ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Every rule, the layout's included, each finding written out.
+void BM_SwlmenuCheck32767Records(benchmark::State& state) {
+  RunCommand(
+      state,
+      [](const std::string& menu, const std::string&) {
+        return std::vector<std::string>{"check", menu};
+      },
+      /*findings_allowed=*/true);
+}
+BENCHMARK(BM_SwlmenuCheck32767Records)
+    ->DenseRange(kTypical, kOnTheScreen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -13,6 +13,12 @@ if(NOT changelog_title MATCHES "^swledit \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog starts with '${changelog_title}', "
                       "not with an entry for swledit ${PROJECT_VERSION}")
 endif()
+# So does NEWS.md, whose first entry is the newest.
+file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS.md news_title REGEX "^## " LIMIT_COUNT 1)
+if(NOT news_title STREQUAL "## swledit ${PROJECT_VERSION}")
+  message(FATAL_ERROR "NEWS.md's newest entry is '${news_title}', "
+                      "not swledit ${PROJECT_VERSION}")
+endif()
 
 # Compresses `source` at build time into the build tree's packaging/ folder
 # as man and Debian want it: gzip at its best, with no name or time in the
@@ -40,7 +46,10 @@ endif()
 
 set(swledit_manual_pages)
 foreach(program IN LISTS swledit_programs)
-  swledit_compressed_copy(${PROJECT_SOURCE_DIR}/docs/${program}.1 manual_page)
+  # The page's title line names the version as @PROJECT_VERSION@.
+  set(page ${PROJECT_BINARY_DIR}/packaging/pages/${program}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${program}.1 ${page} @ONLY)
+  swledit_compressed_copy(${page} manual_page)
   list(APPEND swledit_manual_pages ${manual_page})
 endforeach()
 swledit_compressed_copy(${swledit_packaging_dir}/changelog swledit_changelog)
@@ -58,6 +67,13 @@ foreach(program IN LISTS swledit_programs)
     endif()")
 endforeach()
 install(FILES ${swledit_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# swlmenu's completion where bash-completion loads it on demand (with the
+# prefix /usr/local, through XDG_DATA_DIRS).
+if(SWLEDIT_SWLMENU)
+  install(FILES ${swledit_packaging_dir}/swlmenu.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME swlmenu)
+endif()
 # CMAKE_INSTALL_DOCDIR is share/doc/swledit.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/menu-file-format.md ${swledit_packaging_dir}/copyright
               ${swledit_changelog}
@@ -94,11 +110,12 @@ include(CPack)
 
 # The install rules, run into a scratch directory, and the package built from
 # them and checked by lintian, as part of the tests.
-if(SWLEDIT_TESTS)
+if(BUILD_TESTING)
   add_test(NAME install.StagesTheEditorAndItsDocuments
            COMMAND ${CMAKE_COMMAND}
                    -DBUILD_DIR=${PROJECT_BINARY_DIR}
                    -DSTAGE_DIR=${PROJECT_BINARY_DIR}/install_test_stage
+                   -DVERSION=${PROJECT_VERSION}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
   add_test(NAME install.PackagePassesLintian
            COMMAND ${CMAKE_COMMAND}
@@ -106,7 +123,37 @@ if(SWLEDIT_TESTS)
                    -DPACKAGE_DIR=${PROJECT_BINARY_DIR}/package_test
                    -DFORTIFIED=${swledit_fortified}
                    -DSTATIC_CXX_RUNTIME=${swledit_static_cxx_runtime}
+                   -DCF_PROTECTION=$<IN_LIST:-fcf-protection,${swledit_hardening_flags}>
+                   "-DPROGRAM_OBJECTS=$<JOIN:$<TARGET_OBJECTS:swledit>,$<COMMA>>,$<JOIN:$<TARGET_OBJECTS:swlmenu>,$<COMMA>>"
+                   -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
-  set_tests_properties(install.PackagePassesLintian PROPERTIES
-                       SKIP_REGULAR_EXPRESSION "package check skipped")
+  set_tests_properties(install.StagesTheEditorAndItsDocuments install.PackagePassesLintian
+                       PROPERTIES LABELS package)
+  set_tests_properties(install.PackagePassesLintian
+                       PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
+endif()
+# The package and a packager's build made from the sources by the Makefile,
+# as a user or packager makes them, whatever this tree's configuration: once,
+# in the builds that are not under the sanitizers.
+if(BUILD_TESTING AND NOT SWLEDIT_SANITIZE)
+  add_test(NAME install.PackageBuildsAreIdentical
+           COMMAND ${CMAKE_COMMAND}
+                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DBUILD_DIR=${PROJECT_BINARY_DIR}/reproducible_package_test
+                   -P ${PROJECT_SOURCE_DIR}/tests/install/check_reproducible_package.cmake)
+  add_test(NAME install.PackagerBuildsWithDebhelper
+           COMMAND ${CMAKE_COMMAND}
+                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DWORK_DIR=${PROJECT_BINARY_DIR}/debhelper_test
+                   -P ${PROJECT_SOURCE_DIR}/tests/install/check_debhelper_build.cmake)
+  set_tests_properties(install.PackageBuildsAreIdentical install.PackagerBuildsWithDebhelper
+                       PROPERTIES LABELS package)
+  set_tests_properties(install.PackageBuildsAreIdentical
+                       PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
+  set_tests_properties(install.PackagerBuildsWithDebhelper
+                       PROPERTIES SKIP_REGULAR_EXPRESSION "debhelper build skipped")
+  # These two build the programs again; alone, so that the load of their
+  # compilers does not slow the tests on pseudo-terminals.
+  set_tests_properties(install.PackageBuildsAreIdentical install.PackagerBuildsWithDebhelper
+                       PROPERTIES RUN_SERIAL ON)
 endif()

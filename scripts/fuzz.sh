@@ -29,8 +29,8 @@ seconds_for() {
 # An input that runs this long is a hang.
 timeout=10
 
-CXX=clang++ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSWLEDIT_TESTS=ON -DSWLEDIT_FUZZ=ON -DSWLEDIT_BENCHMARKS=OFF >/dev/null
+# The preset "fuzz" builds in $build with clang.
+cmake --preset fuzz >/dev/null
 binaries=""
 for target in $targets; do
   binaries="$binaries ${target}_fuzz ${target}_fuzz_sanitized"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/checked_change.h"
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
@@ -17,6 +18,7 @@ namespace {
 
 inline constexpr int kDialogueColor = 9;  // Light blue.
 inline constexpr uint16_t kSavedPauseMilliseconds = 700;
+inline constexpr char kSavedButUnread[] = "the new option is saved; record 0 could not be read again";
 
 // Each helper's check reports the place of its caller: every prompt and
 // every field is a check site of its own.
@@ -79,10 +81,15 @@ void AskForOption(int32_t number) {
   ReadText(CurrentOption.MString);
 }
 
+// The reopen finds the file under the name in the menu's directory; where
+// another program has put another file there, or another directory in its
+// stead, the append stops before the dialogue.
 void ReopenMenuFile() {
   CloseRecordFile(MenuFile);
   CheckIoError();
   OpenRecordFile(MenuFile, kMenuOptionSize);
+  CheckIoError();
+  RequireFileUnderName(MenuFile);
   CheckIoError();
 }
 
@@ -111,15 +118,23 @@ void AppendOption() {
   // reaches the command loop as the next key.
   const uint8_t answer = ToUpper(ReadKeystroke());
   if (answer != 'N') {
+    // The name is looked at again after the dialogue, which may have taken
+    // any time: the option goes only into the file the operator saw.
+    RequireFileUnderName(MenuFile);
+    CheckIoError();
     WriteMenuOption(MenuFile, CurrentOption);
     CheckIoError();
+    // On the disk before it is reported saved: a failure from here on is
+    // told with what the file holds.
+    FlushRecordFile(MenuFile);
+    CheckIoErrorAfterChange("the new option is in the file, but may not be on the disk");
     WriteCheckedLine("New Option Saved!");
     // Opening the open file closes it first.
     OpenRecordFile(MenuFile, kMenuOptionSize);
-    CheckIoError();
+    CheckIoErrorAfterChange("the new option is saved; the file could not be opened again");
     Pause(kSavedPauseMilliseconds);
   }
 
   // Saved or not, record 0 is the current option again.
-  ReadCurrentOption(0);
+  ReadCurrentOption(0, answer != 'N' ? kSavedButUnread : nullptr);
 }

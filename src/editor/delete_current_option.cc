@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "editor/checked_change.h"
 #include "editor/checked_line.h"
 #include "editor/editor_state.h"
 #include "editor/read_current_option.h"
@@ -25,6 +26,10 @@ void DeleteCurrentOption() {
   // closed, and the count then stops with "not open".
   OpenRecordFile(MenuFile, kMenuOptionSize);
   const int32_t count = RecordCount(MenuFile);
+  CheckIoError();
+  // The reopen finds the file under the name in the menu's directory; only
+  // the file the operator saw is acted on, its last option included.
+  RequireFileUnderName(MenuFile);
   CheckIoError();
   if (count == 1) {
     WriteCheckedLine("Last Option! Go Delete The File!!");
@@ -56,6 +61,6 @@ void DeleteCurrentOption() {
   CheckIoError();
 
   OpenRecordFile(MenuFile, kMenuOptionSize);
-  CheckIoError();
-  ReadCurrentOption(0);
+  CheckIoErrorAfterChange("the option is deleted; the file could not be opened again");
+  ReadCurrentOption(0, "the option is deleted; record 0 could not be read again");
 }

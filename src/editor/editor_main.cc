@@ -17,6 +17,7 @@
 #include "services/console.h"
 #include "services/io_error.h"
 #include "services/program_end.h"
+#include "services/record_copy.h"
 #include "services/record_file.h"
 
 namespace {
@@ -53,27 +54,26 @@ void AskForFileName() {
 }
 
 // The new-file path: the file is made with the default option as its only
-// record. The create makes a new file only: where the name is taken (by a
-// file that could not be opened), it fails, and the stop leaves that file as
-// it was.
+// record, as a file without a name, flushed and claimed, and only then linked
+// in under the name, which must still be free. So no program ever meets it
+// empty or half written, whatever stops the editor, and another editor that
+// opens it meets the claim. Where the name is taken (by a file that could not
+// be opened), that file is left as it was and the stop follows.
 void CreateMenuFile() {
   EndLine();
   CheckIoError();
   WriteCheckedLine("File Not Found.  Opening New Glintrow Menu File.");
-  CreateNewRecordFile(MenuFile, kMenuOptionSize);
-  CheckIoError();
-  // Claimed before its first record: another editor that opens it from now
-  // on is refused.
-  ClaimRecordFile(MenuFile);
+  RecordFile new_file;
+  CreateNewRecordFileFor(new_file, MenuFile, kMenuOptionSize);
   CheckIoError();
   CurrentOption = DefaultMenuOption();
-  SeekRecord(MenuFile, 0);
+  WriteMenuOption(new_file, CurrentOption);
   CheckIoError();
-  WriteMenuOption(MenuFile, CurrentOption);
-  CheckIoError();
-  CloseRecordFile(MenuFile);
+  PlaceNewRecordFile(new_file, MenuFile);
   CheckIoError();
   OpenRecordFile(MenuFile, kMenuOptionSize);
+  CheckIoError();
+  RequireFileUnderName(MenuFile);
   CheckIoError();
   ReadMenuOption(MenuFile, CurrentOption);
   CheckIoError();
@@ -86,6 +86,8 @@ void CreateMenuFile() {
 void OpenExistingMenuFile() {
   ClaimRecordFile(MenuFile);
   CheckIoError();
+  // What a killed run of either program left beside the menu goes first.
+  RemoveStaleScratchFiles(MenuFile);
   EndLine();
   CheckIoError();
   WriteCheckedLine("File Found! Opening...");

@@ -1,23 +1,13 @@
 #include "editor/program_arguments.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
-#include "services/posix_calls.h"
+#include "services/program_answer.h"
 #include "services/program_end.h"
 #include "services/version_notice.h"
 
 namespace {
-
-// The usual status of a command line a program refuses.
-constexpr int kRefusedArgumentsStatus = 2;
-
-// The status of an answer that could not be written on standard output.
-constexpr int kAnswerLostStatus = 1;
 
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kVersion = "--version";
@@ -48,7 +38,7 @@ The manual: man swledit
 
 ArgumentsAnswer Refuse(std::string_view argument) {
   ArgumentsAnswer answer;
-  answer.exit_status = kRefusedArgumentsStatus;
+  answer.exit_status = kExitUsage;
   answer.standard_error = "swledit: unrecognised argument '" + std::string(argument) +
                           "'; try 'swledit --help'\n";
   return answer;
@@ -76,20 +66,7 @@ void ActOnArguments(int argc, const char* const* argv) {
   const std::span<const char* const> words(argv, static_cast<size_t>(argc));
   const ArgumentsAnswer answer = AnswerArguments(words.empty() ? words : words.subspan(1));
   if (answer.run_editor) return;
-  if (!answer.standard_output.empty()) {
-    // An answer that cannot reach its reader is a failure: a closed
-    // standard output (stood in for by /dev/null), a full one, a failed write.
-    const char* lost = nullptr;
-    if (StandardDescriptorWasClosed(STDOUT_FILENO)) {
-      lost = "closed when swledit started";
-    } else if (std::fputs(answer.standard_output.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-      lost = std::strerror(errno);
-    }
-    if (lost != nullptr) {
-      std::fprintf(stderr, "swledit: standard output: %s; the answer is lost\n", lost);
-      EndProgram(kAnswerLostStatus);
-    }
-  }
+  if (!answer.standard_output.empty()) WriteAnswer("swledit", answer.standard_output);
   std::fputs(answer.standard_error.c_str(), stderr);
   EndProgram(answer.exit_status);
 }

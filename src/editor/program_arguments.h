@@ -1,7 +1,7 @@
 // What the program does with its command-line arguments. With none it runs
 // the editor's dialogue; "--help" and "--version" answer on standard output
 // with status 0; anything else is refused with one line on standard error
-// and status 2. Each answer uses the standard streams alone.
+// and status 64 (kExitUsage). Each answer uses the standard streams alone.
 #ifndef SWLEDIT_EDITOR_PROGRAM_ARGUMENTS_H_
 #define SWLEDIT_EDITOR_PROGRAM_ARGUMENTS_H_
 

@@ -1,14 +1,19 @@
 #include "editor/read_current_option.h"
 
+#include "editor/checked_change.h"
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
 #include "services/record_file.h"
 
-void ReadCurrentOption(int32_t position, CheckPlace place) {
+void ReadCurrentOption(int32_t position, const char* state, CheckPlace place) {
+  const auto check = [&] {
+    if (state != nullptr) CheckIoErrorAfterChange(state, place);
+    CheckIoError(place);
+  };
   SeekRecord(MenuFile, position);
-  CheckIoError(place);
+  check();
   ReadMenuOption(MenuFile, CurrentOption);
-  CheckIoError(place);
+  check();
   SeekRecord(MenuFile, position);
-  CheckIoError(place);
+  check();
 }

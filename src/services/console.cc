@@ -225,8 +225,6 @@ void MoveCursor(int column, int row) {
   screen.MoveCursor(std::min(column, screen.Columns() - 1), row);
 }
 
-int ConsoleColumns() { return State().screen.Columns(); }
-
 int ConsoleRows() { return State().screen.Rows(); }
 
 int ReadLineText(std::span<uint8_t> out) {

@@ -57,8 +57,7 @@ void EndLine();
 void PutText(int column, int row, std::span<const uint8_t> text);
 // Cursor to (column, row), 0-based, inside the terminal.
 void MoveCursor(int column, int row);
-// The terminal's size in cells, as the screen has it now.
-int ConsoleColumns();
+// The terminal's height in cells, as the screen has it now.
 int ConsoleRows();
 
 // Reads a typed line (line editing as in services/line_editor.h) and stores

@@ -1,7 +1,8 @@
 // The rights a file carries, given whole to the file that is to take its
-// place, so that every user and program may do with the new file exactly
-// what it might with the old: its owner and group, its access rights, its
-// access control list and its user attributes ("user.*").
+// place, so that every user and program may do with the new file what it
+// might with the old: its owner and group, its access rights, its access
+// control list and its user attributes ("user.*"). Only root can give a file
+// away: made by another user, the new file is that user's own.
 //
 // As the other record-file services, it stores a failure's code in the
 // pending error code; a refusal (code 5) carries a reason naming the file.

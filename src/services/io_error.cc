@@ -1,5 +1,7 @@
 #include "services/io_error.h"
 
+#include <algorithm>
+
 namespace {
 
 uint16_t pending_io_error = 0;  // 0 while no failure is pending.
@@ -40,6 +42,17 @@ void SetIoError(uint16_t code) {
 void SetIoError(uint16_t code, std::string_view reason) {
   pending_io_error = code;
   KeepReason(reason);
+}
+
+void SetFileIoError(uint16_t code, std::string_view name, std::string_view why) {
+  char reason[kMaxStopReasonLength + 1];
+  size_t length = 0;
+  for (const std::string_view piece : {name, std::string_view(": "), why}) {
+    const size_t kept = std::min(piece.size(), kMaxStopReasonLength - length);
+    piece.copy(reason + length, kept);
+    length += kept;
+  }
+  SetIoError(code, {reason, length});
 }
 
 uint16_t PendingIoError() { return pending_io_error; }

@@ -40,6 +40,10 @@ void SetIoError(uint16_t code);
 // kMaxStopReasonLength, all of which the stop's reason line takes.
 void SetIoError(uint16_t code, std::string_view reason);
 
+// As SetIoError with a reason, for a failure of the file `name`: the reason
+// reads "NAME: " and `why`.
+void SetFileIoError(uint16_t code, std::string_view name, std::string_view why);
+
 // The pending code, 0 for none; it stays pending.
 uint16_t PendingIoError();
 

@@ -48,9 +48,13 @@ bool StandardDescriptorWasClosed(int descriptor) {
 }
 
 int OpenRetried(const char* name, int flags, mode_t mode) {
+  return OpenAtRetried(AT_FDCWD, name, flags, mode);
+}
+
+int OpenAtRetried(int directory, const char* name, int flags, mode_t mode) {
   int descriptor;
   do {
-    descriptor = open(name, flags | O_CLOEXEC, mode);
+    descriptor = openat(directory, name, flags | O_CLOEXEC, mode);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
 }

@@ -18,6 +18,9 @@
 // open(2) with O_CLOEXEC, retried when a signal cuts it short; -1 with errno
 // set on failure.
 int OpenRetried(const char* name, int flags, mode_t mode = 0);
+// As OpenRetried, for `name` relative to the directory `directory`
+// (openat(2)).
+int OpenAtRetried(int directory, const char* name, int flags, mode_t mode = 0);
 
 // Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is
 // closed (a cron job's or a daemon's), lowest first, so that no file the

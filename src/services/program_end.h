@@ -7,6 +7,13 @@
 #ifndef SWLEDIT_SERVICES_PROGRAM_END_H_
 #define SWLEDIT_SERVICES_PROGRAM_END_H_
 
+#include <cstdint>
+
+// The status of a command line outside a program's usage, in both programs:
+// EX_USAGE of the BSD exit statuses, apart from every record-file code a
+// failure ends with (2 is a file not found).
+inline constexpr uint16_t kExitUsage = 64;
+
 // What hands the terminal back (the last screen, its attributes reset, its
 // cursor shown, its settings restored); set by the console when it opens,
 // nullptr once it has closed.

@@ -1,7 +1,7 @@
 #include "services/record_copy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -114,22 +114,22 @@ void FailInDirectory(int error_number) {
   }
 }
 
-// Where the replacement in the making goes: the path of the file that the
-// original's name leads to, and the replacement's own name while it has one.
+// The replacement in the making: the place it goes to (the directory of the
+// file it replaces, or of the file still to be made), its own name there
+// while it has one, and the file it replaces as it was when the copy began.
 // One replacement at a time; static, as nothing is allocated.
-char target_path[PATH_MAX];
-char scratch_path[PATH_MAX];
+const FilePlace* target_place = nullptr;
+char scratch_name[NAME_MAX + 1];
 bool scratch_named = false;
-// The file the replacement is made for, as it was when the copy began.
 struct stat replaced_file;
 
-// Tries names ".NAME.swledit-XXXXXX" beside `target` in `scratch_path` until
-// `make(name)` succeeds; false with errno set when it fails otherwise than
-// for a name taken, or every attempt found its name taken.
+// Tries names ".NAME.swledit-XXXXXX" in the target's directory, NAME its
+// entry, in `scratch_name` until `make(name)` succeeds; false with errno
+// set when it fails otherwise than for a name taken, or every attempt found
+// its name taken.
 template <typename Make>
-bool MakeScratchName(const char* target, Make make) {
-  char directory[PATH_MAX];
-  const std::string_view name = SplitPath(target, directory);
+bool MakeScratchName(Make make) {
+  const std::string_view name = target_place->entry;
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
     unsigned char random[kScratchRandomCharacters];
@@ -142,15 +142,10 @@ bool MakeScratchName(const char* target, Make make) {
     }
     suffix[kScratchRandomCharacters] = '\0';
     const std::string_view kept = name.substr(0, kScratchKeptNameLength);
-    const int length = std::snprintf(
-        scratch_path, sizeof scratch_path, "%s%s.%.*s%.*s%s", directory,
-        directory[1] == '\0' ? "" : "/", static_cast<int>(kept.size()), kept.data(),
-        static_cast<int>(kScratchInfix.size()), kScratchInfix.data(), suffix);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof scratch_path) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    if (make(scratch_path)) return true;
+    std::snprintf(scratch_name, sizeof scratch_name, ".%.*s%.*s%s", static_cast<int>(kept.size()),
+                  kept.data(), static_cast<int>(kScratchInfix.size()), kScratchInfix.data(),
+                  suffix);
+    if (make(scratch_name)) return true;
     if (errno != EEXIST) return false;
   }
   errno = EEXIST;
@@ -163,81 +158,128 @@ bool UnnamedFilesUnsupported(int error_number) {
   return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
 }
 
-// Gives the unnamed file `descriptor` the name `name`, which must be free.
+// Gives the unnamed file `descriptor` the name `name` in the target's
+// directory; the name must be free.
 bool LinkUnnamed(int descriptor, const char* name) {
   char own_path[32];
   std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", descriptor);
-  if (linkat(AT_FDCWD, own_path, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return true;
+  if (linkat(AT_FDCWD, own_path, target_place->directory, name, AT_SYMLINK_FOLLOW) == 0) {
+    return true;
+  }
   // Without /proc, the system links a descriptor itself for those it lets.
-  return errno == ENOENT && linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0;
+  return errno == ENOENT &&
+         linkat(descriptor, "", target_place->directory, name, AT_EMPTY_PATH) == 0;
 }
 
 void ForgetScratchName() {
   scratch_named = false;
-  RemoveAtStop(nullptr);
+  RemoveAtStop(-1, nullptr);
 }
 
 // Notes the replacement's own name, for the rename and for a stop to remove.
 void NoteScratchName() {
   scratch_named = true;
-  RemoveAtStop(scratch_path);
+  RemoveAtStop(target_place->directory, scratch_name);
 }
 
-// Puts the entries of the directory of `path` on the disk, so that a rename
-// into it survives a power cut.
-bool FlushDirectoryOf(const char* path) {
-  char directory[PATH_MAX];
-  SplitPath(path, directory);
-  int descriptor = OpenRetried(directory, O_RDONLY | O_DIRECTORY);
-  // A directory this user may not read cannot be flushed by it; the rename
-  // has taken effect all the same, and the system flushes it in its time.
-  if (descriptor < 0) return errno == EACCES || errno == EPERM || FailWithErrno(errno);
-  // A file system that cannot flush a directory on its own (EINVAL) keeps
-  // its entries by other means, so its flush counts as done.
-  const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
-  const int flush_error = errno;
-  CloseDescriptor(descriptor);
-  return flushed || FailWithErrno(flush_error);
+// Removes the replacement's own name, if it has one.
+void RemoveScratchName() {
+  if (scratch_named) unlinkat(target_place->directory, scratch_name, 0);
+  ForgetScratchName();
+}
+
+// The change has taken its name; its directory entry goes to the disk. A
+// failure here comes after the change: its reason says so.
+void FlushTargetDirectory(const RecordFile& target) {
+  if (FlushPlaceDirectory(*target_place)) return;
+  SetFileIoError(IoCodeOfErrno(errno), target.name,
+                 "holds the new records, but the disk may not keep the change");
 }
 
 // The replaced file's rights go to the replacement, so that the host that
 // reads the menu, as whatever user, reads the new file as it did the old.
-// They are read from the file itself: through the claim this process holds
-// on it, or, without a claim, through the path just checked.
+// They are read from the file that was checked: through the claim this
+// process holds on it or the open file, where either is it, else through its
+// entry in the directory held, opened again and checked to be it, never from
+// whatever else has the name by then.
 bool KeepReplacedRights(int descriptor, const RecordFile& original, const struct stat& replaced) {
-  struct stat claimed;
-  if (original.claim >= 0 && fstat(original.claim, &claimed) == 0 && SameFile(claimed, replaced)) {
-    return KeepFileRights(descriptor, original.claim, original.name);
+  struct stat held;
+  for (const int held_descriptor : {original.claim, original.descriptor}) {
+    if (held_descriptor >= 0 && fstat(held_descriptor, &held) == 0 && SameFile(held, replaced)) {
+      return KeepFileRights(descriptor, held_descriptor, original.name);
+    }
   }
-  int replaced_descriptor = OpenRetried(target_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  int replaced_descriptor = OpenAtRetried(original.place.directory, original.place.entry,
+                                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (replaced_descriptor < 0) return FailWithErrno(errno);
-  const bool kept = KeepFileRights(descriptor, replaced_descriptor, original.name);
+  bool kept = false;
+  if (fstat(replaced_descriptor, &held) != 0) {
+    FailWithErrno(errno);
+  } else if (!SameFile(held, replaced)) {
+    RefuseReplacedName(original.name);
+  } else {
+    kept = KeepFileRights(descriptor, replaced_descriptor, original.name);
+  }
   CloseDescriptor(replaced_descriptor);
   return kept;
 }
 
-// The name of the file to replace, through every symbolic link; false with
-// the code stored.
-bool ResolveTarget(const RecordFile& original) {
-  return realpath(original.name, target_path) != nullptr || FailWithErrno(errno);
+// Gives the scratch file the free name of `place` in one step, which a name
+// taken meanwhile makes fail (EEXIST). Where the file system cannot rename
+// so, a link then the scratch name's removal: a kill between them leaves a
+// second name that the next run removes (RemoveStaleScratchFiles).
+bool MoveScratchToFreeName(const FilePlace& place) {
+  if (renameat2(place.directory, scratch_name, place.directory, place.entry,
+                RENAME_NOREPLACE) == 0) {
+    ForgetScratchName();
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  return linkat(place.directory, scratch_name, place.directory, place.entry, 0) == 0;
+}
+
+// Where the name of a file still to be made is taken by a plain file that
+// another process has claimed (another editor making or editing it), refuses
+// it naming that process, and is true. Only a plain file is opened to look.
+bool RefuseClaimedName(const RecordFile& target) {
+  struct stat status;
+  if (!StatAtPlace(target.place, status) || !S_ISREG(status.st_mode)) return false;
+  int descriptor = OpenAtRetried(target.place.directory, target.place.entry,
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (descriptor < 0) return false;
+  const bool claimed = fstat(descriptor, &status) == 0 &&
+                       flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  CloseDescriptor(descriptor);
+  if (claimed) RefuseClaimed(target.name, status);
+  return claimed;
 }
 
 // Opens `replacement` as an empty file without a name in the directory of
-// `target_path` (or, where the file system cannot, under a scratch name of
-// its own that a stop removes), with `record_size`.
-void OpenBesideTarget(RecordFile& replacement, int record_size) {
+// `place` (or, where the file system cannot, under a scratch name of its
+// own there that a stop removes), with `record_size`.
+void OpenBesideTarget(RecordFile& replacement, const FilePlace& place, int record_size) {
   if (replacement.descriptor >= 0) CloseRecordFile(replacement);
-  char directory[PATH_MAX];
-  SplitPath(target_path, directory);
+  target_place = &place;
   ForgetScratchName();
   // Readable by this user alone until it takes its rights.
-  int descriptor = OpenRetried(directory, O_TMPFILE | O_RDWR, 0600);
+  int descriptor = OpenAtRetried(place.directory, ".", O_TMPFILE | O_RDWR, 0600);
   if (descriptor < 0 && UnnamedFilesUnsupported(errno)) {
-    MakeScratchName(target_path, [&](const char* name) {
-      descriptor = OpenRetried(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    MakeScratchName([&](const char* name) {
+      descriptor =
+          OpenAtRetried(place.directory, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
       return descriptor >= 0;
     });
-    if (descriptor >= 0) NoteScratchName();
+    if (descriptor >= 0) {
+      NoteScratchName();
+      // Locked while this process lives: a later run meets the lock and
+      // leaves the file alone, or finds it free and removes it as stale.
+      if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error_number = errno;
+        CloseDescriptor(descriptor);
+        RemoveScratchName();
+        errno = error_number;
+      }
+    }
   }
   if (descriptor < 0) {
     FailInDirectory(errno);
@@ -248,10 +290,60 @@ void OpenBesideTarget(RecordFile& replacement, int record_size) {
   replacement.position = 0;
 }
 
+// The directory's entries, read in turns into this buffer. Static: nothing
+// is allocated.
+alignas(8) char listing_buffer[32768];
+
+// Whether `name` is a scratch name made for `place`'s entry.
+bool IsScratchNameOf(std::string_view name, const FilePlace& place) {
+  const std::string_view entry = std::string_view(place.entry).substr(0, kScratchKeptNameLength);
+  return name.size() == 1 + entry.size() + kScratchInfix.size() + kScratchRandomCharacters &&
+         name[0] == '.' && name.substr(1, entry.size()) == entry &&
+         name.substr(1 + entry.size(), kScratchInfix.size()) == kScratchInfix;
+}
+
+// Removes the scratch file `name` of `place`'s directory where no living
+// process holds it, or where it is a second name of the file at the place.
+void RemoveIfStale(const FilePlace& place, const char* name, const struct stat* named) {
+  int descriptor =
+      OpenAtRetried(place.directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) return;
+  struct stat status;
+  const bool stale = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                     ((named != nullptr && SameFile(status, *named)) ||
+                      flock(descriptor, LOCK_EX | LOCK_NB) == 0);
+  if (stale) unlinkat(place.directory, name, 0);
+  CloseDescriptor(descriptor);
+}
+
 }  // namespace
+
+void RemoveStaleScratchFiles(const RecordFile& file) {
+  const FilePlace& place = file.place;
+  // The place's own descriptor is read from the start; one that serves only
+  // to find names (a directory this user may not read) lists nothing.
+  if (!place.flushable || lseek(place.directory, 0, SEEK_SET) != 0) return;
+  struct stat named;
+  const bool has_file = StatAtPlace(place, named) && S_ISREG(named.st_mode);
+  for (;;) {
+    const ssize_t length = getdents64(place.directory, listing_buffer, sizeof listing_buffer);
+    if (length <= 0) break;
+    for (ssize_t at = 0; at < length;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(listing_buffer + at);
+      at += entry->d_reclen;
+      const bool ours = scratch_named && std::strcmp(entry->d_name, scratch_name) == 0;
+      if (!ours && IsScratchNameOf(entry->d_name, place)) {
+        RemoveIfStale(place, entry->d_name, has_file ? &named : nullptr);
+      }
+    }
+  }
+}
 
 void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
   if (!RequireOpen(original.descriptor)) return;
+  // A second name left by a run that was killed as it gave its file the
+  // name is not one of the file's own names; it goes before they are counted.
+  RemoveStaleScratchFiles(original);
   struct stat status;
   if (fstat(original.descriptor, &status) != 0) {
     FailWithErrno(errno);
@@ -261,38 +353,30 @@ void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& orig
     RefuseFile(original.name, "has other names (hard links), which a new file would part; left as it is");
     return;
   }
-  if (!ResolveTarget(original)) return;
   replaced_file = status;
-  OpenBesideTarget(replacement, original.record_size);
+  // The directory the open found, through every link of the name.
+  OpenBesideTarget(replacement, original.place, original.record_size);
 }
 
-void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, int record_size) {
+void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int record_size) {
   if (!target.bound) {
     SetIoError(kIoNeverBound);
     return;
   }
-  // A name that is taken, a link to nothing included, is refused and left
-  // as it is.
-  struct stat existing;
-  if (lstat(target.name, &existing) == 0) {
-    RefuseTakenName(target.name);
-    return;
-  }
-  // The directory through its links, and the name the new file takes in it.
-  char directory[PATH_MAX];
-  char target_directory[PATH_MAX];
-  const char* name = SplitPath(target.name, directory, /*relative_allowed=*/true);
-  if (realpath(directory, target_directory) == nullptr) {
+  // The place of the name itself: a link there, even one to nothing, makes
+  // the name taken, and is refused and left as it is.
+  if (target.descriptor >= 0) CloseRecordFile(target);
+  if (!OpenFilePlace(target.name, /*follow=*/false, target.place)) {
     FailInDirectory(errno);
     return;
   }
-  const int length = std::snprintf(target_path, sizeof target_path, "%s%s%s", target_directory,
-                                   target_directory[1] == '\0' ? "" : "/", name);
-  if (length < 0 || static_cast<size_t>(length) >= sizeof target_path) {
-    FailWithErrno(ENAMETOOLONG);
+  struct stat existing;
+  if (StatAtPlace(target.place, existing)) {
+    if (!RefuseClaimedName(target)) RefuseTakenName(target.name);
     return;
   }
-  OpenBesideTarget(replacement, record_size);
+  RemoveStaleScratchFiles(target);
+  OpenBesideTarget(replacement, target.place, record_size);
 }
 
 void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
@@ -309,25 +393,31 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     FailWithErrno(errno);
     return;
   }
-  // link(2) takes only a free name, so a file that appeared meanwhile stays
-  // as it is.
-  const bool linked = scratch_named ? link(scratch_path, target_path) == 0
-                                    : LinkUnnamed(replacement.descriptor, target_path);
+  // The name must still lead to the directory the file was made in; a link
+  // takes only a free name, so a file that appeared meanwhile stays as it is.
+  const FilePlace& place = target.place;
+  if (!NameLeadsToPlace(target.name, /*follow=*/false, place)) {
+    RefuseReplacedName(target.name);
+    return;
+  }
+  const bool linked = scratch_named ? MoveScratchToFreeName(place)
+                                    : LinkUnnamed(replacement.descriptor, place.entry);
   if (!linked) {
     if (errno == EEXIST) {
-      RefuseFile(target.name, "was made by another program meanwhile; left as it is");
+      if (!RefuseClaimedName(target)) {
+        RefuseFile(target.name, "was made by another program meanwhile; left as it is");
+      }
     } else {
       FailWithErrno(errno);
     }
     return;
   }
-  if (scratch_named) unlink(scratch_path);
-  ForgetScratchName();
+  RemoveScratchName();
   if (target.descriptor >= 0) CloseRecordFile(target);
   if (target.claim >= 0) CloseDescriptor(target.claim);
   target.claim = replacement.descriptor;
   replacement.descriptor = -1;
-  FlushDirectoryOf(target_path);
+  FlushTargetDirectory(target);
 }
 
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
@@ -337,12 +427,12 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     return;
   }
   // The name must still lead to the file the copy was made from, through the
-  // same links; its owner and rights are taken as they are now.
+  // same directory; its owner and rights are taken as they are now.
+  const FilePlace& place = original.place;
   struct stat replaced;
-  struct stat named;
-  if (stat(target_path, &replaced) != 0 || !SameFile(replaced, replaced_file) ||
-      stat(original.name, &named) != 0 || !SameFile(replaced, named)) {
-    RefuseFile(original.name, "was replaced by another program meanwhile; left as it is");
+  if (!StatAtPlace(place, replaced) || !SameFile(replaced, replaced_file) ||
+      !NameLeadsToFile(original.name, place, replaced)) {
+    RefuseReplacedName(original.name);
     return;
   }
   if (!KeepReplacedRights(replacement.descriptor, original, replaced)) return;
@@ -357,19 +447,19 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     return;
   }
   if (!scratch_named) {
-    if (!MakeScratchName(target_path,
-                         [&](const char* name) { return LinkUnnamed(replacement.descriptor, name); })) {
+    if (!MakeScratchName(
+            [&](const char* name) { return LinkUnnamed(replacement.descriptor, name); })) {
       FailWithErrno(errno);
       return;
     }
     NoteScratchName();
   }
-  // rename(2) replaces the file in one step: at every instant the name
-  // leads to its old content or its new.
-  if (rename(scratch_path, target_path) != 0) {
+  // A rename replaces the file in one step: at every instant the name leads
+  // to its old content or its new. Both names are entries of the directory
+  // held, whatever has become of the path to it.
+  if (renameat(place.directory, scratch_name, place.directory, place.entry) != 0) {
     FailWithErrno(errno);
-    unlink(scratch_path);
-    ForgetScratchName();
+    RemoveScratchName();
     return;
   }
   ForgetScratchName();
@@ -380,7 +470,7 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
     CloseDescriptor(replacement.descriptor);
   }
   replacement.descriptor = -1;
-  FlushDirectoryOf(target_path);
+  FlushTargetDirectory(original);
 }
 
 void CopyRecordRange(RecordFile& from, RecordFile& to, int32_t first_record, int32_t count) {

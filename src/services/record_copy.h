@@ -15,7 +15,8 @@
 
 // Makes `replacement` an empty file, open at position 0 with the record size
 // of `original` (open), for the new content of the file that `original`'s
-// name leads to (through any symbolic links), in that file's own directory.
+// name leads to (through any symbolic links), in that file's own directory:
+// the place its open found (RecordFile::place), not the name looked up again.
 // It has no name (where the file system cannot make such a file, a name of
 // its own beside the file, which a stop removes), so a kill leaves the
 // directory as it was, and the only file it opens is the one it makes. A file
@@ -45,25 +46,43 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 // step, so at every instant the name holds either the old file, complete, or the new one; the
 // directory's entry goes to the disk after. A claim on `original` moves to
 // the new file before it has the name, so this process holds the claim
-// throughout. `replacement` ends closed. Where the name leads to a file other
-// than the one the copy was made from (another program replaced it), the
-// call fails with code 5 and a reason, and changes nothing. Codes 4, 5, 101, 102, 103; 150 and up.
+// throughout. `replacement` ends closed. Every step is taken in the
+// directory the original's open found, whatever another program does to the
+// path to it meanwhile. Where the name leads to a file other than the one
+// the copy was made from, or through another directory (another program
+// replaced it), the call fails with code 5 and the reason "NAME was replaced
+// by another program; nothing changed", and changes nothing. Codes 4, 5, 101, 102, 103; 150 and up.
 void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
 
 // As CreateReplacementRecordFile, for a file still to be made under the
-// bound name of `target` (open or not): `replacement` is made, empty and
-// without a name, in the directory that name leads to, with `record_size`.
-// A name that is taken (a link to nothing, say) is refused with code 5 and a
-// reason. Codes 2, 3, 4, 5, 101, 102; 150 and up.
-void CreateNewRecordFileFor(RecordFile& replacement, const RecordFile& target, int record_size);
+// bound name of `target` (closed if open): the name's directory is found
+// once, as `target`'s place, and `replacement` is made there, empty and
+// without a name, with `record_size`. A name that is taken (a link to
+// nothing, say) is refused with code 5 and a reason; where the file there is
+// claimed by another process (another editor that made it), the reason
+// names that process. Codes 2, 3, 4, 5, 101, 102; 150 and up.
+void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int record_size);
 
 // Gives `replacement` (made by CreateNewRecordFileFor for `target`) the bound
 // name of `target` in one step, complete: it takes the access rights a new
 // file gets, goes to the disk, is claimed for `target` (so it is claimed
 // from its first instant under the name), and only then takes the name,
-// which must still be free: a file that has appeared under it meanwhile is kept and the call
-// fails with code 5 and a reason. `replacement` ends closed; `target` stays
+// which must still be free and still lead to the directory the file was made
+// in: a file that has appeared under it meanwhile is kept and the call fails
+// with code 5 and a reason; a directory put in the old one's stead (another
+// disk mounted over it, say) is refused with code 5 and "NAME was replaced
+// by another program; nothing changed". `replacement` ends closed; `target` stays
 // closed, its claim held. Codes 4, 5, 101, 102, 103; 150 and up.
 void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target);
+
+// Removes the scratch files ".NAME.swledit-XXXXXX" (NAME the entry of
+// `file`'s place, which must be found) in the file's directory that no living
+// process holds, each left by a run of either program killed before its new
+// file took the name, and a scratch name that is a second name of the file
+// itself, left by a kill as a new file took its name where the file system
+// cannot rename without replacing. Nothing else is touched; what cannot be
+// removed stays. CreateReplacementRecordFile and CreateNewRecordFileFor run
+// it first.
+void RemoveStaleScratchFiles(const RecordFile& file);
 
 #endif  // SWLEDIT_SERVICES_RECORD_COPY_H_

@@ -23,21 +23,10 @@ namespace {
 // lead to before the name counts as changing under us.
 constexpr int kClaimAttempts = 8;
 
-// True when the directory part of `name` exists as a directory; a name
-// without one lies in the current directory.
-bool DirectoryOfNameExists(const char* name) {
-  char directory[PATH_MAX];
-  SplitPath(name, directory, /*relative_allowed=*/true);
-  struct stat status;
-  return stat(directory, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The code of a failed call on the existing file `name`. The system reports a
-// missing directory on the way like a missing file (ENOENT); telling them
-// apart needs a look at the directory.
-uint16_t CodeOfNameFailure(int error_number, const char* name) {
-  if (error_number == ENOENT && !DirectoryOfNameExists(name)) return kIoPathNotFound;
-  return IoCodeOfErrno(error_number);
+// The code of a failure to find a name's place: there ENOENT means a
+// missing directory on the way.
+uint16_t CodeOfPlaceFailure(int error_number) {
+  return error_number == ENOENT ? kIoPathNotFound : IoCodeOfErrno(error_number);
 }
 
 // Copies `name` as a NUL-terminated name of at most kMaxFileNameLength bytes.
@@ -55,37 +44,38 @@ void ReleaseClaim(RecordFile& file) {
   if (file.claim >= 0) CloseDescriptor(file.claim);
 }
 
-// Opens the bound name with `flags` (O_RDONLY or O_RDWR, and more) at
-// position 0.
+// Opens the bound name with `flags` (O_RDONLY or O_RDWR) at position 0, at
+// the name's place.
 void OpenBoundName(RecordFile& file, int record_size, int flags) {
   if (!file.bound) {
     SetIoError(kIoNeverBound);
     return;
   }
   if (file.descriptor >= 0) CloseOpenFile(file);
+  if (file.place.directory < 0 && !OpenFilePlace(file.name, /*follow=*/true, file.place)) {
+    SetIoError(CodeOfPlaceFailure(errno));
+    return;
+  }
   // Only a regular file is a record file; a name that shows another kind
   // beforehand is refused before the open.
   struct stat status;
-  if (stat(file.name, &status) == 0 && !S_ISREG(status.st_mode)) {
+  if (fstatat(file.place.directory, file.place.entry, &status, 0) == 0 &&
+      !S_ISREG(status.st_mode)) {
     RefuseNotRegular(file.name);
     return;
   }
   // A file-size limit shows as a short write, and the process runs on. Every
-  // write goes through a file opened here, so this is the place.
+  // write goes through a file opened here or made beside one, so this is the
+  // place.
   signal(SIGXFSZ, SIG_IGN);
   // O_NONBLOCK: should the name become a FIFO or a device in the meantime,
   // the open returns at once (a regular file reads and writes the same
-  // either way); O_NOCTTY keeps the controlling terminal as it is.
-  int descriptor = OpenRetried(file.name, flags | O_NONBLOCK | O_NOCTTY, 0666);
+  // either way); O_NOCTTY keeps the controlling terminal as it is. The
+  // directory is held, so a missing file is the file itself.
+  int descriptor = OpenAtRetried(file.place.directory, file.place.entry,
+                                 flags | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) {
-    // When creating, ENOENT means a missing directory.
-    const bool creating = (flags & O_CREAT) != 0;
-    if (creating && errno == EEXIST) {
-      RefuseTakenName(file.name);
-      return;
-    }
-    SetIoError(creating && errno == ENOENT ? kIoPathNotFound
-                                           : CodeOfNameFailure(errno, file.name));
+    FailWithErrno(errno);
     return;
   }
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -109,61 +99,6 @@ bool MovedRecord(RecordFile& file, ssize_t moved, size_t size, uint16_t short_co
   return false;
 }
 
-// The id of the process that holds a whole-file lock (flock) on the file of
-// `status`, as the system lists it in /proc/locks; 0 where it does not tell.
-// Lines read "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF", a waiting
-// lock's with "->" after the number; the device is in hexadecimal.
-long ClaimHolder(const struct stat& status) {
-  int descriptor = OpenRetried("/proc/locks", O_RDONLY);
-  if (descriptor < 0) return 0;
-  char wanted[64];
-  const int wanted_length =
-      std::snprintf(wanted, sizeof wanted, " %02x:%02x:%llu ", major(status.st_dev),
-                    minor(status.st_dev), static_cast<unsigned long long>(status.st_ino));
-  const std::string_view file_field(wanted, static_cast<size_t>(wanted_length));
-  // Lines are read whole into a fixed buffer; one longer than it is skipped.
-  char buffer[4096];
-  size_t held = 0;
-  long holder = 0;
-  for (;;) {
-    const ssize_t count = read(descriptor, buffer + held, sizeof buffer - held);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    held += static_cast<size_t>(count);
-    size_t start = 0;
-    for (char* end; (end = static_cast<char*>(std::memchr(buffer + start, '\n', held - start)));
-         start = static_cast<size_t>(end - buffer) + 1) {
-      const std::string_view line(buffer + start, static_cast<size_t>(end - buffer) - start);
-      const size_t at = line.find(file_field);
-      if (holder != 0 || at == std::string_view::npos ||
-          line.find(" FLOCK ") == std::string_view::npos ||
-          line.find(" -> ") != std::string_view::npos) {
-        continue;
-      }
-      // The process id is the word just before the file.
-      const std::string_view before = line.substr(0, at);
-      const std::string_view number = before.substr(before.rfind(' ') + 1);
-      std::from_chars(number.data(), number.data() + number.size(), holder);
-    }
-    if (start == 0 && held == sizeof buffer) start = held;  // A line too long.
-    std::memmove(buffer, buffer + start, held - start);
-    held -= start;
-  }
-  CloseDescriptor(descriptor);
-  return holder;
-}
-
-void RefuseClaimed(const RecordFile& file, const struct stat& status) {
-  const long holder = ClaimHolder(status);
-  char why[96];
-  if (holder > 0) {
-    std::snprintf(why, sizeof why, "another process (pid %ld) is editing it", holder);
-  } else {
-    std::snprintf(why, sizeof why, "another process is editing it");
-  }
-  RefuseFile(file.name, why);
-}
-
 }  // namespace
 
 void AssignFileName(RecordFile& file, std::string_view name) {
@@ -171,6 +106,7 @@ void AssignFileName(RecordFile& file, std::string_view name) {
   // records having gone to the file by their own writes.
   if (file.descriptor >= 0) CloseDescriptor(file.descriptor);
   ReleaseClaim(file);
+  CloseFilePlace(file.place);
   CopyFileName(name, file.name);
   file.bound = true;
 }
@@ -181,12 +117,6 @@ void OpenRecordFile(RecordFile& file, int record_size) {
 
 void OpenRecordFileToRead(RecordFile& file, int record_size) {
   OpenBoundName(file, record_size, O_RDONLY);
-}
-
-void CreateNewRecordFile(RecordFile& file, int record_size) {
-  // O_EXCL makes the system refuse a taken name (a link included) in the
-  // same step that creates the file, so an existing file stays as it was.
-  OpenBoundName(file, record_size, O_RDWR | O_CREAT | O_EXCL);
 }
 
 void ClaimRecordFile(RecordFile& file) {
@@ -214,14 +144,13 @@ void ClaimRecordFile(RecordFile& file) {
       const int error_number = errno;
       CloseDescriptor(claim);
       if (error_number == EWOULDBLOCK) {
-        RefuseClaimed(file, held);
+        RefuseClaimed(file.name, held);
       } else {
         FailWithErrno(error_number);
       }
       return;
     }
-    struct stat named;
-    if (stat(file.name, &named) == 0 && SameFile(held, named)) {
+    if (NameLeadsToFile(file.name, file.place, held)) {
       ReleaseClaim(file);
       file.claim = claim;
       return;
@@ -231,9 +160,30 @@ void ClaimRecordFile(RecordFile& file) {
       RefuseFile(file.name, "keeps being replaced by another program");
       return;
     }
+    // The name now leads elsewhere, perhaps through another directory: its
+    // place is found anew.
+    CloseFilePlace(file.place);
     OpenRecordFile(file, file.record_size);
     if (file.descriptor < 0) return;
   }
+}
+
+void RequireFileUnderName(RecordFile& file) {
+  const int held = file.claim >= 0 ? file.claim : file.descriptor;
+  if (!RequireOpen(held)) return;
+  struct stat status;
+  if (fstat(held, &status) != 0) {
+    FailWithErrno(errno);
+    return;
+  }
+  if (file.place.directory < 0 || !NameLeadsToFile(file.name, file.place, status)) {
+    RefuseReplacedName(file.name);
+  }
+}
+
+void FlushRecordFile(RecordFile& file) {
+  if (!RequireOpen(file.descriptor)) return;
+  if (fsync(file.descriptor) != 0 && errno != EINVAL) FailWithErrno(errno);
 }
 
 void CloseRecordFile(RecordFile& file) {

@@ -8,13 +8,17 @@
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_H_
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "services/file_place.h"
 #include "services/io_error.h"
 
-inline constexpr int kMaxFileNameLength = 79;
+// The longest name a record file is bound to: the longest path the system
+// opens. The editor's own names are far shorter (editor/file_system_name.h).
+inline constexpr int kMaxFileNameLength = PATH_MAX - 1;
 
 struct RecordFile {
   char name[kMaxFileNameLength + 1] = {};  // Bound name, NUL-terminated.
@@ -26,14 +30,21 @@ struct RecordFile {
   // for none. Apart from `descriptor`, so the claim outlives a close and a
   // reopen of the file.
   int claim = -1;
+  // The directory the bound name leads to and the file's entry in it,
+  // opened by the first open after the binding and kept until the name is
+  // bound anew: every later open, and the replacing of the file, goes
+  // through it, not through the name.
+  FilePlace place;
 };
 
-// Binds `name` (cut to 79 characters); the file is closed and a claim on it
-// given up. Always succeeds.
+// Binds `name` (cut to kMaxFileNameLength bytes); the file is closed, a
+// claim on it given up and its place forgotten. Always succeeds.
 void AssignFileName(RecordFile& file, std::string_view name);
 
 // Closes the file if open, then opens the existing file for reading and
-// writing at position 0. Only a regular file (or a link to one) is a record
+// writing at position 0: the first open after the binding finds the name's
+// place (services/file_place.h, through every link), later ones open the
+// entry of that same directory. Only a regular file (or a link to one) is a record
 // file: a device, a FIFO, a socket or a directory is refused at once with
 // code 5. On failure it stays closed. `record_size` > 0.
 // Codes 2, 3, 4, 5, 102; 150 and up for a disk fault (150 read-only).
@@ -44,11 +55,6 @@ void OpenRecordFile(RecordFile& file, int record_size);
 // fails. Codes 2, 3, 4, 5, 102; 150 and up.
 void OpenRecordFileToRead(RecordFile& file, int record_size);
 
-// As OpenRecordFile, but only ever makes a new file: a file of that name
-// that exists (a link, even a dangling one, included) is left untouched and
-// the call fails with code 5 and a reason. Codes 3, 4, 5, 102; 150 and up.
-void CreateNewRecordFile(RecordFile& file, int record_size);
-
 // Claims the open file for this process until it ends or the name is bound
 // anew: a kernel lock that the system drops however the process ends, so
 // the claim ends with the process. It holds under every name of the file and
@@ -56,6 +62,18 @@ void CreateNewRecordFile(RecordFile& file, int record_size);
 // claim, the call fails with code 5 and a reason that names the file and,
 // where the system tells it, that process's id. Codes 5, 103; 150 and up.
 void ClaimRecordFile(RecordFile& file);
+
+// Fails with code 5 and the reason "NAME was replaced by another program;
+// nothing changed" where the bound name, looked up afresh, no longer leads
+// through the directory of the file's place to the file held: the claimed
+// one, or the open one where none is claimed. Nothing is changed either way.
+// Code 103 where the file is neither open nor claimed.
+void RequireFileUnderName(RecordFile& file);
+
+// Puts the open file's records on the disk (fsync), so they survive a power
+// cut. A file system that keeps them by other means counts as done. Codes
+// 101, 103; 150 and up (162 for a disk that failed to take them).
+void FlushRecordFile(RecordFile& file);
 
 // Closed; the name stays bound, and so does a claim. Code 103.
 void CloseRecordFile(RecordFile& file);

@@ -5,6 +5,8 @@
 #ifndef SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 #define SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -24,5 +26,15 @@ void RefuseNotRegular(const char* name);
 // Refuses a name that is taken but did not open as a record file (code 5
 // with a reason): not a plain file, or a file that could not be opened.
 void RefuseTakenName(const char* name);
+
+// Refuses a file that another process has claimed (code 5 with a reason
+// that names the file and, where the system tells it, that process's id:
+// "another process (pid 1234) is editing it"); `status` is the file's.
+void RefuseClaimed(const char* name, const struct stat& status);
+
+// Refuses a file whose name has come to lead to another file, or through
+// another directory (code 5): "NAME was replaced by another program;
+// nothing changed".
+void RefuseReplacedName(const char* name);
 
 #endif  // SWLEDIT_SERVICES_RECORD_FILE_CHECKS_H_

@@ -1,6 +1,7 @@
 #include "services/run_time_error_stop.h"
 
 #include <limits.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,8 +19,10 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr uint32_t kFnvOffsetBasis = 2166136261u;
 constexpr uint32_t kFnvPrime = 16777619u;
 
-// The file a stop removes; empty for none.
-char removed_at_stop[PATH_MAX] = {};
+// The file a stop removes: its name in the directory of the descriptor;
+// an empty name for none.
+int removed_at_stop_directory = -1;
+char removed_at_stop[NAME_MAX + 1] = {};
 
 char* Append(char* out, std::string_view text) {
   for (const char character : text) *out++ = character;
@@ -63,15 +66,16 @@ int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer) {
 }
 
 void RemoveFileNamedForStop() {
-  if (removed_at_stop[0] != '\0') unlink(removed_at_stop);
+  if (removed_at_stop[0] != '\0') unlinkat(removed_at_stop_directory, removed_at_stop, 0);
 }
 
-void RemoveAtStop(const char* path) {
-  if (path == nullptr || std::strlen(path) >= sizeof removed_at_stop) {
+void RemoveAtStop(int directory, const char* name) {
+  if (name == nullptr || std::strlen(name) >= sizeof removed_at_stop) {
     removed_at_stop[0] = '\0';
     return;
   }
-  std::strcpy(removed_at_stop, path);
+  removed_at_stop_directory = directory;
+  std::strcpy(removed_at_stop, name);
 }
 
 void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {

@@ -52,9 +52,10 @@ inline constexpr size_t kMaxStopReasonLength = 200;
 void RemoveFileNamedForStop();
 
 // Names a file of the program's own that a stop removes (a scratch copy that
-// must not outlive a failure). The name is copied; nullptr, or a name too
-// long for PATH_MAX, clears it.
-void RemoveAtStop(const char* path);
+// must not outlive a failure): `name` in the open directory `directory`,
+// which must stay open while it is named. The name is copied; nullptr, or a
+// name longer than NAME_MAX, clears it.
+void RemoveAtStop(int directory, const char* name);
 
 // The length of that line: "Runtime error NNN at XXXX:XXXX." and CR LF.
 inline constexpr int kRunTimeErrorLineLength = 33;

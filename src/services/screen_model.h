@@ -24,6 +24,8 @@
 // the PC palette), background in bits 4-6, blink in bit 7.
 inline constexpr uint8_t kForegroundBits = 0x0F;
 inline constexpr uint8_t kBackgroundBits = 0x70;
+// The top bit of a PC text attribute: the foreground blinks.
+inline constexpr uint8_t kBlinkBit = 0x80;
 // Light grey on black, the attribute of a screen nothing has coloured yet.
 inline constexpr uint8_t kDefaultAttribute = 0x07;
 

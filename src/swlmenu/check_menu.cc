@@ -2,9 +2,11 @@
 #include <string>
 
 #include "services/io_error.h"
+#include "services/program_end.h"
 #include "swlmenu/counted.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/foreign_bytes.h"
+#include "swlmenu/layout_check.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/menu_file_access.h"
 #include "swlmenu/standard_output.h"
@@ -27,17 +29,30 @@ int64_t FragmentBytes(RecordFile& file, std::string_view menu_name) {
 
 }  // namespace
 
-void CheckMenu(std::string_view menu_name) {
-  RequireStandardOutput();
+void CheckMenu(std::string_view menu_name, const CheckOptions& options) {
+  // Quiet, it prints nothing, so nothing is lost where standard output is.
+  if (!options.quiet) RequireStandardOutput();
   CheckFailure(kStandardOutputName);
   RecordFile file;
   OpenMenuToRead(file, menu_name);
   std::string findings;
   int found = 0;
+  int warnings = 0;
   int32_t records = 0;
+  LayoutCheck layout(options.rules);
+  // Quiet, the findings are counted and dropped.
+  const auto pass_on = [&] {
+    if (options.quiet) {
+      findings.clear();
+    } else {
+      WriteOutAndClear(findings);
+    }
+  };
   ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
     found += AppendForeignBytes(option, number, findings);
+    warnings += layout.Append(option, number, findings);
     records = number + 1;
+    if (findings.size() >= kOutputChunk) pass_on();
   });
   if (const int64_t fragment = FragmentBytes(file, menu_name); fragment > 0) {
     findings += "byte " + std::to_string(int64_t{records} * kMenuOptionSize) +
@@ -48,13 +63,15 @@ void CheckMenu(std::string_view menu_name) {
     findings += "no whole record, which the editor cannot open\n";
     ++found;
   }
-  WriteStandardOutput(findings);
-  CheckFailure(kStandardOutputName);
+  pass_on();
+  if (found + warnings == 0) return;
+  if (options.quiet) EndProgram(kExitFindings);
   FlushStandardOutput();
   CheckFailure(kStandardOutputName);
-  if (found > 0) {
-    SetIoError(kExitFindings, std::string(menu_name) + ": " + Counted(found, "thing") +
-                                  " the editor never writes");
-    CheckFailure(menu_name);
-  }
+  std::string summary;
+  if (found > 0) summary = Counted(found, "thing") + " the editor never writes";
+  if (found > 0 && warnings > 0) summary += ", ";
+  if (warnings > 0) summary += Counted(warnings, "layout warning");
+  SetIoError(kExitFindings, std::string(menu_name) + ": " + summary);
+  CheckFailure(menu_name);
 }

@@ -6,19 +6,6 @@
 #include "swlmenu/menu_text_writer.h"
 #include "swlmenu/standard_output.h"
 
-namespace {
-
-// The text goes out whenever this much of it is ready.
-constexpr size_t kOutputChunk = 1 << 16;
-
-void WriteOut(std::string& text) {
-  WriteStandardOutput(text);
-  CheckFailure(kStandardOutputName);
-  text.clear();
-}
-
-}  // namespace
-
 void ExportMenu(std::string_view menu_name) {
   RequireStandardOutput();
   CheckFailure(kStandardOutputName);
@@ -30,10 +17,10 @@ void ExportMenu(std::string_view menu_name) {
   ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
     AppendMenuTextOption(option, number, text);
     count = number + 1;
-    if (text.size() >= kOutputChunk) WriteOut(text);
+    if (text.size() >= kOutputChunk) WriteOutAndClear(text);
   });
   AppendMenuTextEnd(count, text);
-  WriteOut(text);
+  WriteOutAndClear(text);
   FlushStandardOutput();
   CheckFailure(kStandardOutputName);
 }

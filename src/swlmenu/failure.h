@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/program_end.h"
 
-// Statuses of swlmenu's own. A failed file operation ends with its
-// record-file code as the status (2 file not found, 5 access denied, 101 disk full,
-// ...), the same codes as the editor's run-time errors.
-inline constexpr uint16_t kExitFindings = 1;   // check found what only another program writes.
-inline constexpr uint16_t kExitUsage = 64;     // A command line outside swlmenu's usage.
+// Statuses of swlmenu's own, beside kExitUsage (services/program_end.h). A
+// failed file operation ends with its record-file code as the status (2 file
+// not found, 5 access denied, 101 disk full, ...), the same codes as the
+// editor's run-time errors.
+inline constexpr uint16_t kExitFindings = 1;   // check found something to tell.
 inline constexpr uint16_t kExitNotAMenu = 65;  // A text to import that fails to read as a menu.
 
 // Ends swlmenu when a failure is pending: writes "swlmenu: " and the

@@ -3,12 +3,15 @@
 #ifndef SWLEDIT_SWLMENU_MENU_COMMANDS_H_
 #define SWLEDIT_SWLMENU_MENU_COMMANDS_H_
 
-#include <span>
 #include <string_view>
 
+#include "swlmenu/layout_check.h"
+#include "swlmenu/preview_arguments.h"
+
 // `show`: the listing of every whole record of the menu file on standard
-// output (swlmenu/option_listing.h), in the operator's locale's codeset.
-void ShowMenu(std::string_view menu_name);
+// output (swlmenu/option_listing.h), in the operator's locale's codeset, or
+// `for_diff`, the listing for git diff, the same in every locale.
+void ShowMenu(std::string_view menu_name, bool for_diff);
 
 // `export`: the menu text of every whole record (swlmenu/menu_text.h) on
 // standard output.
@@ -25,19 +28,25 @@ void ExportMenu(std::string_view menu_name);
 // one step, only while the name is still free.
 void ImportMenu(std::string_view text_name, std::string_view menu_name);
 
+struct CheckOptions {
+  LayoutRules rules;
+  bool quiet = false;  // Nothing printed; the status alone tells.
+};
+
 // `check`: a line on standard output for each thing in the menu file that
 // only another program writes (a length above its field's capacity, nonzero
 // bytes after a string, a fragment after the last whole record, a file of
-// no whole record). Where there is any, ends swlmenu with kExitFindings.
-void CheckMenu(std::string_view menu_name);
+// no whole record), and for each fault of its layout (swlmenu/layout_check.h),
+// record by record. Where there is any, ends swlmenu with kExitFindings,
+// with a line on standard error that counts them unless quiet.
+void CheckMenu(std::string_view menu_name, const CheckOptions& options);
 
 // `preview`: the menu as the host draws it (swlmenu/menu_screen.h), with
 // one option active: on the terminal where standard output is one, moving
 // the active option at the keyboard (swlmenu/preview_console.h), else or as
 // asked an SVG image or an HTML page on standard output
-// (swlmenu/menu_picture.h). `arguments` are those after the command's name
-// (swlmenu/preview_arguments.h). The file is only read, unclaimed, so a
-// menu that an editor has open shows as well.
-void PreviewMenu(std::span<const char* const> arguments);
+// (swlmenu/menu_picture.h), as `request` asks. The file is only read,
+// unclaimed, so a menu that an editor has open shows as well.
+void PreviewMenu(const PreviewRequest& request);
 
 #endif  // SWLEDIT_SWLMENU_MENU_COMMANDS_H_

@@ -6,9 +6,8 @@
 
 void BindMenuFile(RecordFile& file, std::string_view name) {
   if (name.size() > kMaxFileNameLength) {
-    SetIoError(kExitUsage,
-               std::string(name.substr(0, 40)) + "...: a menu file's name has at most " +
-                   std::to_string(kMaxFileNameLength) + " bytes; run swlmenu in its directory");
+    SetIoError(kExitUsage, std::string(name.substr(0, 40)) + "...: a path has at most " +
+                               std::to_string(kMaxFileNameLength) + " bytes");
     CheckFailure(name);
   }
   AssignFileName(file, name);

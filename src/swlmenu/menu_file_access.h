@@ -12,8 +12,8 @@
 #include "services/record_file.h"
 #include "swlmenu/failure.h"
 
-// Binds `file` to `name`. A name longer than the record-file services keep
-// is refused (kExitUsage), so a command works on the file named or none.
+// Binds `file` to `name`, a path of any length the system opens. A longer
+// one is refused (kExitUsage), so a command works on the file named or none.
 void BindMenuFile(RecordFile& file, std::string_view name);
 
 // Binds `file` to `name` and opens it at record 0 for reading alone: a file

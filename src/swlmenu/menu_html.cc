@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint8_t kBlinkBit = 0x80;
-
 // Cells [first, end) of `row` in their colours: the screen's own light grey
 // on black goes as it is, any other in a span of its colours.
 void AppendRun(const MenuScreen& screen, int row, int first, int end, uint8_t attribute,

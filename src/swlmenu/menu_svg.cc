@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr uint8_t kBlinkBit = 0x80;
 constexpr int kScreenWidth = kHostColumns * kCellWidth;
 constexpr int kScreenHeight = kHostRows * kCellHeight;
 // The caption's lines, under the screen with a gap of half a line.

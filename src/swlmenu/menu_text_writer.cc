@@ -14,9 +14,7 @@ constexpr std::string_view kDocumentIndent = "  ";
 constexpr std::string_view kOptionIndent = "    ";
 constexpr std::string_view kFieldIndent = "      ";
 
-// `text` as a JSON string, quoted and escaped by nlohmann's serializer. Code
-// page 437 text is UTF-8 throughout: only U+0000 (byte 0x00), the double
-// quote and the backslash come out escaped.
+// `text` as a JSON string, quoted and escaped by nlohmann's serializer.
 std::string JsonString(std::string text) { return nlohmann::json(std::move(text)).dump(); }
 
 void AppendField(std::string_view name, const std::string& value, std::string& out) {
@@ -28,6 +26,12 @@ void AppendField(std::string_view name, const std::string& value, std::string& o
 }
 
 }  // namespace
+
+void AppendMenuTextString(std::span<const uint8_t> bytes, std::string& out) {
+  std::string text;
+  AppendCp437Text(bytes, text);
+  out += JsonString(std::move(text));
+}
 
 void AppendMenuTextStart(std::string& out) {
   out += "{\n";
@@ -50,8 +54,8 @@ void AppendMenuTextOption(const MenuOption& option, int32_t number, std::string&
     VisitOptionField(option, field, [&](const auto& value) {
       if constexpr (kIsBoundedString<std::remove_cvref_t<decltype(value)>>) {
         std::string text;
-        AppendCp437Text(value.Value(), text);
-        AppendField(name, JsonString(std::move(text)), out);
+        AppendMenuTextString(value.Value(), text);
+        AppendField(name, text, out);
       } else {
         AppendField(name, std::to_string(value), out);
       }

@@ -8,9 +8,15 @@
 #define SWLEDIT_SWLMENU_MENU_TEXT_WRITER_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "menu_data/menu_option.h"
+
+// Appends the code page 437 text `bytes` as a JSON string. It is UTF-8
+// throughout, and printable: only U+0000 (byte 0x00), the double quote and
+// the backslash come out escaped.
+void AppendMenuTextString(std::span<const uint8_t> bytes, std::string& out);
 
 // Appends what comes before the first option: the format, the version and
 // the opening of the list.

@@ -1,7 +1,23 @@
 #include "swlmenu/option_listing.h"
 
+#include <type_traits>
+
 #include "menu_data/option_display.h"
 #include "services/cp437.h"
+#include "swlmenu/menu_text.h"
+#include "swlmenu/menu_text_writer.h"
+
+void AppendListedString(std::span<const uint8_t> bytes, bool utf8, std::string& out) {
+  out += '"';
+  for (const uint8_t byte : bytes) {
+    if (utf8) {
+      out += Cp437Glyph(byte);
+    } else {
+      out += Cp437AsciiStandIn(byte);
+    }
+  }
+  out += '"';
+}
 
 void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, std::string& out) {
   for (const OptionDisplayLine& line : OptionDisplayLines(option, number)) {
@@ -13,17 +29,29 @@ void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, st
         out += std::to_string(line.number);
         break;
       case OptionDisplayLine::Kind::kQuoted:
-        out += '"';
-        for (const uint8_t byte : line.text) {
-          if (utf8) {
-            out += Cp437Glyph(byte);
-          } else {
-            out += Cp437AsciiStandIn(byte);
-          }
-        }
-        out += '"';
+        AppendListedString(line.text, utf8, out);
         break;
     }
+    out += '\n';
+  }
+}
+
+void AppendOptionDiffListing(const MenuOption& option, std::string& out) {
+  out += "option ";
+  AppendMenuTextString(option.OptionText.Value(), out);
+  out += '\n';
+  for (const auto& [field, name] : kOptionFields) {
+    if (field == OptionField::kText) continue;
+    out += "  ";
+    out += name;
+    out += ' ';
+    VisitOptionField(option, field, [&](const auto& value) {
+      if constexpr (kIsBoundedString<std::remove_cvref_t<decltype(value)>>) {
+        AppendMenuTextString(value.Value(), out);
+      } else {
+        out += std::to_string(value);
+      }
+    });
     out += '\n';
   }
 }

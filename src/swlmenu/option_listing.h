@@ -4,6 +4,7 @@
 #define SWLEDIT_SWLMENU_OPTION_LISTING_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "menu_data/menu_option.h"
@@ -13,5 +14,17 @@
 // code page 437 glyphs in UTF-8 where `utf8`, their ASCII stand-ins
 // otherwise, as on the editor's screen: every byte comes out printable.
 void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, std::string& out);
+
+// Appends `bytes` as the listing shows a string: between double quotes, each
+// byte its glyph in UTF-8 where `utf8`, its ASCII stand-in otherwise.
+void AppendListedString(std::span<const uint8_t> bytes, bool utf8, std::string& out);
+
+// Appends the listing of `option` for `git diff`, the same in every locale:
+// a line "option " and its text, then a line for each other field, indented
+// by two blanks, with the names and the string syntax of menu text
+// (swlmenu/menu_text.h), so every byte of a string shows as a character of
+// its own, a printable one. No record number: an option deleted or added
+// changes its own lines alone.
+void AppendOptionDiffListing(const MenuOption& option, std::string& out);
 
 #endif  // SWLEDIT_SWLMENU_OPTION_LISTING_H_

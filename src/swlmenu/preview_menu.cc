@@ -25,9 +25,7 @@ std::string Title(const MenuLayout& layout, int32_t active,
 
 }  // namespace
 
-void PreviewMenu(std::span<const char* const> arguments) {
-  const PreviewRequest request = ReadPreviewArguments(arguments);
-  CheckFailure("");
+void PreviewMenu(const PreviewRequest& request) {
   const bool on_terminal =
       request.output == PreviewOutput::kByStandardOutput && isatty(STDOUT_FILENO) == 1;
   if (!on_terminal) {
@@ -48,10 +46,14 @@ void PreviewMenu(std::span<const char* const> arguments) {
   });
   CloseRecordFile(file);
   CheckFailure(request.menu_name);
-  if (layout.options > 0 && !active_option) {
+  // An empty menu previews as a blank screen with option 0, the default,
+  // active; any other number names an option that is not there.
+  if (!active_option && (layout.options > 0 || request.active != 0)) {
     SetIoError(kExitUsage, "--active " + std::to_string(request.active) + ": " +
-                               std::string(request.menu_name) + " has options 0 to " +
-                               std::to_string(layout.options - 1));
+                               std::string(request.menu_name) +
+                               (layout.options > 0
+                                    ? " has options 0 to " + std::to_string(layout.options - 1)
+                                    : std::string(" has no option")));
     CheckFailure(request.menu_name);
   }
   if (on_terminal) {

@@ -5,7 +5,7 @@
 #include "swlmenu/option_listing.h"
 #include "swlmenu/standard_output.h"
 
-void ShowMenu(std::string_view menu_name) {
+void ShowMenu(std::string_view menu_name, bool for_diff) {
   RequireStandardOutput();
   CheckFailure(kStandardOutputName);
   RecordFile file;
@@ -14,7 +14,11 @@ void ShowMenu(std::string_view menu_name) {
   std::string listing;
   ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
     listing.clear();
-    AppendOptionListing(option, number, utf8, listing);
+    if (for_diff) {
+      AppendOptionDiffListing(option, listing);
+    } else {
+      AppendOptionListing(option, number, utf8, listing);
+    }
     WriteStandardOutput(listing);
     CheckFailure(kStandardOutputName);
   });

@@ -9,6 +9,7 @@
 #include "services/errno_codes.h"
 #include "services/io_error.h"
 #include "services/posix_calls.h"
+#include "swlmenu/failure.h"
 
 void RequireStandardOutput() {
   if (!StandardDescriptorWasClosed(STDOUT_FILENO)) return;
@@ -24,4 +25,10 @@ void WriteStandardOutput(std::string_view bytes) {
 
 void FlushStandardOutput() {
   if (std::fflush(stdout) != 0) FailWithErrno(errno);
+}
+
+void WriteOutAndClear(std::string& text) {
+  WriteStandardOutput(text);
+  CheckFailure(kStandardOutputName);
+  text.clear();
 }

@@ -42,9 +42,9 @@ const ArgumentsCase kArgumentsCases[] = {
      ""},
     {"Version", {"--version"}, 0,
      "swledit " SWLEDIT_VERSION "\n" + std::string(kVersionNoticeLines), ""},
-    {"UnknownOption", {"--bogus"}, 2, IsEmpty(), Refusal("--bogus")},
-    {"FileName", {"MENU.SWL"}, 2, IsEmpty(), Refusal("MENU.SWL")},
-    {"HelpWithMoreAfterIt", {"--help", "MENU"}, 2, IsEmpty(), Refusal("MENU")},
+    {"UnknownOption", {"--bogus"}, 64, IsEmpty(), Refusal("--bogus")},
+    {"FileName", {"MENU.SWL"}, 64, IsEmpty(), Refusal("MENU.SWL")},
+    {"HelpWithMoreAfterIt", {"--help", "MENU"}, 64, IsEmpty(), Refusal("MENU")},
 };
 
 // Each case run with no terminal at all, and on a terminal that it leaves
@@ -87,13 +87,13 @@ TEST_F(Arguments, AnAnswerThatCannotBeWrittenFails) {
     std::string message;
   } kCases[] = {
       {SWLEDIT_BINARY_PATH, ">&-",
-       "swledit: standard output: closed when swledit started; the answer is lost\n"},
+       "swledit: standard output: closed when the program started; the answer is lost\n"},
       {SWLEDIT_BINARY_PATH, ">/dev/full",
        "swledit: standard output: No space left on device; the answer is lost\n"},
       {SWLMENU_BINARY_PATH, ">&-",
-       "swlmenu: standard output: closed when swlmenu started; what it would get is lost\n"},
+       "swlmenu: standard output: closed when the program started; the answer is lost\n"},
       {SWLMENU_BINARY_PATH, ">/dev/full",
-       "swlmenu: standard output: disk full (a write was cut short)\n"},
+       "swlmenu: standard output: No space left on device; the answer is lost\n"},
   };
   for (const auto& test : kCases) {
     for (const std::string argument : {"--help", "--version"}) {

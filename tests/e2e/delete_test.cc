@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "call_trace.h"
 #include "end_to_end_test.h"
 #include "support/file_attributes.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
+#include "scoped_bindfs.h"
 #include "pty_session.h"
 
 namespace {
@@ -140,7 +142,7 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
   const std::filesystem::path trace = Directory().string() + ".strace";
   auto session = OpenEditor(
       "NAME", TracedBy(strace, {"-o", trace.string(), "-e",
-                                "trace=openat,copy_file_range,pwrite64,linkat,rename"}));
+                                "trace=openat,copy_file_range,pwrite64,linkat,rename,renameat"}));
   StepTo(*session, records, 1);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(100));
@@ -239,85 +241,21 @@ TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
   }
 }
 
-// One system call of a deletion as a reference run made it: its name, how
-// many calls of that name the run had made up to and including it, and its
-// text up to the end of its first argument.
-struct Step {
-  std::string name;
-  int occurrence;
-  std::string start;
-};
-
-// A trace line without its process number and the blanks that pad it.
-std::string CallText(const std::string& line) {
-  const size_t call = line.find_first_not_of(' ', line.find(' '));
-  return call == std::string::npos ? "" : line.substr(call);
-}
-
-// A call's text up to the end of its first argument, the replacement's
-// random name made the same from run to run. A call killed before its output
-// arguments were filled in shows only its name and "(".
-std::string CallStart(const std::string& call) {
-  static const std::regex kRandomName(R"(\.swledit-[A-Za-z0-9]{6})");
-  const std::string start = call.find("<unfinished ...>") != std::string::npos
-                                ? call.substr(0, call.find('(') + 1)
-                                : call.substr(0, call.find_first_of(",)"));
-  return std::regex_replace(start, kRandomName, ".swledit-XXXXXX");
-}
-
-// Every call from the one after reading the "D" key to the first write after
-// the deletion, the redraw of record 0: killed there, the program has done
-// the whole deletion.
-std::vector<Step> DeletionSteps(const std::filesystem::path& trace) {
-  std::ifstream in(trace);
-  std::map<std::string, int> counts;
-  std::vector<Step> steps;
-  bool in_deletion = false;
-  const std::regex delete_key(R"(read\(\d+, "D", )");
-  for (std::string line; std::getline(in, line);) {
-    const std::string call = CallText(line);
-    const size_t parenthesis = call.find('(');
-    if (call.starts_with("+++") || call.starts_with("---") || parenthesis == std::string::npos) {
-      continue;
-    }
-    const std::string name = call.substr(0, parenthesis);
-    const int occurrence = ++counts[name];
-    if (in_deletion) {
-      steps.push_back({name, occurrence, CallStart(call)});
-      if (name == "write") break;
-    } else if (std::regex_search(call, delete_key)) {
-      in_deletion = true;
-    }
-  }
-  return steps;
-}
-
-// The last call in a trace of only that call: where the kill came.
-std::string KilledCall(const std::filesystem::path& trace, int& calls) {
-  std::ifstream in(trace);
-  std::string last;
-  calls = 0;
-  for (std::string line; std::getline(in, line);) {
-    const std::string call = CallText(line);
-    if (call.starts_with("+++") || call.starts_with("---")) continue;
-    last = call;
-    ++calls;
-  }
-  return last;
-}
-
 enum class Layout {
   kSameDirectory,
   kOtherFileSystem,
   // A menu that carries an access list and a user attribute, and as root is
   // another user's: the new set takes them all before it takes the name.
   kSharedRights,
+  // A file system that cannot make a file without a name (FUSE).
+  kNoUnnamedFiles,
 };
 
 void PrintTo(Layout layout, std::ostream* out) {
   *out << (layout == Layout::kSameDirectory     ? "SameDirectory"
            : layout == Layout::kOtherFileSystem ? "OtherFileSystem"
-                                                : "SharedRights");
+           : layout == Layout::kSharedRights    ? "SharedRights"
+                                                : "NoUnnamedFiles");
 }
 
 class DeleteKillTest : public DeleteTest, public ::testing::WithParamInterface<Layout> {};
@@ -326,15 +264,23 @@ class DeleteKillTest : public DeleteTest, public ::testing::WithParamInterface<L
 // menu file's name always holds the complete old file or the complete new
 // one. The only thing a kill can leave beside it is the complete new set
 // under the replacement's own name, in the instant between its linking in and
-// its taking the menu's name.
+// its taking the menu's name. On a file system that cannot make a file
+// without a name (FUSE), the replacement has its own name from the start, so
+// a kill can leave it with part of the set; the next start of the editor
+// removes it, and nothing is left that a later run refuses.
 TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
   std::unique_ptr<ScopedTmpfs> other;
+  std::unique_ptr<ScopedBindfs> fuse;
   std::string name = "NAME";
   if (GetParam() == Layout::kOtherFileSystem) {
     other = std::make_unique<ScopedTmpfs>(PathOf("m"), "1m");
     if (!other->mounted()) GTEST_SKIP() << other->reason();
+    name = "m/NAME";
+  } else if (GetParam() == Layout::kNoUnnamedFiles) {
+    fuse = std::make_unique<ScopedBindfs>(Directory().string() + ".fuse", PathOf("m"));
+    if (!fuse->mounted()) GTEST_SKIP() << fuse->reason();
     name = "m/NAME";
   }
   const std::filesystem::path menu = PathOf(name + ".SWL");
@@ -370,13 +316,21 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     Quit(*session);
   }
   ASSERT_EQ(ReadFileBytes(menu), new_menu);
-  const std::vector<Step> steps = DeletionSteps(trace);
+  // Every call from the one after reading the "D" key to the first write
+  // after the deletion, the redraw of record 0: killed there, the program
+  // has done the whole deletion.
+  const std::vector<Step> steps =
+      StepsBetween(trace, std::regex(R"(^read\(\d+, "D", )"), std::regex("^write\\("));
   ASSERT_FALSE(steps.empty());
   std::vector<std::string> names;
   for (const Step& step : steps) names.push_back(step.name);
-  for (const char* expected : {"openat", "copy_file_range", "fchmod", "fsync", "flock", "linkat",
-                               "rename", "write"}) {
+  for (const char* expected : {"openat", "fchmod", "fsync", "flock", "renameat", "write"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  if (!fuse) {
+    for (const char* expected : {"copy_file_range", "linkat"}) {
+      EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    }
   }
   if (shared) {
     EXPECT_NE(std::find(names.begin(), names.end(), "fsetxattr"), names.end());
@@ -413,8 +367,15 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     }
     for (const std::string& entry : left_beside()) {
       EXPECT_TRUE(entry.starts_with(".NAME.SWL.swledit-")) << entry;
+      if (fuse) continue;
       EXPECT_EQ(ReadFileBytes(folder / entry), new_menu) << entry;
-      EXPECT_EQ(step.name, "rename") << entry << " left by a kill at " << step.start;
+      EXPECT_EQ(step.name, "renameat") << entry << " left by a kill at " << step.start;
+    }
+    if (fuse && !left_beside().empty()) {
+      auto later = OpenEditor(name);
+      Quit(*later);
+      EXPECT_EQ(left_beside(), std::vector<std::string>{}) << "after the next start";
+      EXPECT_EQ(ReadFileBytes(menu), menu_now);
     }
   }
   // Old up to the replacing rename, new from it on: the kills came on both
@@ -428,7 +389,7 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DeleteKillTest,
                          ::testing::Values(Layout::kSameDirectory, Layout::kOtherFileSystem,
-                                           Layout::kSharedRights),
+                                           Layout::kSharedRights, Layout::kNoUnnamedFiles),
                          ::testing::PrintToStringParamName());
 
 }  // namespace

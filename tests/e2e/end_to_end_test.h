@@ -64,6 +64,11 @@ std::string RegexEscaped(const std::string& text);
 // The full path of the executable `name` in a directory of PATH, or empty.
 std::string FindProgram(std::string_view name);
 
+// Runs `argv` (argv[0] a path) to its end with no terminal and the standard
+// streams on /dev/null; whether it exited with status 0. A program that
+// goes on in the background (a FUSE file system) counts once it detaches.
+bool RunQuietly(const std::vector<std::string>& argv);
+
 // The options that run a program through the shell with `redirections` of
 // its standard streams (">&-" closes standard output, ">/dev/full" ...).
 PtyOptions Redirected(const std::string& redirections);

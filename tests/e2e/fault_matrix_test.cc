@@ -37,10 +37,10 @@ enum class Scenario {
 // What the menu file holds when the run has ended.
 enum class FileAfter {
   kAbsent,         // NEW.SWL was never made.
-  kEmpty,          // NEW.SWL made, its record not written.
   kDefaultRecord,  // NEW.SWL with its one default option.
   kUnchanged,      // NAME.SWL byte for byte as before.
-  kWithoutRecord1  // NAME.SWL without its former record 1.
+  kWithoutRecord1,  // NAME.SWL without its former record 1.
+  kAppended         // NAME.SWL as before, then the typed option as record 3.
 };
 
 // One strace injection: `fault` ("error=EIO", "retval=0") on the calls of
@@ -60,6 +60,9 @@ struct FaultCase {
   int code;  // 0: no stop; the run then ends with "Q".
   FileAfter file_after;
   std::string_view shown = {};  // A text the screen shows at the end.
+  // What standard error says, where the failure comes after a change:
+  // what the menu file holds.
+  std::string_view reason = {};
 };
 
 // One row per operation and errno class where the pair can happen. A short
@@ -67,29 +70,48 @@ struct FaultCase {
 // them, since a bogus larger count would claim bytes that never reached the
 // file.
 const FaultCase kFaultCases[] = {
-    // The create of a new menu file, then its one record.
-    {"CreateAccessDenied", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=EACCES", "2"}},
-     5, FileAfter::kAbsent},
-    {"CreateReadOnlyFileSystem", Scenario::kStartNew, {"NEW.SWL"},
-     {{"openat", "error=EROFS", "2"}}, 150, FileAfter::kAbsent},
-    {"CreateNoSpace", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOSPC", "2"}}, 101,
+    // A new menu file is made without a name in its directory (the fourth
+    // open there: after the start's lookup of the name, the failed open and
+    // the lookup of the name for the new file), given its one record, its
+    // rights, the disk and the claim, and only then linked in under the name.
+    // Until then nothing is under the name, so every failure leaves no file.
+    {"CreateAccessDenied", Scenario::kStartNew, {"."}, {{"openat", "error=EACCES", "4"}}, 5,
      FileAfter::kAbsent},
-    {"CreateTooManyFiles", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=EMFILE", "2"}}, 4,
+    {"CreateReadOnlyFileSystem", Scenario::kStartNew, {"."}, {{"openat", "error=EROFS", "4"}},
+     150, FileAfter::kAbsent},
+    {"CreateNoSpace", Scenario::kStartNew, {"."}, {{"openat", "error=ENOSPC", "4"}}, 101,
      FileAfter::kAbsent},
-    // Creating, only the directory on the way can be missing.
-    {"CreateNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "2"}}, 3,
+    {"CreateTooManyFiles", Scenario::kStartNew, {"."}, {{"openat", "error=EMFILE", "4"}}, 4,
      FileAfter::kAbsent},
-    {"NewRecordNoSpace", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=ENOSPC", "1"}},
-     101, FileAfter::kEmpty},
-    {"NewRecordTooBig", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
-     FileAfter::kEmpty},
-    {"NewRecordShortWrite", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "retval=0", "1"}},
-     101, FileAfter::kEmpty},
-    {"NewRecordIoError", Scenario::kStartNew, {"NEW.SWL"}, {{"pwrite64", "error=EIO", "1"}}, 162,
-     FileAfter::kEmpty},
+    // Creating, only the directory itself can be missing.
+    {"CreateNotFound", Scenario::kStartNew, {"."}, {{"openat", "error=ENOENT", "4"}}, 3,
+     FileAfter::kAbsent},
+    // The new file has no name to follow: every call counts.
+    {"NewRecordNoSpace", Scenario::kStartNew, {}, {{"pwrite64", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewRecordTooBig", Scenario::kStartNew, {}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewRecordShortWrite", Scenario::kStartNew, {}, {{"pwrite64", "retval=0", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewRecordIoError", Scenario::kStartNew, {}, {{"pwrite64", "error=EIO", "1"}}, 162,
+     FileAfter::kAbsent},
+    {"NewRightsDenied", Scenario::kStartNew, {}, {{"fchmod", "error=EPERM", "1"}}, 5,
+     FileAfter::kAbsent},
+    {"NewFlushIoError", Scenario::kStartNew, {}, {{"fsync", "error=EIO", "1"}}, 162,
+     FileAfter::kAbsent},
+    {"NewClaimIoError", Scenario::kStartNew, {}, {{"flock", "error=EIO", "1"}}, 162,
+     FileAfter::kAbsent},
+    {"NewLinkNoSpace", Scenario::kStartNew, {}, {{"linkat", "error=ENOSPC", "1"}}, 101,
+     FileAfter::kAbsent},
+    {"NewLinkNameTaken", Scenario::kStartNew, {}, {{"linkat", "error=EEXIST", "1"}}, 5,
+     FileAfter::kAbsent},
+    // Once linked in, the file is complete under its name, whatever stops.
+    {"NewDirectoryFlushIoError", Scenario::kStartNew, {}, {{"fsync", "error=EIO", "2"}}, 162,
+     FileAfter::kDefaultRecord, {},
+     "swledit: NEW.SWL: holds the new records, but the disk may not keep the change\n"},
     {"NewReopenTooManyFiles", Scenario::kStartNew, {"NEW.SWL"},
-     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kDefaultRecord},
-    {"NewReopenNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "3"}}, 2,
+     {{"openat", "error=EMFILE", "2"}}, 4, FileAfter::kDefaultRecord},
+    {"NewReopenNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "2"}}, 2,
      FileAfter::kDefaultRecord},
     {"NewReadIoError", Scenario::kStartNew, {"NEW.SWL"}, {{"pread64", "error=EIO", "1"}}, 162,
      FileAfter::kDefaultRecord},
@@ -125,27 +147,43 @@ const FaultCase kFaultCases[] = {
      FileAfter::kUnchanged},
     {"AppendReadOnlyFileSystem", Scenario::kAppend, {"NAME.SWL"},
      {{"pwrite64", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
+    // The new option goes to the disk before it is reported saved; a
+    // failure after its write says what the file holds.
+    {"AppendFlushIoError", Scenario::kAppend, {"NAME.SWL"}, {{"fsync", "error=EIO", "1"}}, 162,
+     FileAfter::kAppended, {},
+     "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
+    {"AppendFlushNoSpace", Scenario::kAppend, {"NAME.SWL"}, {{"fsync", "error=ENOSPC", "1"}},
+     101, FileAfter::kAppended, {},
+     "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
+    {"AppendSavedReadIoError", Scenario::kAppend, {"NAME.SWL"},
+     {{"pread64", "error=EIO", "2"}}, 162, FileAfter::kAppended, "New Option Saved!",
+     "swledit: NAME.SWL: the new option is saved; record 0 could not be read again\n"},
+    {"AppendSavedReopenTooManyFiles", Scenario::kAppend, {"NAME.SWL"},
+     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kAppended, "New Option Saved!",
+     "swledit: NAME.SWL: the new option is saved; the file could not be opened again\n"},
     // The deletion's reopen has no check of its own: the count after it
     // stops with "not open".
     {"DeleteReopenNotFound", Scenario::kDelete, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
      103, FileAfter::kUnchanged},
     // The replacement is made as a file without a name in the menu's
-    // directory: the first open of that directory.
-    {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "1"}}, 5,
+    // directory, held since the start: the sixth open there, after the
+    // start's lookup of the name, the first open, the claim's lookup, the
+    // deletion's reopen and its lookup of the name.
+    {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "6"}}, 5,
      FileAfter::kUnchanged},
     {"ReplacementReadOnlyFileSystem", Scenario::kDelete, {"."},
-     {{"openat", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
-    {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "1"}}, 101,
+     {{"openat", "error=EROFS", "6"}}, 150, FileAfter::kUnchanged},
+    {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "6"}}, 101,
      FileAfter::kUnchanged},
-    {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "1"}}, 4,
+    {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "6"}}, 4,
      FileAfter::kUnchanged},
     // A file system without such files: the replacement has a name of its
     // own beside the menu from the start, and the deletion completes; a stop
     // during the copy removes it.
-    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "1"}}, 0,
+    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "6"}}, 0,
      FileAfter::kWithoutRecord1},
     {"NamedReplacementCopyNoSpace", Scenario::kDelete, {"NAME.SWL", "."},
-     {{"openat", "error=EOPNOTSUPP", "3"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
+     {{"openat", "error=EOPNOTSUPP", "6"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
      FileAfter::kUnchanged},
     // The copy: the kernel's copy of the records before the deleted one,
     // then of those after it.
@@ -185,20 +223,23 @@ const FaultCase kFaultCases[] = {
     {"LinkReadOnlyFileSystem", Scenario::kDelete, {}, {{"linkat", "error=EROFS", "1"}}, 150,
      FileAfter::kUnchanged},
     // A failed rename leaves the replacement's own name behind it removed.
-    {"RenameAccessDenied", Scenario::kDelete, {}, {{"rename", "error=EACCES", "1"}}, 5,
+    {"RenameAccessDenied", Scenario::kDelete, {}, {{"renameat", "error=EACCES", "1"}}, 5,
      FileAfter::kUnchanged},
-    {"RenameReadOnlyFileSystem", Scenario::kDelete, {}, {{"rename", "error=EROFS", "1"}}, 150,
+    {"RenameReadOnlyFileSystem", Scenario::kDelete, {}, {{"renameat", "error=EROFS", "1"}}, 150,
      FileAfter::kUnchanged},
-    {"RenameIoError", Scenario::kDelete, {}, {{"rename", "error=EIO", "1"}}, 162,
+    {"RenameIoError", Scenario::kDelete, {}, {{"renameat", "error=EIO", "1"}}, 162,
      FileAfter::kUnchanged},
     // After the replacing rename the menu file holds the new set, whatever
     // stops the rest.
     {"DirectoryFlushIoError", Scenario::kDelete, {"."}, {{"fsync", "error=EIO", "1"}}, 162,
-     FileAfter::kWithoutRecord1},
+     FileAfter::kWithoutRecord1, {},
+     "swledit: NAME.SWL: holds the new records, but the disk may not keep the change\n"},
     {"FinalReopenTooManyFiles", Scenario::kDelete, {"NAME.SWL"},
-     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kWithoutRecord1},
+     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kWithoutRecord1, {},
+     "swledit: NAME.SWL: the option is deleted; the file could not be opened again\n"},
     {"FinalReadIoError", Scenario::kDelete, {"NAME.SWL"}, {{"pread64", "error=EIO", "3"}}, 162,
-     FileAfter::kWithoutRecord1},
+     FileAfter::kWithoutRecord1, {},
+     "swledit: NAME.SWL: the option is deleted; record 0 could not be read again\n"},
 };
 
 void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
@@ -275,8 +316,6 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
 
   std::string FileBytesExpected(FileAfter file_after) const {
     switch (file_after) {
-      case FileAfter::kEmpty:
-        return "";
       case FileAfter::kDefaultRecord:
         return DefaultRecordBytes();
       case FileAfter::kUnchanged:
@@ -286,6 +325,7 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
         records.erase(records.begin() + 1);
         return EncodeRecords(records);
       }
+      case FileAfter::kAppended:
       case FileAfter::kAbsent:
         break;
     }
@@ -317,6 +357,10 @@ TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
   if (!test.shown.empty()) {
     EXPECT_GE(session->FindRow(test.shown), 0) << session->ScreenText();
   }
+  // strace's own notes come before the editor's line.
+  if (!test.reason.empty()) {
+    EXPECT_TRUE(session->Stderr().ends_with(test.reason)) << session->Stderr();
+  }
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   // Each fault reached the program: strace marks the calls it failed.
   const std::string trace = ReadFileBytes(TracePath());
@@ -330,6 +374,14 @@ TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
   const std::filesystem::path menu = PathOf(new_file ? kNewFile : kMenuFile);
   if (test.file_after == FileAfter::kAbsent) {
     EXPECT_FALSE(Exists(menu));
+  } else if (test.file_after == FileAfter::kAppended) {
+    // The typed option's bytes after its texts are those of the option
+    // shown before; its fields show in the listing of the screen tests.
+    const std::string bytes = ReadFileBytes(menu);
+    const std::string before = EncodeRecords(Records());
+    EXPECT_EQ(bytes.size(), before.size() + DefaultRecordBytes().size());
+    EXPECT_EQ(bytes.substr(0, before.size()), before);
+    EXPECT_NE(bytes.find("Added"), std::string::npos);
   } else {
     EXPECT_EQ(ReadFileBytes(menu), FileBytesExpected(test.file_after));
   }

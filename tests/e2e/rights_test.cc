@@ -74,26 +74,6 @@ Rights WithInode(Rights rights, ino_t inode) {
   return rights;
 }
 
-// Runs `argv` (argv[0] a path) to its end with no terminal and the standard
-// streams on /dev/null; whether it exited with status 0. A program that
-// goes on in the background (a FUSE file system) counts once it detaches.
-bool RunQuietly(const std::vector<std::string>& argv) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    for (int descriptor = 0; descriptor <= 2; ++descriptor) dup2(null, descriptor);
-    std::vector<char*> arguments;
-    for (const std::string& argument : argv)
-      arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    execv(arguments[0], arguments.data());
-    _exit(127);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
 // A FAT file system, served by FUSE from an image, mounted on a directory
 // for one test and unmounted when the test ends. FAT keeps no owners and no
 // access rights: every file has the mount's, and changes to them fail.

@@ -278,6 +278,9 @@ TEST_F(SwlmenuPreview, RefusesAnActiveOptionTheMenuHasNot) {
   const ProgramRun run = Swlmenu({"preview", "--active", "4", "MENU.SWL"});
   EXPECT_EQ(run, (ProgramRun{Exited(64), "",
                              "swlmenu: --active 4: MENU.SWL has options 0 to 3\n"}));
+  WriteFileBytes(PathOf("EMPTY.SWL"), "");
+  const ProgramRun empty = Swlmenu({"preview", "--active", "5", "--svg", "EMPTY.SWL"});
+  EXPECT_EQ(empty, (ProgramRun{Exited(64), "", "swlmenu: --active 5: EMPTY.SWL has no option\n"}));
   const ProgramRun missing = Swlmenu({"preview", "NONE.SWL"});
   EXPECT_EQ(missing, (ProgramRun{Exited(2), "", "swlmenu: NONE.SWL: no such file\n"}));
 }

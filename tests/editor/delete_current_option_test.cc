@@ -378,6 +378,9 @@ TEST_F(DeleteCurrentOptionTest, ReplacesAMenuFileOnAnotherFileSystem) {
   ASSERT_EQ(stat("m/NAME.SWL", &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0644u);
   EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"m"});
+  // The editor holds the menu's directory until the name is bound anew; the
+  // tmpfs can go only after.
+  AssignFileName(MenuFile, "");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 # Runs the install rules of the build tree BUILD_DIR into the scratch
 # directory STAGE_DIR, as `make install DESTDIR=... PREFIX=...` does, and
-# checks what lands there: exactly the editor, its manual page compressed,
-# the file-format document, the copyright file and the changelog, under the
-# prefix asked for.
-#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
+# checks what lands there: exactly the editor and swlmenu, their manual pages
+# compressed, swlmenu's bash completion, the file-format document, the
+# copyright file and the changelog, under the prefix asked for. The manual
+# pages' title lines name the project's VERSION.
+#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.20)
 
 # Not the default prefix, so a rule that ignores the prefix shows.
@@ -27,6 +28,7 @@ list(SORT installed)
 set(expected
     ${prefix}/bin/swledit
     ${prefix}/bin/swlmenu
+    ${prefix}/share/bash-completion/completions/swlmenu
     ${prefix}/share/doc/swledit/changelog.gz
     ${prefix}/share/doc/swledit/copyright
     ${prefix}/share/doc/swledit/menu-file-format.md
@@ -82,14 +84,29 @@ if(NOT version_status EQUAL 0 OR NOT version_output MATCHES "^swlmenu [0-9]+\\.[
   message(FATAL_ERROR "installed swlmenu --version: status ${version_status}, '${version_output}'")
 endif()
 
+# The installed completion is swlmenu's: sourced, it completes the command.
+find_program(bash_program bash REQUIRED)
+execute_process(
+  COMMAND ${bash_program} -c "source \"$1\" && complete -p swlmenu && COMP_WORDS=(swlmenu ex) \
+COMP_CWORD=1 && _swlmenu && echo \"\${COMPREPLY[*]}\""
+          _ ${root}/share/bash-completion/completions/swlmenu
+  RESULT_VARIABLE completion_status
+  OUTPUT_VARIABLE completion_output)
+if(NOT completion_status EQUAL 0 OR
+   NOT completion_output STREQUAL "complete -F _swlmenu swlmenu\nexport\n")
+  message(FATAL_ERROR "installed completion: status ${completion_status}, '${completion_output}'")
+endif()
+
 # The manual pages: section 1 and the sections a reader looks for.
 foreach(program IN ITEMS swledit swlmenu)
   unpack_compressed(${root}/share/man/man1/${program}.1.gz)
   file(STRINGS ${root}/share/man/man1/${program}.1 man_lines)
   list(GET man_lines 0 title_line)
   string(TOUPPER ${program} title)
-  if(NOT title_line MATCHES "^\\.TH ${title} 1 ")
-    message(FATAL_ERROR "${program}.1 does not start with its .TH line: '${title_line}'")
+  string(REPLACE "." "\\." version_pattern ${VERSION})
+  if(NOT title_line MATCHES "^\\.TH ${title} 1 [0-9-]+ \"swledit ${version_pattern}\" ")
+    message(FATAL_ERROR "${program}.1 does not start with its .TH line naming swledit ${VERSION}: "
+                        "'${title_line}'")
   endif()
   foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "EXIT STATUS")
     set(found FALSE)

@@ -59,11 +59,11 @@ TEST_F(FailureCodeTest, AFileOrFolderWithoutRightsGives5) {
   ASSERT_EQ(chmod(directory_.c_str(), 0555), 0);
   const struct {
     const char* what;
-    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
+    void (*open)(RecordFile&, int);  // OpenRecordFile or MakeNew.
     const char* name;
   } kCases[] = {
       {"open a file without rights", OpenRecordFile, "menu.swl"},
-      {"create a file in a folder without rights", CreateNewRecordFile, "new.swl"},
+      {"create a file in a folder without rights", MakeNew, "new.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -105,8 +105,9 @@ TEST_F(FailureCodeTest, AFullDiskGives101AndKeepsOnlyWholeRecords) {
       MountPrivateTmpfs(mounted, "size=8k");
       WriteBytes(mounted + "/filler", Bytes(test.filler, 1));
       if (ReadBytes(mounted + "/filler").size() != test.filler) _exit(3);
+      WriteBytes(mounted + "/menu.swl", {});
       AssignFileName(file_, mounted + "/menu.swl");
-      CreateNewRecordFile(file_, kRecordSize);
+      OpenRecordFile(file_, kRecordSize);
       if (TakeIoError() != 0) _exit(2);
       int written = 0;
       while (PendingIoError() == 0 && written < 100) {
@@ -128,8 +129,9 @@ TEST_F(FailureCodeTest, AFullDiskGives101AndKeepsOnlyWholeRecords) {
 }
 
 // A new menu file made in a folder that another disk has been mounted over
-// since: its name would be on the other disk.
-TEST_F(FailureCodeTest, ANameNowOnAnotherDiskGives17) {
+// since: the name now leads through another directory, so the file takes
+// it in neither.
+TEST_F(FailureCodeTest, ANameNowOnAnotherDiskIsRefusedWith5) {
   const std::string folder = PathOf("folder");
   ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
   const int status = RunInChild([&] {
@@ -146,7 +148,7 @@ TEST_F(FailureCodeTest, ANameNowOnAnotherDiskGives17) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
     GTEST_SKIP() << "this system refuses a private tmpfs (unshare or mount failed)";
   }
-  EXPECT_TRUE(EndedWithCode(status, kIoNotSameDevice));
+  EXPECT_TRUE(EndedWithCode(status, kIoAccessDenied));
   EXPECT_EQ(DirectoryNames(folder), std::vector<std::string>{});
 }
 

@@ -1,6 +1,8 @@
 #include "services/record_copy.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -352,6 +354,112 @@ TEST_F(RecordCopyTest, AStopDuringTheCopyLeavesNothingBehind) {
   EXPECT_EXIT(stop_during_the_copy(), testing::ExitedWithCode(kIoShortWrite), "");
   EXPECT_EQ(ReadBytes(PathOf("menu.swl")), before_);
   EXPECT_EQ(DirectoryNames(directory_), std::vector<std::string>{"menu.swl"});
+}
+
+}  // namespace
+
+namespace {
+
+// A working directory whose path is far longer than PATH_MAX, reached a
+// folder at a time: the replacing and the making of a menu file there work
+// relative to its directory, so the path's length does not matter. Run in a
+// child, which alone changes its working directory; the child also removes
+// what it made, a folder at a time, as no path reaches it.
+TEST_F(RecordCopyTest, WorksInAWorkingDirectoryOfAPathLongerThanTheSystemTakes) {
+  const std::string folder(200, 'f');
+  constexpr int kDepth = 24;  // Over 4,800 bytes below the test's directory.
+  const Bytes records = Pattern(kRecordSize, 70);
+  const int status = RunInChild([&] {
+    if (chdir(directory_.c_str()) != 0) _exit(2);
+    for (int depth = 0; depth < kDepth; ++depth) {
+      if (mkdir(folder.c_str(), 0700) != 0 || chdir(folder.c_str()) != 0) _exit(2);
+    }
+    WriteBytes("menu.swl", before_);
+    AssignFileName(original_, "menu.swl");
+    OpenRecordFile(original_, kRecordSize);
+    ClaimRecordFile(original_);
+    ReplaceWithoutRecord1();
+    if (TakeIoError() != 0) _exit(3);
+    if (ReadBytes("menu.swl") != WithoutRecord1()) _exit(4);
+    RecordFile target;
+    AssignFileName(target, "new.swl");
+    CreateNewRecordFileFor(replacement_, target, kRecordSize);
+    WriteRecord(replacement_, records);
+    PlaceNewRecordFile(replacement_, target);
+    if (TakeIoError() != 0) _exit(5);
+    if (ReadBytes("new.swl") != records) _exit(6);
+    if (DirectoryNames(".") != std::vector<std::string>{"menu.swl", "new.swl"}) _exit(7);
+    AssignFileName(target, "");
+    AssignFileName(original_, "");
+    unlink("menu.swl");
+    unlink("new.swl");
+    for (int depth = 0; depth < kDepth; ++depth) {
+      if (chdir("..") != 0 || rmdir(folder.c_str()) != 0) _exit(8);
+    }
+    _exit(0);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+}
+
+// The folder of the menu swapped, between the copy and the replacing, for a
+// link to another folder that holds a file of the same name: that file is
+// never touched. The menu's own folder no longer is where its name leads, so
+// nothing is changed at all.
+TEST_F(RecordCopyTest, AFolderSwappedForALinkMeanwhileSteersNothing) {
+  const Bytes victim = Pattern(2 * kRecordSize, 80);
+  ASSERT_EQ(mkdir(PathOf("menus").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(PathOf("elsewhere").c_str(), 0700), 0);
+  WriteBytes(PathOf("menus/menu.swl"), before_);
+  WriteBytes(PathOf("elsewhere/menu.swl"), victim);
+  OpenOriginal("menus/menu.swl");
+  CreateReplacementRecordFile(replacement_, original_);
+  ASSERT_EQ(TakeIoError(), 0);
+  CopyRecordRange(original_, replacement_, 0, 1);
+  CopyRecordsToEnd(original_, replacement_, 2);
+  ASSERT_EQ(TakeIoError(), 0);
+  ASSERT_EQ(rename(PathOf("menus").c_str(), PathOf("menus.old").c_str()), 0);
+  ASSERT_EQ(symlink("elsewhere", PathOf("menus").c_str()), 0);
+  CloseRecordFile(original_);
+  ReplaceRecordFile(replacement_, original_);
+  EXPECT_EQ(PendingIoReason(),
+            PathOf("menus/menu.swl") + " was replaced by another program; nothing changed");
+  EXPECT_EQ(TakeIoError(), kIoAccessDenied);
+  EXPECT_EQ(ReadBytes(PathOf("elsewhere/menu.swl")), victim);
+  EXPECT_EQ(ReadBytes(PathOf("menus.old/menu.swl")), before_);
+  EXPECT_EQ(DirectoryNames(PathOf("elsewhere")), std::vector<std::string>{"menu.swl"});
+  EXPECT_EQ(DirectoryNames(PathOf("menus.old")), std::vector<std::string>{"menu.swl"});
+  CloseRecordFile(replacement_);
+}
+
+// Before a replacement is made, the scratch files of this menu that a
+// killed run left go: one no process holds, and one that is a second name
+// of the menu itself (which would make the menu one of several names).
+// Anything held, of another name, or not a plain file stays.
+TEST_F(RecordCopyTest, RemovesTheScratchFilesAKilledRunLeftAndNothingElse) {
+  WriteBytes(PathOf(".menu.swl.swledit-AAAAAA"), Pattern(kRecordSize, 50));
+  WriteBytes(PathOf(".menu.swl.swledit-BBBBBB"), Pattern(kRecordSize, 51));
+  ASSERT_EQ(link(PathOf("menu.swl").c_str(), PathOf(".menu.swl.swledit-CCCCCC").c_str()), 0);
+  const std::vector<std::string> kept = {
+      ".menu.swl.swledit-BBBBBB",   // Held by a living run.
+      ".menu.swl.swledit-EEEEEEE",  // Not a name this program makes.
+      ".menu.swl.swledit-GGGGGG",   // A link, not a plain file.
+      ".other.swl.swledit-DDDDDD",  // Another menu's.
+      "menu.swl",
+      "menu.swl.swledit-FFFFFF",
+  };
+  WriteBytes(PathOf(".menu.swl.swledit-EEEEEEE"), Pattern(kRecordSize, 52));
+  ASSERT_EQ(symlink("menu.swl", PathOf(".menu.swl.swledit-GGGGGG").c_str()), 0);
+  WriteBytes(PathOf(".other.swl.swledit-DDDDDD"), Pattern(kRecordSize, 53));
+  WriteBytes(PathOf("menu.swl.swledit-FFFFFF"), Pattern(kRecordSize, 54));
+  const int held = open(PathOf(".menu.swl.swledit-BBBBBB").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  OpenOriginal("menu.swl");
+  ReplaceWithoutRecord1();
+  EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+  EXPECT_EQ(ReadBytes(PathOf("menu.swl")), WithoutRecord1());
+  EXPECT_EQ(DirectoryNames(directory_), kept);
+  close(held);
 }
 
 }  // namespace

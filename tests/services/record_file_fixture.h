@@ -16,6 +16,8 @@
 #include <string>
 
 #include "services/io_error.h"
+#include "services/record_copy.h"
+#include "services/record_file.h"
 #include "support/file_helpers.h"
 
 // The record size of the tests' files: a menu option's.
@@ -29,6 +31,15 @@ inline Bytes Pattern(size_t count, uint8_t seed = 1) {
     bytes[index] = static_cast<uint8_t>(seed + index * 5 + index / kRecordSize);
   }
   return bytes;
+}
+
+// The making of a new file for `file`, as far as its name decides: where the
+// name is refused, nothing is made and the code is left pending.
+inline void MakeNew(RecordFile& file, int record_size) {
+  RecordFile made;
+  CreateNewRecordFileFor(made, file, record_size);
+  EXPECT_EQ(made.descriptor, -1) << "a new file was begun for " << file.name;
+  AssignFileName(made, "");
 }
 
 class TemporaryDirectoryTest : public testing::Test {

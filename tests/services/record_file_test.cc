@@ -32,13 +32,18 @@ class RecordFileTest : public TemporaryDirectoryTest {
 
   // Binds the file to `name` in the temporary directory.
   void Bind(const std::string& name) { AssignFileName(file_, PathOf(name)); }
+  // Makes the bound file empty and opens it.
+  void OpenEmpty() {
+    WriteBytes(file_.name, {});
+    OpenRecordFile(file_, kRecordSize);
+  }
 
   RecordFile file_;
 };
 
 TEST_F(RecordFileTest, WritesAndReadsRecordsAtThePosition) {
   Bind("menu.swl");
-  CreateNewRecordFile(file_, kRecordSize);
+  OpenEmpty();
   ASSERT_EQ(TakeIoError(), 0);
   EXPECT_EQ(RecordCount(file_), 0);
   const Bytes first = Pattern(kRecordSize, 1);
@@ -123,7 +128,7 @@ TEST_F(RecordFileTest, RecordCountIgnoresAPartialLastRecord) {
 
 TEST_F(RecordFileTest, SeekBeyondTheEndIsAcceptedAndAWriteThereExtends) {
   Bind("menu.swl");
-  CreateNewRecordFile(file_, kRecordSize);
+  OpenEmpty();
   WriteRecord(file_, Pattern(kRecordSize, 6));
   SeekRecord(file_, 5);
   EXPECT_EQ(TakeIoError(), 0);
@@ -137,21 +142,12 @@ TEST_F(RecordFileTest, SeekBeyondTheEndIsAcceptedAndAWriteThereExtends) {
 
 TEST_F(RecordFileTest, PositionsBeyond32767RecordsAreExact) {
   Bind("large.swl");
-  CreateNewRecordFile(file_, kRecordSize);
+  OpenEmpty();
   SeekRecord(file_, 40000);
   WriteRecord(file_, Pattern(kRecordSize, 8));
   EXPECT_EQ(TakeIoError(), 0);
   EXPECT_EQ(RecordCount(file_), 40001);
   EXPECT_EQ(file_.position, int64_t{40001} * kRecordSize);
-}
-
-TEST_F(RecordFileTest, CreateNewMakesANewEmptyFile) {
-  Bind("new.swl");
-  CreateNewRecordFile(file_, kRecordSize);
-  EXPECT_EQ(TakeIoError(), 0);
-  EXPECT_GE(file_.descriptor, 0);
-  EXPECT_EQ(RecordCount(file_), 0);
-  EXPECT_TRUE(Exists(PathOf("new.swl")));
 }
 
 TEST_F(RecordFileTest, CreateNewNeverEmptiesAnExistingFile) {
@@ -161,9 +157,10 @@ TEST_F(RecordFileTest, CreateNewNeverEmptiesAnExistingFile) {
   for (const char* name : {"menu.swl", "link.swl"}) {
     SCOPED_TRACE(name);
     Bind(name);
-    CreateNewRecordFile(file_, kRecordSize);
+    RecordFile made;
+    CreateNewRecordFileFor(made, file_, kRecordSize);
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
-    EXPECT_EQ(file_.descriptor, -1);
+    EXPECT_EQ(made.descriptor, -1);
     EXPECT_EQ(ReadBytes(PathOf("menu.swl")), content);
   }
 }
@@ -190,8 +187,9 @@ TEST_F(RecordFileTest, OnlyRegularFilesAreRecordFiles) {
     EXPECT_NE(PendingIoReason().find("is not a plain file"), std::string_view::npos)
         << PendingIoReason();
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
-    CreateNewRecordFile(file_, kRecordSize);
-    EXPECT_EQ(file_.descriptor, -1);
+    RecordFile made;
+    CreateNewRecordFileFor(made, file_, kRecordSize);
+    EXPECT_EQ(made.descriptor, -1);
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
   }
   close(listening);
@@ -315,7 +313,7 @@ TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
   mkdir(PathOf("folder").c_str(), 0777);
   const struct {
     const char* what;
-    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
+    void (*open)(RecordFile&, int);  // OpenRecordFile or MakeNew.
     const char* name;
     uint16_t code;
   } kCases[] = {
@@ -323,10 +321,9 @@ TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
       {"open in a missing directory", OpenRecordFile, "nowhere/menu.swl", kIoPathNotFound},
       {"open below a plain file", OpenRecordFile, "plain/menu.swl", kIoPathNotFound},
       {"open a directory", OpenRecordFile, "folder", kIoAccessDenied},
-      {"create new in a missing directory", CreateNewRecordFile, "nowhere/menu.swl",
-       kIoPathNotFound},
-      {"create new below a plain file", CreateNewRecordFile, "plain/menu.swl", kIoPathNotFound},
-      {"create new over a directory", CreateNewRecordFile, "folder", kIoAccessDenied},
+      {"create new in a missing directory", MakeNew, "nowhere/menu.swl", kIoPathNotFound},
+      {"create new below a plain file", MakeNew, "plain/menu.swl", kIoPathNotFound},
+      {"create new over a directory", MakeNew, "folder", kIoAccessDenied},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -339,7 +336,7 @@ TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
 
 TEST_F(RecordFileTest, AFailedReopenLeavesTheFileClosed) {
   Bind("menu.swl");
-  CreateNewRecordFile(file_, kRecordSize);
+  OpenEmpty();
   ASSERT_EQ(TakeIoError(), 0);
   ASSERT_EQ(unlink(PathOf("menu.swl").c_str()), 0);
   const int old_descriptor = file_.descriptor;
@@ -353,7 +350,7 @@ TEST_F(RecordFileTest, AFailedReopenLeavesTheFileClosed) {
 TEST_F(RecordFileTest, ASucceedingOperationLeavesAPendingCodeAlone) {
   SetIoError(kIoShortRead);
   Bind("menu.swl");
-  CreateNewRecordFile(file_, kRecordSize);
+  OpenEmpty();
   WriteRecord(file_, Pattern(kRecordSize, 11));
   SeekRecord(file_, 0);
   EXPECT_EQ(RecordCount(file_), 1);
@@ -367,7 +364,7 @@ TEST_F(RecordFileTest, ANeverBoundFileFailsWith102AndDoesNothing) {
     void (*call)(RecordFile&);
   } kCases[] = {
       {"open", [](RecordFile& file) { OpenRecordFile(file, kRecordSize); }},
-      {"create new", [](RecordFile& file) { CreateNewRecordFile(file, kRecordSize); }},
+      {"create new", [](RecordFile& file) { MakeNew(file, kRecordSize); }},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -418,7 +415,7 @@ TEST_F(RecordFileTest, AClosedFileFailsWith103AndDoesNothing) {
 
 TEST_F(RecordFileTest, CloseKeepsTheNameBound) {
   Bind("menu.swl");
-  CreateNewRecordFile(file_, kRecordSize);
+  OpenEmpty();
   CloseRecordFile(file_);
   EXPECT_EQ(TakeIoError(), 0);
   EXPECT_EQ(file_.descriptor, -1);
@@ -428,13 +425,13 @@ TEST_F(RecordFileTest, CloseKeepsTheNameBound) {
   EXPECT_EQ(TakeIoError(), 0);
 }
 
-TEST_F(RecordFileTest, AssignCutsTheNameTo79AndClosesAnOpenFile) {
+TEST_F(RecordFileTest, AssignCutsTheNameToItsBoundAndClosesAnOpenFile) {
   Bind("menu.swl");
-  CreateNewRecordFile(file_, kRecordSize);
+  OpenEmpty();
   const int old_descriptor = file_.descriptor;
-  const std::string long_name(100, 'n');
+  const std::string long_name(kMaxFileNameLength + 21, 'n');
   AssignFileName(file_, long_name);
-  EXPECT_EQ(file_.name, long_name.substr(0, 79));
+  EXPECT_EQ(file_.name, long_name.substr(0, kMaxFileNameLength));
   EXPECT_EQ(file_.descriptor, -1);
   EXPECT_EQ(fcntl(old_descriptor, F_GETFD), -1);
   EXPECT_EQ(TakeIoError(), 0);
@@ -468,8 +465,9 @@ TEST_F(RecordFileTest, AFileSizeLimitIsAShortWriteNotASignal) {
       limit.rlim_cur = test.limit;
       setrlimit(RLIMIT_FSIZE, &limit);
       RecordFile file;
+      WriteBytes(path, {});
       AssignFileName(file, path);
-      CreateNewRecordFile(file, kRecordSize);
+      OpenRecordFile(file, kRecordSize);
       WriteRecord(file, Pattern(kRecordSize, 16));
       if (TakeIoError() != 0) _exit(2);
       const Bytes fragment = Pattern(test.fragment, 18);
@@ -522,11 +520,11 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
   ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
   const struct {
     const char* what;
-    void (*open)(RecordFile&, int);  // OpenRecordFile or CreateNewRecordFile.
+    void (*open)(RecordFile&, int);  // OpenRecordFile or MakeNew.
     const char* name;
   } kCases[] = {
       {"open an existing file", OpenRecordFile, "menu.swl"},
-      {"create a new file", CreateNewRecordFile, "new.swl"},
+      {"create a new file", MakeNew, "new.swl"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);

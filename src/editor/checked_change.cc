@@ -1,0 +1,10 @@
+#include "editor/checked_change.h"
+
+#include "editor/editor_state.h"
+
+void CheckIoErrorAfterChange(const char* state, CheckPlace place) {
+  const uint16_t code = PendingIoError();
+  if (code == 0) return;
+  SetFileIoError(code, MenuFile.name, state);
+  CheckIoError(place);
+}
