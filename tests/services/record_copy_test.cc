@@ -80,6 +80,38 @@ TEST_F(RecordCopyTest, ReplacesTheFileInOneStepAndLeavesNothingBeside) {
   EXPECT_EQ(DirectoryNames(directory_), std::vector<std::string>{"menu.swl"});
 }
 
+// Each replacement carries what it was made for: two in the making at once,
+// for two files, each takes the name of its own file with its own records,
+// whichever is placed first.
+TEST_F(RecordCopyTest, TwoReplacementsInTheMakingEachReplaceTheirOwnFile) {
+  const Bytes second_before = Pattern(2 * kRecordSize, 90);
+  WriteBytes(PathOf("second.swl"), second_before);
+  OpenOriginal("menu.swl");
+  RecordFile second;
+  AssignFileName(second, PathOf("second.swl"));
+  OpenRecordFile(second, kRecordSize);
+  ASSERT_EQ(TakeIoError(), 0);
+  RecordFileReplacement second_replacement;
+  CreateReplacementRecordFile(replacement_, original_);
+  CreateReplacementRecordFile(second_replacement, second);
+  ASSERT_EQ(TakeIoError(), 0);
+  CopyRecordRange(original_, replacement_.file, 0, 1);
+  CopyRecordsToEnd(original_, replacement_.file, 2);
+  CopyRecordsToEnd(second, second_replacement.file, 1);
+  ASSERT_EQ(TakeIoError(), 0);
+  CloseRecordFile(original_);
+  CloseRecordFile(second);
+  ReplaceRecordFile(replacement_, original_);
+  EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+  ReplaceRecordFile(second_replacement, second);
+  EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+  EXPECT_EQ(ReadBytes(PathOf("menu.swl")), WithoutRecord1());
+  EXPECT_EQ(ReadBytes(PathOf("second.swl")),
+            Bytes(second_before.begin() + kRecordSize, second_before.end()));
+  EXPECT_EQ(DirectoryNames(directory_), (std::vector<std::string>{"menu.swl", "second.swl"}));
+  AssignFileName(second, "");
+}
+
 // The host reads the menu as whatever user it runs as: the new file keeps
 // the old one's owner and group (root may give them away) and its rights,
 // whatever the mask of this process.
