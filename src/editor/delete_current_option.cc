@@ -44,14 +44,14 @@ void DeleteCurrentOption() {
 
   // The new set is made in a file of the delete's own beside the menu file,
   // which other programs meet only once it is complete, under the menu's name.
-  RecordFile replacement;
+  RecordFileReplacement replacement;
   CreateReplacementRecordFile(replacement, MenuFile);
   CheckIoError();
   // The records move as raw bytes, so each one kept stays byte for byte as
   // it was, the bytes this editor gives no meaning included.
-  CopyRecordRange(MenuFile, replacement, 0, deleted);
+  CopyRecordRange(MenuFile, replacement.file, 0, deleted);
   CheckIoError();
-  CopyRecordsToEnd(MenuFile, replacement, deleted + 1);
+  CopyRecordsToEnd(MenuFile, replacement.file, deleted + 1);
   CheckIoError();
   CloseRecordFile(MenuFile);
   CheckIoError();

@@ -63,11 +63,11 @@ void CreateMenuFile() {
   EndLine();
   CheckIoError();
   WriteCheckedLine("File Not Found.  Opening New Glintrow Menu File.");
-  RecordFile new_file;
+  RecordFileReplacement new_file;
   CreateNewRecordFileFor(new_file, MenuFile, kMenuOptionSize);
   CheckIoError();
   CurrentOption = DefaultMenuOption();
-  WriteMenuOption(new_file, CurrentOption);
+  WriteMenuOption(new_file.file, CurrentOption);
   CheckIoError();
   PlaceNewRecordFile(new_file, MenuFile);
   CheckIoError();

@@ -11,9 +11,10 @@ size_t pending_reason_length = 0;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Keeps `reason` with every byte outside printable ASCII as \xNN, so that
-// every byte of a typed name reaches a terminal as printable text.
-void KeepReason(std::string_view reason) {
+}  // namespace
+
+// Every byte of a typed name reaches a terminal as printable text.
+size_t KeepPrintable(std::string_view reason, char (&kept)[kMaxStopReasonLength + 1]) {
   size_t length = 0;
   for (const char character : reason) {
     const auto byte = static_cast<uint8_t>(character);
@@ -21,18 +22,16 @@ void KeepReason(std::string_view reason) {
     const size_t size = printable ? 1 : 4;
     if (length + size > kMaxStopReasonLength) break;
     if (printable) {
-      pending_reason[length++] = character;
+      kept[length++] = character;
     } else {
-      pending_reason[length++] = '\\';
-      pending_reason[length++] = 'x';
-      pending_reason[length++] = kHexDigits[byte >> 4];
-      pending_reason[length++] = kHexDigits[byte & 0xF];
+      kept[length++] = '\\';
+      kept[length++] = 'x';
+      kept[length++] = kHexDigits[byte >> 4];
+      kept[length++] = kHexDigits[byte & 0xF];
     }
   }
-  pending_reason_length = length;
+  return length;
 }
-
-}  // namespace
 
 void SetIoError(uint16_t code) {
   pending_io_error = code;
@@ -41,7 +40,7 @@ void SetIoError(uint16_t code) {
 
 void SetIoError(uint16_t code, std::string_view reason) {
   pending_io_error = code;
-  KeepReason(reason);
+  pending_reason_length = KeepPrintable(reason, pending_reason);
 }
 
 void SetFileIoError(uint16_t code, std::string_view name, std::string_view why) {

@@ -44,6 +44,12 @@ void SetIoError(uint16_t code, std::string_view reason);
 // reads "NAME: " and `why`.
 void SetFileIoError(uint16_t code, std::string_view name, std::string_view why);
 
+// Copies `reason` into `kept` as a stored reason is kept: every byte outside
+// printable ASCII as \xNN, at most kMaxStopReasonLength bytes in all; the
+// length kept. For a line told on standard error that is no failure of a
+// file, so that it reaches a terminal as a failure's reason does.
+size_t KeepPrintable(std::string_view reason, char (&kept)[kMaxStopReasonLength + 1]);
+
 // The pending code, 0 for none; it stays pending.
 uint16_t PendingIoError();
 

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "services/errno_codes.h"
@@ -57,16 +56,52 @@ bool WriteBuffer(int descriptor, int64_t offset, size_t length) {
   return false;
 }
 
-// One transfer through the buffer: the bytes moved (all of them written), 0
-// at the end of the input, -1 with errno set when the read fails, -2 with
-// the code stored when the write fails.
-ssize_t BufferCopy(int input, int64_t input_offset, int output, int64_t output_offset,
-                   int64_t length) {
+// What one transfer of a copy did: moved `bytes` (all of them written), met
+// the end of the input, is to be made again (interrupted before it moved
+// any, or moved to the buffer), or failed, its code stored.
+struct Transfer {
+  enum class Outcome { kMoved, kInputEnded, kAgain, kFailed };
+  Outcome outcome;
+  int64_t bytes;
+};
+
+// One transfer through the buffer.
+Transfer BufferCopy(int input, int64_t input_offset, int output, int64_t output_offset,
+                    int64_t length) {
+  using Outcome = Transfer::Outcome;
   const size_t wanted = static_cast<size_t>(std::min<int64_t>(length, sizeof copy_buffer));
   const ssize_t read_bytes = pread(input, copy_buffer, wanted, input_offset);
-  if (read_bytes <= 0) return read_bytes;
-  if (!WriteBuffer(output, output_offset, static_cast<size_t>(read_bytes))) return -2;
-  return read_bytes;
+  if (read_bytes < 0 && errno == EINTR) return {Outcome::kAgain, 0};
+  if (read_bytes < 0) {
+    FailWithErrno(errno);
+    return {Outcome::kFailed, 0};
+  }
+  if (read_bytes == 0) return {Outcome::kInputEnded, 0};
+  if (!WriteBuffer(output, output_offset, static_cast<size_t>(read_bytes))) {
+    return {Outcome::kFailed, 0};
+  }
+  return {Outcome::kMoved, read_bytes};
+}
+
+// One transfer by the kernel. Where it cannot copy between these files,
+// kernel_copy turns false and the transfer is made again through the buffer.
+Transfer KernelCopy(int input, int64_t input_offset, int output, int64_t output_offset,
+                    int64_t length, bool& kernel_copy) {
+  using Outcome = Transfer::Outcome;
+  off_t kernel_input = input_offset;
+  off_t kernel_output = output_offset;
+  const size_t wanted = static_cast<size_t>(std::min(length, kKernelCopyChunk));
+  const ssize_t copied =
+      copy_file_range(input, &kernel_input, output, &kernel_output, wanted, 0);
+  if (copied > 0) return {Outcome::kMoved, copied};
+  if (copied == 0) return {Outcome::kInputEnded, 0};
+  if (KernelCopyUnsupported(errno)) {
+    kernel_copy = false;
+    return {Outcome::kAgain, 0};
+  }
+  if (errno == EINTR) return {Outcome::kAgain, 0};
+  FailWithErrno(errno);
+  return {Outcome::kFailed, 0};
 }
 
 // Copies `length` bytes from `input` at `input_offset` to `output` at
@@ -77,29 +112,24 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
                int64_t length) {
   bool kernel_copy = true;
   while (length > 0) {
-    ssize_t result;
-    if (kernel_copy) {
-      off_t kernel_input = input_offset;
-      off_t kernel_output = output_offset;
-      result = copy_file_range(input, &kernel_input, output, &kernel_output,
-                               static_cast<size_t>(std::min(length, kKernelCopyChunk)), 0);
-      if (result < 0 && KernelCopyUnsupported(errno)) {
-        kernel_copy = false;
+    const Transfer transfer =
+        kernel_copy
+            ? KernelCopy(input, input_offset, output, output_offset, length, kernel_copy)
+            : BufferCopy(input, input_offset, output, output_offset, length);
+    switch (transfer.outcome) {
+      case Transfer::Outcome::kAgain:
         continue;
-      }
-    } else {
-      result = BufferCopy(input, input_offset, output, output_offset, length);
-      if (result == -2) return false;
+      case Transfer::Outcome::kFailed:
+        return false;
+      case Transfer::Outcome::kInputEnded:
+        SetIoError(kIoShortRead);
+        return false;
+      case Transfer::Outcome::kMoved:
+        break;
     }
-    if (result < 0 && errno == EINTR) continue;
-    if (result < 0) return FailWithErrno(errno);
-    if (result == 0) {
-      SetIoError(kIoShortRead);
-      return false;
-    }
-    input_offset += result;
-    output_offset += result;
-    length -= result;
+    input_offset += transfer.bytes;
+    output_offset += transfer.bytes;
+    length -= transfer.bytes;
   }
   return true;
 }
@@ -114,22 +144,13 @@ void FailInDirectory(int error_number) {
   }
 }
 
-// The replacement in the making: the place it goes to (the directory of the
-// file it replaces, or of the file still to be made), its own name there
-// while it has one, and the file it replaces as it was when the copy began.
-// One replacement at a time; static, as nothing is allocated.
-const FilePlace* target_place = nullptr;
-char scratch_name[NAME_MAX + 1];
-bool scratch_named = false;
-struct stat replaced_file;
-
-// Tries names ".NAME.swledit-XXXXXX" in the target's directory, NAME its
-// entry, in `scratch_name` until `make(name)` succeeds; false with errno
-// set when it fails otherwise than for a name taken, or every attempt found
-// its name taken.
+// Tries names ".NAME.swledit-XXXXXX" in `place`'s directory, NAME its
+// entry, in the replacement's scratch name until `make(name)` succeeds;
+// false with errno set when it fails otherwise than for a name taken, or
+// every attempt found its name taken.
 template <typename Make>
-bool MakeScratchName(Make make) {
-  const std::string_view name = target_place->entry;
+bool MakeScratchName(RecordFileReplacement& replacement, const FilePlace& place, Make make) {
+  const std::string_view name = place.entry;
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
     unsigned char random[kScratchRandomCharacters];
@@ -142,10 +163,10 @@ bool MakeScratchName(Make make) {
     }
     suffix[kScratchRandomCharacters] = '\0';
     const std::string_view kept = name.substr(0, kScratchKeptNameLength);
-    std::snprintf(scratch_name, sizeof scratch_name, ".%.*s%.*s%s", static_cast<int>(kept.size()),
-                  kept.data(), static_cast<int>(kScratchInfix.size()), kScratchInfix.data(),
-                  suffix);
-    if (make(scratch_name)) return true;
+    std::snprintf(replacement.scratch_name, sizeof replacement.scratch_name, ".%.*s%.*s%s",
+                  static_cast<int>(kept.size()), kept.data(),
+                  static_cast<int>(kScratchInfix.size()), kScratchInfix.data(), suffix);
+    if (make(replacement.scratch_name)) return true;
     if (errno != EEXIST) return false;
   }
   errno = EEXIST;
@@ -158,40 +179,40 @@ bool UnnamedFilesUnsupported(int error_number) {
   return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
 }
 
-// Gives the unnamed file `descriptor` the name `name` in the target's
+// Gives the unnamed file `descriptor` the name `name` in `place`'s
 // directory; the name must be free.
-bool LinkUnnamed(int descriptor, const char* name) {
+bool LinkUnnamed(int descriptor, const FilePlace& place, const char* name) {
   char own_path[32];
   std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", descriptor);
-  if (linkat(AT_FDCWD, own_path, target_place->directory, name, AT_SYMLINK_FOLLOW) == 0) {
+  if (linkat(AT_FDCWD, own_path, place.directory, name, AT_SYMLINK_FOLLOW) == 0) {
     return true;
   }
   // Without /proc, the system links a descriptor itself for those it lets.
-  return errno == ENOENT &&
-         linkat(descriptor, "", target_place->directory, name, AT_EMPTY_PATH) == 0;
+  return errno == ENOENT && linkat(descriptor, "", place.directory, name, AT_EMPTY_PATH) == 0;
 }
 
-void ForgetScratchName() {
-  scratch_named = false;
+void ForgetScratchName(RecordFileReplacement& replacement) {
+  replacement.scratch_named = false;
   RemoveAtStop(-1, nullptr);
 }
 
-// Notes the replacement's own name, for the rename and for a stop to remove.
-void NoteScratchName() {
-  scratch_named = true;
-  RemoveAtStop(target_place->directory, scratch_name);
+// Notes the replacement's own name in `place`'s directory, for the rename
+// and for a stop to remove.
+void NoteScratchName(RecordFileReplacement& replacement, const FilePlace& place) {
+  replacement.scratch_named = true;
+  RemoveAtStop(place.directory, replacement.scratch_name);
 }
 
-// Removes the replacement's own name, if it has one.
-void RemoveScratchName() {
-  if (scratch_named) unlinkat(target_place->directory, scratch_name, 0);
-  ForgetScratchName();
+// Removes the replacement's own name in `place`'s directory, if it has one.
+void RemoveScratchName(RecordFileReplacement& replacement, const FilePlace& place) {
+  if (replacement.scratch_named) unlinkat(place.directory, replacement.scratch_name, 0);
+  ForgetScratchName(replacement);
 }
 
 // The change has taken its name; its directory entry goes to the disk. A
 // failure here comes after the change: its reason says so.
 void FlushTargetDirectory(const RecordFile& target) {
-  if (FlushPlaceDirectory(*target_place)) return;
+  if (FlushPlaceDirectory(target.place)) return;
   SetFileIoError(IoCodeOfErrno(errno), target.name,
                  "holds the new records, but the disk may not keep the change");
 }
@@ -228,14 +249,14 @@ bool KeepReplacedRights(int descriptor, const RecordFile& original, const struct
 // taken meanwhile makes fail (EEXIST). Where the file system cannot rename
 // so, a link then the scratch name's removal: a kill between them leaves a
 // second name that the next run removes (RemoveStaleScratchFiles).
-bool MoveScratchToFreeName(const FilePlace& place) {
-  if (renameat2(place.directory, scratch_name, place.directory, place.entry,
+bool MoveScratchToFreeName(RecordFileReplacement& replacement, const FilePlace& place) {
+  if (renameat2(place.directory, replacement.scratch_name, place.directory, place.entry,
                 RENAME_NOREPLACE) == 0) {
-    ForgetScratchName();
+    ForgetScratchName(replacement);
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS) return false;
-  return linkat(place.directory, scratch_name, place.directory, place.entry, 0) == 0;
+  return linkat(place.directory, replacement.scratch_name, place.directory, place.entry, 0) == 0;
 }
 
 // Where the name of a file still to be made is taken by a plain file that
@@ -254,29 +275,29 @@ bool RefuseClaimedName(const RecordFile& target) {
   return claimed;
 }
 
-// Opens `replacement` as an empty file without a name in the directory of
-// `place` (or, where the file system cannot, under a scratch name of its
-// own there that a stop removes), with `record_size`.
-void OpenBesideTarget(RecordFile& replacement, const FilePlace& place, int record_size) {
-  if (replacement.descriptor >= 0) CloseRecordFile(replacement);
-  target_place = &place;
-  ForgetScratchName();
+// Opens `replacement`'s file as an empty file without a name in the
+// directory of `place` (or, where the file system cannot, under a scratch
+// name of its own there that a stop removes), with `record_size`.
+void OpenBesideTarget(RecordFileReplacement& replacement, const FilePlace& place,
+                      int record_size) {
+  if (replacement.file.descriptor >= 0) CloseRecordFile(replacement.file);
+  ForgetScratchName(replacement);
   // Readable by this user alone until it takes its rights.
   int descriptor = OpenAtRetried(place.directory, ".", O_TMPFILE | O_RDWR, 0600);
   if (descriptor < 0 && UnnamedFilesUnsupported(errno)) {
-    MakeScratchName([&](const char* name) {
+    MakeScratchName(replacement, place, [&](const char* name) {
       descriptor =
           OpenAtRetried(place.directory, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
       return descriptor >= 0;
     });
     if (descriptor >= 0) {
-      NoteScratchName();
+      NoteScratchName(replacement, place);
       // Locked while this process lives: a later run meets the lock and
       // leaves the file alone, or finds it free and removes it as stale.
       if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const int error_number = errno;
         CloseDescriptor(descriptor);
-        RemoveScratchName();
+        RemoveScratchName(replacement, place);
         errno = error_number;
       }
     }
@@ -285,9 +306,9 @@ void OpenBesideTarget(RecordFile& replacement, const FilePlace& place, int recor
     FailInDirectory(errno);
     return;
   }
-  replacement.descriptor = descriptor;
-  replacement.record_size = record_size;
-  replacement.position = 0;
+  replacement.file.descriptor = descriptor;
+  replacement.file.record_size = record_size;
+  replacement.file.position = 0;
 }
 
 // The directory's entries, read in turns into this buffer. Static: nothing
@@ -331,15 +352,14 @@ void RemoveStaleScratchFiles(const RecordFile& file) {
     for (ssize_t at = 0; at < length;) {
       const auto* entry = reinterpret_cast<const dirent64*>(listing_buffer + at);
       at += entry->d_reclen;
-      const bool ours = scratch_named && std::strcmp(entry->d_name, scratch_name) == 0;
-      if (!ours && IsScratchNameOf(entry->d_name, place)) {
+      if (IsScratchNameOf(entry->d_name, place)) {
         RemoveIfStale(place, entry->d_name, has_file ? &named : nullptr);
       }
     }
   }
 }
 
-void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original) {
+void CreateReplacementRecordFile(RecordFileReplacement& replacement, const RecordFile& original) {
   if (!RequireOpen(original.descriptor)) return;
   // A second name left by a run that was killed as it gave its file the
   // name is not one of the file's own names; it goes before they are counted.
@@ -353,12 +373,13 @@ void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& orig
     RefuseFile(original.name, "has other names (hard links), which a new file would part; left as it is");
     return;
   }
-  replaced_file = status;
+  replacement.replaced = status;
   // The directory the open found, through every link of the name.
   OpenBesideTarget(replacement, original.place, original.record_size);
 }
 
-void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int record_size) {
+void CreateNewRecordFileFor(RecordFileReplacement& replacement, RecordFile& target,
+                            int record_size) {
   if (!target.bound) {
     SetIoError(kIoNeverBound);
     return;
@@ -379,8 +400,8 @@ void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int rec
   OpenBesideTarget(replacement, target.place, record_size);
 }
 
-void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
-  if (!RequireOpen(replacement.descriptor)) return;
+void PlaceNewRecordFile(RecordFileReplacement& replacement, RecordFile& target) {
+  if (!RequireOpen(replacement.file.descriptor)) return;
   if (!target.bound) {
     SetIoError(kIoNeverBound);
     return;
@@ -388,8 +409,9 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
   // The rights any new file of this process gets.
   const mode_t mask = umask(0);
   umask(mask);
-  if (fchmod(replacement.descriptor, 0666 & ~mask) != 0 || fsync(replacement.descriptor) != 0 ||
-      flock(replacement.descriptor, LOCK_EX | LOCK_NB) != 0) {
+  const int descriptor = replacement.file.descriptor;
+  if (fchmod(descriptor, 0666 & ~mask) != 0 || fsync(descriptor) != 0 ||
+      flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     FailWithErrno(errno);
     return;
   }
@@ -400,8 +422,9 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     RefuseReplacedName(target.name);
     return;
   }
-  const bool linked = scratch_named ? MoveScratchToFreeName(place)
-                                    : LinkUnnamed(replacement.descriptor, place.entry);
+  const bool linked = replacement.scratch_named
+                          ? MoveScratchToFreeName(replacement, place)
+                          : LinkUnnamed(replacement.file.descriptor, place, place.entry);
   if (!linked) {
     if (errno == EEXIST) {
       if (!RefuseClaimedName(target)) {
@@ -412,16 +435,16 @@ void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target) {
     }
     return;
   }
-  RemoveScratchName();
+  RemoveScratchName(replacement, place);
   if (target.descriptor >= 0) CloseRecordFile(target);
   if (target.claim >= 0) CloseDescriptor(target.claim);
-  target.claim = replacement.descriptor;
-  replacement.descriptor = -1;
+  target.claim = replacement.file.descriptor;
+  replacement.file.descriptor = -1;
   FlushTargetDirectory(target);
 }
 
-void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
-  if (!RequireOpen(replacement.descriptor)) return;
+void ReplaceRecordFile(RecordFileReplacement& replacement, RecordFile& original) {
+  if (!RequireOpen(replacement.file.descriptor)) return;
   if (!original.bound) {
     SetIoError(kIoNeverBound);
     return;
@@ -430,46 +453,47 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original) {
   // same directory; its owner and rights are taken as they are now.
   const FilePlace& place = original.place;
   struct stat replaced;
-  if (!StatAtPlace(place, replaced) || !SameFile(replaced, replaced_file) ||
+  if (!StatAtPlace(place, replaced) || !SameFile(replaced, replacement.replaced) ||
       !NameLeadsToFile(original.name, place, replaced)) {
     RefuseReplacedName(original.name);
     return;
   }
-  if (!KeepReplacedRights(replacement.descriptor, original, replaced)) return;
+  if (!KeepReplacedRights(replacement.file.descriptor, original, replaced)) return;
   // On the disk before it takes the name, so after a power cut the name
   // leads to a complete file.
-  if (fsync(replacement.descriptor) != 0) {
+  if (fsync(replacement.file.descriptor) != 0) {
     FailWithErrno(errno);
     return;
   }
-  if (original.claim >= 0 && flock(replacement.descriptor, LOCK_EX | LOCK_NB) != 0) {
+  if (original.claim >= 0 && flock(replacement.file.descriptor, LOCK_EX | LOCK_NB) != 0) {
     FailWithErrno(errno);
     return;
   }
-  if (!scratch_named) {
-    if (!MakeScratchName(
-            [&](const char* name) { return LinkUnnamed(replacement.descriptor, name); })) {
+  if (!replacement.scratch_named) {
+    if (!MakeScratchName(replacement, place, [&](const char* name) {
+          return LinkUnnamed(replacement.file.descriptor, place, name);
+        })) {
       FailWithErrno(errno);
       return;
     }
-    NoteScratchName();
+    NoteScratchName(replacement, place);
   }
   // A rename replaces the file in one step: at every instant the name leads
   // to its old content or its new. Both names are entries of the directory
   // held, whatever has become of the path to it.
-  if (renameat(place.directory, scratch_name, place.directory, place.entry) != 0) {
+  if (renameat(place.directory, replacement.scratch_name, place.directory, place.entry) != 0) {
     FailWithErrno(errno);
-    RemoveScratchName();
+    RemoveScratchName(replacement, place);
     return;
   }
-  ForgetScratchName();
+  ForgetScratchName(replacement);
   if (original.claim >= 0) {
     CloseDescriptor(original.claim);
-    original.claim = replacement.descriptor;
+    original.claim = replacement.file.descriptor;
   } else {
-    CloseDescriptor(replacement.descriptor);
+    CloseDescriptor(replacement.file.descriptor);
   }
-  replacement.descriptor = -1;
+  replacement.file.descriptor = -1;
   FlushTargetDirectory(original);
 }
 

@@ -9,20 +9,35 @@
 #ifndef SWLEDIT_SERVICES_RECORD_COPY_H_
 #define SWLEDIT_SERVICES_RECORD_COPY_H_
 
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include "services/record_file.h"
 
-// Makes `replacement` an empty file, open at position 0 with the record size
-// of `original` (open), for the new content of the file that `original`'s
-// name leads to (through any symbolic links), in that file's own directory:
+// A replacement in the making, which the caller holds from its making to
+// its placing and passes back: the new file itself (`file`, for the records
+// to go into), its own name beside the file it replaces while it has one,
+// and that file as it was when the copy began, which the placing checks the
+// name still leads to. A plain value: nothing is allocated for it.
+struct RecordFileReplacement {
+  RecordFile file;
+  char scratch_name[NAME_MAX + 1] = {};
+  bool scratch_named = false;
+  struct stat replaced = {};
+};
+
+// Makes `replacement`'s file an empty one, open at position 0 with the
+// record size of `original` (open), for the new content of the file that
+// `original`'s name leads to (through any symbolic links), in that file's own directory:
 // the place its open found (RecordFile::place), not the name looked up again.
 // It has no name (where the file system cannot make such a file, a name of
 // its own beside the file, which a stop removes), so a kill leaves the
 // directory as it was, and the only file it opens is the one it makes. A file
 // of several names (hard links) is refused with code 5 and a reason: a new
 // file could take only one of them. Codes 2, 3, 4, 5, 101, 103; 150 and up.
-void CreateReplacementRecordFile(RecordFile& replacement, const RecordFile& original);
+void CreateReplacementRecordFile(RecordFileReplacement& replacement, const RecordFile& original);
 
 // Copies `count` (>= 0) records of `from`, from record `first_record` on, to
 // `to` at its position, byte for byte. Both open, with the same record size.
@@ -46,13 +61,13 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 // step, so at every instant the name holds either the old file, complete, or the new one; the
 // directory's entry goes to the disk after. A claim on `original` moves to
 // the new file before it has the name, so this process holds the claim
-// throughout. `replacement` ends closed. Every step is taken in the
+// throughout. `replacement`'s file ends closed. Every step is taken in the
 // directory the original's open found, whatever another program does to the
 // path to it meanwhile. Where the name leads to a file other than the one
 // the copy was made from, or through another directory (another program
 // replaced it), the call fails with code 5 and the reason "NAME was replaced
 // by another program; nothing changed", and changes nothing. Codes 4, 5, 101, 102, 103; 150 and up.
-void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
+void ReplaceRecordFile(RecordFileReplacement& replacement, RecordFile& original);
 
 // As CreateReplacementRecordFile, for a file still to be made under the
 // bound name of `target` (closed if open): the name's directory is found
@@ -61,7 +76,8 @@ void ReplaceRecordFile(RecordFile& replacement, RecordFile& original);
 // nothing, say) is refused with code 5 and a reason; where the file there is
 // claimed by another process (another editor that made it), the reason
 // names that process. Codes 2, 3, 4, 5, 101, 102; 150 and up.
-void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int record_size);
+void CreateNewRecordFileFor(RecordFileReplacement& replacement, RecordFile& target,
+                            int record_size);
 
 // Gives `replacement` (made by CreateNewRecordFileFor for `target`) the bound
 // name of `target` in one step, complete: it takes the access rights a new
@@ -71,9 +87,9 @@ void CreateNewRecordFileFor(RecordFile& replacement, RecordFile& target, int rec
 // in: a file that has appeared under it meanwhile is kept and the call fails
 // with code 5 and a reason; a directory put in the old one's stead (another
 // disk mounted over it, say) is refused with code 5 and "NAME was replaced
-// by another program; nothing changed". `replacement` ends closed; `target` stays
+// by another program; nothing changed". `replacement`'s file ends closed; `target` stays
 // closed, its claim held. Codes 4, 5, 101, 102, 103; 150 and up.
-void PlaceNewRecordFile(RecordFile& replacement, RecordFile& target);
+void PlaceNewRecordFile(RecordFileReplacement& replacement, RecordFile& target);
 
 // Removes the scratch files ".NAME.swledit-XXXXXX" (NAME the entry of
 // `file`'s place, which must be found) in the file's directory that no living

@@ -72,6 +72,5 @@ void CheckMenu(std::string_view menu_name, const CheckOptions& options) {
   if (found > 0) summary = Counted(found, "thing") + " the editor never writes";
   if (found > 0 && warnings > 0) summary += ", ";
   if (warnings > 0) summary += Counted(warnings, "layout warning");
-  SetIoError(kExitFindings, std::string(menu_name) + ": " + summary);
-  CheckFailure(menu_name);
+  EndRefused(kExitFindings, std::string(menu_name) + ": " + summary);
 }

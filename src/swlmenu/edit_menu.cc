@@ -71,9 +71,9 @@ void EditMenu(std::string_view menu_name) {
   MakePrivateTextFile(copy, TextNameOf(menu_name), exported);
   CheckFailure(menu_name);
   // Each failure from here removes the copy before swlmenu ends.
-  const auto check = [&](std::string_view name, int status = 0) {
+  const auto check = [&](std::string_view name) {
     if (PendingIoError() != 0) RemovePrivateTextFile(copy);
-    CheckFailure(name, status);
+    CheckFailure(name);
   };
 
   size_t line = 0;  // Where the editor opens the text: at a fault found.
@@ -82,10 +82,10 @@ void EditMenu(std::string_view menu_name) {
         EditorCommand(std::getenv("VISUAL"), std::getenv("EDITOR"), copy.path, line);
     const std::string editor_failure = RunEditor(command);
     if (!editor_failure.empty()) {
-      SetIoError(kExitNoEdit, "the editor " + command.front() + " " + editor_failure + "; " +
+      RemovePrivateTextFile(copy);
+      EndRefused(kExitNoEdit, "the editor " + command.front() + " " + editor_failure + "; " +
                                   std::string(menu_name) + " is as it was");
     }
-    check(menu_name);
     const std::string text = ReadPrivateTextFile(copy);
     check(copy.name);
     if (text == exported) break;

@@ -34,19 +34,30 @@ std::string_view MeaningOf(uint16_t code) {
   return "failed";
 }
 
+// The one way a failure or a refusal ends swlmenu: the line `reason`
+// (printable already) on standard error after what went to standard output.
+[[noreturn]] void EndWithReason(std::string_view reason, int status) {
+  // A scratch copy of a replacement in the making ends with the failure.
+  RemoveFileNamedForStop();
+  const std::string line = "swlmenu: " + std::string(reason) + "\n";
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  EndProgram(status);
+}
+
 }  // namespace
 
-void CheckFailure(std::string_view name, int status) {
+void CheckFailure(std::string_view name) {
   const uint16_t code = PendingIoError();
   if (code == 0) return;
   if (PendingIoReason().empty()) {
     // Kept as the failure's reason, so its bytes are made printable alike.
     SetIoError(code, std::string(name) + ": " + std::string(MeaningOf(code)));
   }
-  // A scratch copy of a replacement in the making ends with the failure.
-  RemoveFileNamedForStop();
-  const std::string line = "swlmenu: " + std::string(PendingIoReason()) + "\n";
-  std::fflush(stdout);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  EndProgram(status != 0 ? status : code);
+  EndWithReason(PendingIoReason(), code);
+}
+
+void EndRefused(int status, std::string_view reason) {
+  char kept[kMaxStopReasonLength + 1];
+  EndWithReason({kept, KeepPrintable(reason, kept)}, status);
 }

@@ -1,6 +1,8 @@
 // How swlmenu ends on a failure: one line on standard error, and an exit
-// status that tells the kind of failure. Failures travel as the pending error
-// code (services/io_error.h) until the check after the operation finds them.
+// status that tells the kind of failure. Failures of files and of the
+// operating system travel as the pending error code (services/io_error.h)
+// until the check after the operation finds them; swlmenu's own refusals (a
+// command line outside its usage, what check found) end it directly.
 #ifndef SWLEDIT_SWLMENU_FAILURE_H_
 #define SWLEDIT_SWLMENU_FAILURE_H_
 
@@ -20,8 +22,14 @@ inline constexpr uint16_t kExitNoEdit = 69;    // The editor of `edit` failed or
 // Ends swlmenu when a failure is pending: writes "swlmenu: " and the
 // failure's reason as one line on standard error (for a failure without one,
 // `name`, ": " and what its code means), removes a scratch copy the
-// record-file services have in the making, and exits with the code as status,
-// or with `status` where that is not 0.
-void CheckFailure(std::string_view name, int status = 0);
+// record-file services have in the making, and exits with the code as status.
+void CheckFailure(std::string_view name);
+
+// Ends swlmenu on a refusal of its own, which no file operation left: writes
+// "swlmenu: " and `reason` (kept printable, as a failure's reason is) as one
+// line on standard error, removes a scratch copy in the making, and exits
+// with `status` (kExitUsage, kExitFindings, ...). The pending error code is
+// neither read nor changed.
+[[noreturn]] void EndRefused(int status, std::string_view reason);
 
 #endif  // SWLEDIT_SWLMENU_FAILURE_H_

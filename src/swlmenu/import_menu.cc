@@ -63,7 +63,7 @@ void ImportMenu(std::string_view text_name, std::string_view menu_name) {
   // other programs meet only once it is complete, and which then takes the
   // menu file's name in one step, claimed before it has the name. A text
   // that is no menu ends swlmenu before that, and the file goes with it.
-  RecordFile replacement;
+  RecordFileReplacement replacement;
   OpenRecordFile(menu, kMenuOptionSize);
   // A missing file is the one failure taken here: it is made, and from its
   // first moment under the name it is complete.
@@ -78,12 +78,12 @@ void ImportMenu(std::string_view text_name, std::string_view menu_name) {
     CheckFailure(menu_name);
     BeginMenuReplacement(menu, menu_name, replacement);
   }
-  RecordRuns records(replacement);
+  RecordRuns records(replacement.file);
   if (ReadMenuTextInto(text, InputName(text_name), records)) records.Flush();
   CheckFailure(menu_name);
   std::string().swap(text);
   // Each record written once, none left from a reading that gave way.
-  if (RecordCount(replacement) != records.count()) SetIoError(kIoShortWrite);
+  if (RecordCount(replacement.file) != records.count()) SetIoError(kIoShortWrite);
   CheckFailure(menu_name);
   if (missing) {
     FinishNewMenu(menu, menu_name, replacement);

@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "services/io_error.h"
 
 void BindMenuFile(RecordFile& file, std::string_view name) {
   if (name.size() > kMaxFileNameLength) {
-    SetIoError(kExitUsage, std::string(name.substr(0, 40)) + "...: a path has at most " +
+    EndRefused(kExitUsage, std::string(name.substr(0, 40)) + "...: a path has at most " +
                                std::to_string(kMaxFileNameLength) + " bytes");
-    CheckFailure(name);
   }
   AssignFileName(file, name);
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "services/record_copy.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_file_access.h"
 
@@ -32,12 +31,14 @@ std::vector<MenuOption> ReadWholeMenu(RecordFile& menu, std::string_view menu_na
   return options;
 }
 
-void BeginMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
+void BeginMenuReplacement(RecordFile& menu, std::string_view menu_name,
+                          RecordFileReplacement& replacement) {
   CreateReplacementRecordFile(replacement, menu);
   CheckFailure(menu_name);
 }
 
-void FinishMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
+void FinishMenuReplacement(RecordFile& menu, std::string_view menu_name,
+                           RecordFileReplacement& replacement) {
   CloseRecordFile(menu);
   CheckFailure(menu_name);
   ReplaceRecordFile(replacement, menu);
@@ -48,27 +49,29 @@ void ReplaceMenuRecords(RecordFile& menu, std::string_view menu_name,
                         std::span<const uint8_t> records) {
   // Every record in one write: a menu of any size goes in as fast as the
   // disk takes it.
-  RecordFile replacement;
+  RecordFileReplacement replacement;
   BeginMenuReplacement(menu, menu_name, replacement);
-  WriteRecord(replacement, records);
+  WriteRecord(replacement.file, records);
   CheckFailure(menu_name);
   FinishMenuReplacement(menu, menu_name, replacement);
 }
 
-void BeginNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
+void BeginNewMenu(RecordFile& menu, std::string_view menu_name,
+                  RecordFileReplacement& replacement) {
   CreateNewRecordFileFor(replacement, menu, kMenuOptionSize);
   CheckFailure(menu_name);
 }
 
-void FinishNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement) {
+void FinishNewMenu(RecordFile& menu, std::string_view menu_name,
+                   RecordFileReplacement& replacement) {
   PlaceNewRecordFile(replacement, menu);
   CheckFailure(menu_name);
 }
 
 void MakeMenuFile(RecordFile& menu, std::string_view menu_name, std::span<const uint8_t> records) {
-  RecordFile replacement;
+  RecordFileReplacement replacement;
   BeginNewMenu(menu, menu_name, replacement);
-  WriteRecord(replacement, records);
+  WriteRecord(replacement.file, records);
   CheckFailure(menu_name);
   FinishNewMenu(menu, menu_name, replacement);
 }

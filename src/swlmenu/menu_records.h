@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "services/record_copy.h"
 #include "services/record_file.h"
 
 // The options as the records of a menu file, one after the other.
@@ -34,10 +35,12 @@ void ReplaceMenuRecords(RecordFile& menu, std::string_view menu_name,
                         std::span<const uint8_t> records);
 
 // The same in two steps, for records written as they are made: Begin makes
-// `replacement`, empty, open at position 0, for the claimed, open `menu`;
-// Finish, once `replacement` holds the records, puts it in place.
-void BeginMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
-void FinishMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
+// `replacement`, its file empty, open at position 0, for the claimed, open
+// `menu`; Finish, once that file holds the records, puts it in place.
+void BeginMenuReplacement(RecordFile& menu, std::string_view menu_name,
+                          RecordFileReplacement& replacement);
+void FinishMenuReplacement(RecordFile& menu, std::string_view menu_name,
+                           RecordFileReplacement& replacement);
 
 // Makes the menu file that `menu` is bound to, which must not exist yet
 // (a taken name, a dangling link among them, is refused, code 5), holding
@@ -46,7 +49,8 @@ void FinishMenuReplacement(RecordFile& menu, std::string_view menu_name, RecordF
 void MakeMenuFile(RecordFile& menu, std::string_view menu_name, std::span<const uint8_t> records);
 
 // The same in two steps, as BeginMenuReplacement and FinishMenuReplacement.
-void BeginNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
-void FinishNewMenu(RecordFile& menu, std::string_view menu_name, RecordFile& replacement);
+void BeginNewMenu(RecordFile& menu, std::string_view menu_name, RecordFileReplacement& replacement);
+void FinishNewMenu(RecordFile& menu, std::string_view menu_name,
+                   RecordFileReplacement& replacement);
 
 #endif  // SWLEDIT_SWLMENU_MENU_RECORDS_H_

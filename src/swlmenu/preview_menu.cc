@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "services/io_error.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/menu_file_access.h"
@@ -49,12 +48,11 @@ void PreviewMenu(const PreviewRequest& request) {
   // An empty menu previews as a blank screen with option 0, the default,
   // active; any other number names an option that is not there.
   if (!active_option && (layout.options > 0 || request.active != 0)) {
-    SetIoError(kExitUsage, "--active " + std::to_string(request.active) + ": " +
+    EndRefused(kExitUsage, "--active " + std::to_string(request.active) + ": " +
                                std::string(request.menu_name) +
                                (layout.options > 0
                                     ? " has options 0 to " + std::to_string(layout.options - 1)
                                     : std::string(" has no option")));
-    CheckFailure(request.menu_name);
   }
   if (on_terminal) {
     PreviewOnConsole(layout, options, request.active);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
-#include "services/io_error.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/menu_records.h"
@@ -22,9 +21,9 @@ struct Assignment {
   std::string_view value;
 };
 
-// Leaves kExitUsage pending, with `why` and where the usage is told.
-void RefuseUsage(const std::string& why) {
-  SetIoError(kExitUsage, why + "; swlmenu set --help tells the usage");
+// Ends swlmenu with kExitUsage, telling `why` and where the usage is told.
+[[noreturn]] void RefuseUsage(const std::string& why) {
+  EndRefused(kExitUsage, why + "; swlmenu set --help tells the usage");
 }
 
 // The field of the name `name`, or nullptr.
@@ -64,26 +63,21 @@ FieldValue ValueFor(OptionField field, std::string_view text) {
 }
 
 // The assignments of `words`, each FIELD=VALUE of a field given once;
-// anything else leaves a failure pending.
+// anything else ends swlmenu, refused.
 std::vector<Assignment> ReadAssignments(std::span<const std::string_view> words) {
   std::vector<Assignment> assignments;
   std::bitset<kOptionFields.size()> given;
   for (const std::string_view word : words) {
     const size_t equals = word.find('=');
-    if (equals == std::string_view::npos) {
-      RefuseUsage(Quoted(word) + " is no FIELD=VALUE");
-      return {};
-    }
+    if (equals == std::string_view::npos) RefuseUsage(Quoted(word) + " is no FIELD=VALUE");
     const std::string_view name = word.substr(0, equals);
     const OptionFieldName* field = FieldNamed(name);
     if (field == nullptr) {
-      SetIoError(kExitNotAMenu, std::string(word) + ": no field is named " + Quoted(name));
-      return {};
+      EndRefused(kExitNotAMenu, std::string(word) + ": no field is named " + Quoted(name));
     }
     const size_t index = static_cast<size_t>(field - kOptionFields.data());
     if (given[index]) {
-      SetIoError(kExitNotAMenu, std::string(word) + ": field " + Quoted(name) + " is given twice");
-      return {};
+      EndRefused(kExitNotAMenu, std::string(word) + ": field " + Quoted(name) + " is given twice");
     }
     given[index] = true;
     assignments.push_back({word, field, word.substr(equals + 1)});
@@ -97,18 +91,15 @@ void SetMenu(std::span<const std::string_view> words) {
   const std::string_view menu_name = words[0];
   const int64_t number = RecordNumber(words[1]);
   if (number < 0) RefuseUsage(Quoted(words[1]) + " is no option number (0, 1, ...)");
-  CheckFailure("");
   const std::vector<Assignment> assignments = ReadAssignments(words.subspan(2));
-  CheckFailure("");
 
   RecordFile menu;
   OpenClaimedMenu(menu, menu_name);
   std::vector<MenuOption> options = ReadWholeMenu(menu, menu_name);
   if (number >= static_cast<int64_t>(options.size())) {
-    SetIoError(kExitUsage, std::string(menu_name) + ": no option " + std::to_string(number) +
+    EndRefused(kExitUsage, std::string(menu_name) + ": no option " + std::to_string(number) +
                                "; its options are 0 to " + std::to_string(options.size() - 1));
   }
-  CheckFailure("");
   MenuOption& option = options[static_cast<size_t>(number)];
   for (const Assignment& assignment : assignments) {
     FieldValue value = ValueFor(assignment.field->field, assignment.value);
@@ -117,11 +108,10 @@ void SetMenu(std::span<const std::string_view> words) {
     if (value.kind == FieldValue::Kind::kOther && value.text.empty()) value.text = quoted;
     const std::string reason = StoreOptionField(option, assignment.field->field, value);
     if (!reason.empty()) {
-      SetIoError(kExitNotAMenu, std::string(assignment.word) + ": option " +
+      EndRefused(kExitNotAMenu, std::string(assignment.word) + ": option " +
                                     std::to_string(number) + ", " +
                                     std::string(assignment.field->name) + ": " + reason);
     }
-    CheckFailure("");
   }
   ReplaceMenuRecords(menu, menu_name, EncodeMenuRecords(options));
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "services/io_error.h"
 #include "services/locale_codeset.h"
 #include "services/program_answer.h"
 #include "services/program_end.h"
@@ -160,13 +159,13 @@ const SwlmenuCommand* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-// Leaves kExitUsage pending with `why`, and where to read more: the
-// command's help, or without a command swlmenu's.
-void RefuseUsage(const std::string& why, std::string_view command = {}) {
+// Refuses `line` with `why`, and where to read more: the command's help, or
+// without a command swlmenu's.
+void RefuseUsage(CommandLine& line, const std::string& why, std::string_view command = {}) {
   const std::string help =
       command.empty() ? "swlmenu --help" : "swlmenu " + std::string(command) + " --help";
-  SetIoError(kExitUsage,
-             why + "; " + help + " tells the " + (command.empty() ? "commands" : "options"));
+  line.usage_error =
+      why + "; " + help + " tells the " + (command.empty() ? "commands" : "options");
 }
 
 std::string UsageLine(const SwlmenuCommand& command) {
@@ -201,7 +200,7 @@ std::string RefusedOption(int value, const std::vector<option>& long_options,
 }
 
 // Takes the option `value` with its argument `text` into `line`; false, with
-// kExitUsage pending, for an argument outside the option's.
+// `line` refused, for an argument outside the option's.
 bool TakeOption(int value, std::string_view text, CommandLine& line) {
   const std::string_view command = line.command->name;
   switch (value) {
@@ -216,7 +215,9 @@ bool TakeOption(int value, std::string_view text, CommandLine& line) {
       return true;
     case kOrigin: {
       const std::optional<int32_t> origin = WholeNumber(text, 1);
-      if (!origin) RefuseUsage("--origin takes 0 or 1, not \"" + std::string(text) + "\"", command);
+      if (!origin) {
+        RefuseUsage(line, "--origin takes 0 or 1, not \"" + std::string(text) + "\"", command);
+      }
       line.check.rules.origin = line.preview.origin = origin.value_or(0);
       return origin.has_value();
     }
@@ -224,7 +225,7 @@ bool TakeOption(int value, std::string_view text, CommandLine& line) {
       const std::optional<int32_t> active = WholeNumber(text, std::numeric_limits<int32_t>::max());
       if (!active) {
         RefuseUsage(
-            "--active takes an option's number, 0 or more, not \"" + std::string(text) + "\"",
+            line, "--active takes an option's number, 0 or more, not \"" + std::string(text) + "\"",
             command);
       }
       line.preview.active = active.value_or(0);
@@ -233,7 +234,7 @@ bool TakeOption(int value, std::string_view text, CommandLine& line) {
     case kSvg:
     case kHtml:
       if (line.preview.output != PreviewOutput::kByStandardOutput) {
-        RefuseUsage("one of --svg and --html, once", command);
+        RefuseUsage(line, "one of --svg and --html, once", command);
         return false;
       }
       line.preview.output = value == kSvg ? PreviewOutput::kSvg : PreviewOutput::kHtml;
@@ -248,12 +249,12 @@ bool TakeOption(int value, std::string_view text, CommandLine& line) {
 CommandLine ReadCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
   if (arguments.empty()) {
-    RefuseUsage("no command");
+    RefuseUsage(line, "no command");
     return line;
   }
   line.command = FindCommand(arguments[0]);
   if (line.command == nullptr) {
-    RefuseUsage("no command is named \"" + std::string(arguments[0]) + "\"");
+    RefuseUsage(line, "no command is named \"" + std::string(arguments[0]) + "\"");
     return line;
   }
   const SwlmenuCommand& command = *line.command;
@@ -278,7 +279,7 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments) {
     if (value == 'h') {
       line.help = true;
     } else if (value == ':' || value == '?') {
-      RefuseUsage(RefusedOption(value, long_options, words), command.name);
+      RefuseUsage(line, RefusedOption(value, long_options, words), command.name);
       return line;
     } else if (!TakeOption(value, optarg == nullptr ? "" : optarg, line)) {
       return line;
@@ -290,7 +291,7 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments) {
   }
   if (line.files.size() < command.files ||
       (!command.more_files && line.files.size() != command.files)) {
-    RefuseUsage("usage: " + UsageLine(command), command.name);
+    RefuseUsage(line, "usage: " + UsageLine(command), command.name);
     return line;
   }
   line.preview.menu_name = line.files[0];
@@ -310,7 +311,7 @@ int SwlmenuMain(std::span<const char* const> arguments) {
     }
   }
   const CommandLine line = ReadCommandLine(arguments);
-  CheckFailure("");
+  if (!line.usage_error.empty()) EndRefused(kExitUsage, line.usage_error);
   if (line.help) {
     WriteAnswer("swlmenu", "Usage: " + UsageLine(*line.command) + "\n" +
                                std::string(line.command->help) + std::string(kHelpOption));

@@ -135,10 +135,10 @@ TEST_F(FailureCodeTest, ANameNowOnAnotherDiskIsRefusedWith5) {
   const std::string folder = PathOf("folder");
   ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
   const int status = RunInChild([&] {
-    RecordFile replacement;
+    RecordFileReplacement replacement;
     AssignFileName(file_, folder + "/new.swl");
     CreateNewRecordFileFor(replacement, file_, kRecordSize);
-    WriteRecord(replacement, kRecord);
+    WriteRecord(replacement.file, kRecord);
     if (TakeIoError() != 0) _exit(2);
     MountPrivateTmpfs(folder, "size=64k");
     PlaceNewRecordFile(replacement, file_);

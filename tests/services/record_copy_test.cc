@@ -29,7 +29,7 @@ class RecordCopyTest : public TemporaryDirectoryTest {
   }
   void TearDown() override {
     AssignFileName(original_, "");
-    AssignFileName(replacement_, "");
+    AssignFileName(replacement_.file, "");
     TemporaryDirectoryTest::TearDown();
   }
 
@@ -44,8 +44,8 @@ class RecordCopyTest : public TemporaryDirectoryTest {
   void ReplaceWithoutRecord1() {
     CreateReplacementRecordFile(replacement_, original_);
     ASSERT_EQ(TakeIoError(), 0);
-    CopyRecordRange(original_, replacement_, 0, 1);
-    CopyRecordsToEnd(original_, replacement_, 2);
+    CopyRecordRange(original_, replacement_.file, 0, 1);
+    CopyRecordsToEnd(original_, replacement_.file, 2);
     ASSERT_EQ(TakeIoError(), 0);
     CloseRecordFile(original_);
     ReplaceRecordFile(replacement_, original_);
@@ -59,7 +59,7 @@ class RecordCopyTest : public TemporaryDirectoryTest {
 
   const Bytes before_ = Pattern(3 * kRecordSize, 40);
   RecordFile original_;
-  RecordFile replacement_;
+  RecordFileReplacement replacement_;
 };
 
 TEST_F(RecordCopyTest, ReplacesTheFileInOneStepAndLeavesNothingBeside) {
@@ -68,16 +68,48 @@ TEST_F(RecordCopyTest, ReplacesTheFileInOneStepAndLeavesNothingBeside) {
   ASSERT_EQ(TakeIoError(), 0);
   // Until it is complete the replacement has no name at all.
   EXPECT_EQ(DirectoryNames(directory_), std::vector<std::string>{"menu.swl"});
-  CopyRecordRange(original_, replacement_, 0, 1);
-  CopyRecordsToEnd(original_, replacement_, 2);
+  CopyRecordRange(original_, replacement_.file, 0, 1);
+  CopyRecordsToEnd(original_, replacement_.file, 2);
   ASSERT_EQ(TakeIoError(), 0);
   EXPECT_EQ(ReadBytes(PathOf("menu.swl")), before_);
   CloseRecordFile(original_);
   ReplaceRecordFile(replacement_, original_);
   EXPECT_EQ(TakeIoError(), 0);
-  EXPECT_EQ(replacement_.descriptor, -1);
+  EXPECT_EQ(replacement_.file.descriptor, -1);
   EXPECT_EQ(ReadBytes(PathOf("menu.swl")), WithoutRecord1());
   EXPECT_EQ(DirectoryNames(directory_), std::vector<std::string>{"menu.swl"});
+}
+
+// Each replacement carries what it was made for: two in the making at once,
+// for two files, each takes the name of its own file with its own records,
+// whichever is placed first.
+TEST_F(RecordCopyTest, TwoReplacementsInTheMakingEachReplaceTheirOwnFile) {
+  const Bytes second_before = Pattern(2 * kRecordSize, 90);
+  WriteBytes(PathOf("second.swl"), second_before);
+  OpenOriginal("menu.swl");
+  RecordFile second;
+  AssignFileName(second, PathOf("second.swl"));
+  OpenRecordFile(second, kRecordSize);
+  ASSERT_EQ(TakeIoError(), 0);
+  RecordFileReplacement second_replacement;
+  CreateReplacementRecordFile(replacement_, original_);
+  CreateReplacementRecordFile(second_replacement, second);
+  ASSERT_EQ(TakeIoError(), 0);
+  CopyRecordRange(original_, replacement_.file, 0, 1);
+  CopyRecordsToEnd(original_, replacement_.file, 2);
+  CopyRecordsToEnd(second, second_replacement.file, 1);
+  ASSERT_EQ(TakeIoError(), 0);
+  CloseRecordFile(original_);
+  CloseRecordFile(second);
+  ReplaceRecordFile(replacement_, original_);
+  EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+  ReplaceRecordFile(second_replacement, second);
+  EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+  EXPECT_EQ(ReadBytes(PathOf("menu.swl")), WithoutRecord1());
+  EXPECT_EQ(ReadBytes(PathOf("second.swl")),
+            Bytes(second_before.begin() + kRecordSize, second_before.end()));
+  EXPECT_EQ(DirectoryNames(directory_), (std::vector<std::string>{"menu.swl", "second.swl"}));
+  AssignFileName(second, "");
 }
 
 // The host reads the menu as whatever user it runs as: the new file keeps
@@ -130,7 +162,7 @@ TEST_F(RecordCopyTest, RefusesAFileOfSeveralNames) {
             PathOf("menu.swl") +
                 ": has other names (hard links), which a new file would part; left as it is");
   EXPECT_EQ(TakeIoError(), kIoAccessDenied);
-  EXPECT_EQ(replacement_.descriptor, -1);
+  EXPECT_EQ(replacement_.file.descriptor, -1);
   EXPECT_EQ(DirectoryNames(directory_), (std::vector<std::string>{"menu.swl", "other.swl"}));
 }
 
@@ -139,7 +171,7 @@ TEST_F(RecordCopyTest, RefusesAFileOfSeveralNames) {
 TEST_F(RecordCopyTest, KeepsAFileAnotherProgramPutUnderTheNameMeanwhile) {
   OpenOriginal("menu.swl");
   CreateReplacementRecordFile(replacement_, original_);
-  CopyRecordsToEnd(original_, replacement_, 1);
+  CopyRecordsToEnd(original_, replacement_.file, 1);
   ASSERT_EQ(TakeIoError(), 0);
   const Bytes theirs = Pattern(kRecordSize, 90);
   WriteBytes(PathOf("theirs"), theirs);
@@ -148,7 +180,7 @@ TEST_F(RecordCopyTest, KeepsAFileAnotherProgramPutUnderTheNameMeanwhile) {
   EXPECT_NE(PendingIoReason().find("was replaced by another program"), std::string_view::npos);
   EXPECT_EQ(TakeIoError(), kIoAccessDenied);
   EXPECT_EQ(ReadBytes(PathOf("menu.swl")), theirs);
-  CloseRecordFile(replacement_);
+  CloseRecordFile(replacement_.file);
   EXPECT_EQ(DirectoryNames(directory_), std::vector<std::string>{"menu.swl"});
 }
 
@@ -234,9 +266,9 @@ TEST_F(RecordCopyTest, AFullDiskDuringTheCopyLeavesTheMenuAsItWas) {
     OpenOriginal("small/menu.swl");
     CreateReplacementRecordFile(replacement_, original_);
     if (TakeIoError() != 0) _exit(2);
-    CopyRecordsToEnd(original_, replacement_, 0);
+    CopyRecordsToEnd(original_, replacement_.file, 0);
     const uint16_t code = TakeIoError();
-    CloseRecordFile(replacement_);
+    CloseRecordFile(replacement_.file);
     if (TakeIoError() != 0) _exit(3);
     if (ReadBytes(mounted + "/menu.swl") != menu) _exit(4);
     if (DirectoryNames(mounted) != std::vector<std::string>{"menu.swl"}) _exit(5);
@@ -256,7 +288,7 @@ TEST_F(RecordCopyTest, NoClaimIsMadeWhereNoneWasHeld) {
   ReplaceWithoutRecord1();
   ASSERT_EQ(TakeIoError(), 0);
   EXPECT_EQ(original_.claim, -1);
-  EXPECT_EQ(replacement_.descriptor, -1);
+  EXPECT_EQ(replacement_.file.descriptor, -1);
   EXPECT_EQ(ReadBytes(PathOf("menu.swl")), WithoutRecord1());
   RecordFile second;
   AssignFileName(second, PathOf("menu.swl"));
@@ -274,7 +306,7 @@ TEST_F(RecordCopyTest, PlacesANewFileCompleteAndClaimed) {
   CreateNewRecordFileFor(replacement_, original_, kRecordSize);
   ASSERT_EQ(TakeIoError(), 0);
   const Bytes records = Pattern(2 * kRecordSize, 60);
-  WriteRecord(replacement_, records);
+  WriteRecord(replacement_.file, records);
   ASSERT_EQ(TakeIoError(), 0);
   EXPECT_EQ(DirectoryNames(directory_), std::vector<std::string>{"menu.swl"});
   const mode_t previous_mask = umask(027);
@@ -285,7 +317,7 @@ TEST_F(RecordCopyTest, PlacesANewFileCompleteAndClaimed) {
   struct stat status;
   ASSERT_EQ(stat(PathOf("new.swl").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(replacement_.descriptor, -1);
+  EXPECT_EQ(replacement_.file.descriptor, -1);
   EXPECT_EQ(original_.descriptor, -1);
   struct stat held;
   ASSERT_EQ(fstat(original_.claim, &held), 0);
@@ -315,18 +347,18 @@ TEST_F(RecordCopyTest, ANewFileNeverTakesANameThatIsTaken) {
     CreateNewRecordFileFor(replacement_, original_, kRecordSize);
     if (!test.taken_before) {
       ASSERT_EQ(TakeIoError(), 0);
-      WriteRecord(replacement_, Pattern(kRecordSize, 60));
+      WriteRecord(replacement_.file, Pattern(kRecordSize, 60));
       WriteBytes(PathOf("new.swl"), theirs);
       PlaceNewRecordFile(replacement_, original_);
     }
     EXPECT_NE(PendingIoReason().find(test.reason), std::string_view::npos) << PendingIoReason();
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
     if (test.taken_before) {
-      EXPECT_EQ(replacement_.descriptor, -1);
+      EXPECT_EQ(replacement_.file.descriptor, -1);
       EXPECT_TRUE(std::filesystem::is_symlink(PathOf("new.swl")));
     } else {
       EXPECT_EQ(ReadBytes(PathOf("new.swl")), theirs);
-      CloseRecordFile(replacement_);
+      CloseRecordFile(replacement_.file);
     }
     EXPECT_EQ(original_.claim, -1);
     EXPECT_EQ(DirectoryNames(directory_), (std::vector<std::string>{"menu.swl", "new.swl"}));
@@ -337,7 +369,7 @@ TEST_F(RecordCopyTest, ANewFileInAMissingFolderGives3) {
   AssignFileName(original_, PathOf("nowhere/new.swl"));
   CreateNewRecordFileFor(replacement_, original_, kRecordSize);
   EXPECT_EQ(TakeIoError(), kIoPathNotFound);
-  EXPECT_EQ(replacement_.descriptor, -1);
+  EXPECT_EQ(replacement_.file.descriptor, -1);
 }
 
 // A stop in the middle of the copy: the menu is as it was and nothing of the
@@ -347,7 +379,7 @@ TEST_F(RecordCopyTest, AStopDuringTheCopyLeavesNothingBehind) {
   OpenOriginal("menu.swl");
   const auto stop_during_the_copy = [this] {
     CreateReplacementRecordFile(replacement_, original_);
-    CopyRecordRange(original_, replacement_, 0, 1);
+    CopyRecordRange(original_, replacement_.file, 0, 1);
     SetIoError(kIoShortWrite);
     CheckIoError();
   };
@@ -384,7 +416,7 @@ TEST_F(RecordCopyTest, WorksInAWorkingDirectoryOfAPathLongerThanTheSystemTakes) 
     RecordFile target;
     AssignFileName(target, "new.swl");
     CreateNewRecordFileFor(replacement_, target, kRecordSize);
-    WriteRecord(replacement_, records);
+    WriteRecord(replacement_.file, records);
     PlaceNewRecordFile(replacement_, target);
     if (TakeIoError() != 0) _exit(5);
     if (ReadBytes("new.swl") != records) _exit(6);
@@ -414,8 +446,8 @@ TEST_F(RecordCopyTest, AFolderSwappedForALinkMeanwhileSteersNothing) {
   OpenOriginal("menus/menu.swl");
   CreateReplacementRecordFile(replacement_, original_);
   ASSERT_EQ(TakeIoError(), 0);
-  CopyRecordRange(original_, replacement_, 0, 1);
-  CopyRecordsToEnd(original_, replacement_, 2);
+  CopyRecordRange(original_, replacement_.file, 0, 1);
+  CopyRecordsToEnd(original_, replacement_.file, 2);
   ASSERT_EQ(TakeIoError(), 0);
   ASSERT_EQ(rename(PathOf("menus").c_str(), PathOf("menus.old").c_str()), 0);
   ASSERT_EQ(symlink("elsewhere", PathOf("menus").c_str()), 0);
@@ -428,7 +460,7 @@ TEST_F(RecordCopyTest, AFolderSwappedForALinkMeanwhileSteersNothing) {
   EXPECT_EQ(ReadBytes(PathOf("menus.old/menu.swl")), before_);
   EXPECT_EQ(DirectoryNames(PathOf("elsewhere")), std::vector<std::string>{"menu.swl"});
   EXPECT_EQ(DirectoryNames(PathOf("menus.old")), std::vector<std::string>{"menu.swl"});
-  CloseRecordFile(replacement_);
+  CloseRecordFile(replacement_.file);
 }
 
 // Before a replacement is made, the scratch files of this menu that a

@@ -36,10 +36,10 @@ inline Bytes Pattern(size_t count, uint8_t seed = 1) {
 // The making of a new file for `file`, as far as its name decides: where the
 // name is refused, nothing is made and the code is left pending.
 inline void MakeNew(RecordFile& file, int record_size) {
-  RecordFile made;
+  RecordFileReplacement made;
   CreateNewRecordFileFor(made, file, record_size);
-  EXPECT_EQ(made.descriptor, -1) << "a new file was begun for " << file.name;
-  AssignFileName(made, "");
+  EXPECT_EQ(made.file.descriptor, -1) << "a new file was begun for " << file.name;
+  AssignFileName(made.file, "");
 }
 
 class TemporaryDirectoryTest : public testing::Test {

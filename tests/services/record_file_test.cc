@@ -157,10 +157,10 @@ TEST_F(RecordFileTest, CreateNewNeverEmptiesAnExistingFile) {
   for (const char* name : {"menu.swl", "link.swl"}) {
     SCOPED_TRACE(name);
     Bind(name);
-    RecordFile made;
+    RecordFileReplacement made;
     CreateNewRecordFileFor(made, file_, kRecordSize);
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
-    EXPECT_EQ(made.descriptor, -1);
+    EXPECT_EQ(made.file.descriptor, -1);
     EXPECT_EQ(ReadBytes(PathOf("menu.swl")), content);
   }
 }
@@ -187,9 +187,9 @@ TEST_F(RecordFileTest, OnlyRegularFilesAreRecordFiles) {
     EXPECT_NE(PendingIoReason().find("is not a plain file"), std::string_view::npos)
         << PendingIoReason();
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
-    RecordFile made;
+    RecordFileReplacement made;
     CreateNewRecordFileFor(made, file_, kRecordSize);
-    EXPECT_EQ(made.descriptor, -1);
+    EXPECT_EQ(made.file.descriptor, -1);
     EXPECT_EQ(TakeIoError(), kIoAccessDenied);
   }
   close(listening);

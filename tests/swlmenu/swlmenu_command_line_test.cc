@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "services/io_error.h"
-#include "swlmenu/failure.h"
 #include "swlmenu/swlmenu_main.h"
 
 namespace {
@@ -42,7 +41,7 @@ TEST(SwlmenuCommandLine, ReadsPreviewsOptionsInAnyOrder) {
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.words));
     const CommandLine line = Read(test.words);
-    EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+    EXPECT_EQ(line.usage_error, "");
     EXPECT_EQ(line.preview.output, test.output);
     EXPECT_EQ(line.preview.active, test.active);
     EXPECT_EQ(line.preview.origin, test.origin);
@@ -71,7 +70,7 @@ TEST(SwlmenuCommandLine, ReadsChecksAndShowsOptions) {
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.words));
     const CommandLine line = Read(test.words);
-    EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+    EXPECT_EQ(line.usage_error, "");
     EXPECT_EQ(line.check.quiet, test.quiet);
     EXPECT_EQ(line.check.rules.origin, test.origin);
     EXPECT_EQ(line.check.rules.keys_case_sensitive, test.case_sensitive);
@@ -89,7 +88,7 @@ TEST(SwlmenuCommandLine, TakesHelpAnywhereAmongACommandsWords) {
                                              {"import", "x.json", "--help"}}) {
     SCOPED_TRACE(testing::PrintToString(words));
     const CommandLine line = Read(words);
-    EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
+    EXPECT_EQ(line.usage_error, "");
     EXPECT_TRUE(line.help);
   }
 }
@@ -148,10 +147,10 @@ TEST(SwlmenuCommandLine, RefusesWhatIsOutsideTheUsage) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.words));
-    Read(test.words);
-    const std::string reason(PendingIoReason());
-    EXPECT_EQ(TakeIoError(), kExitUsage);
-    EXPECT_EQ(reason, test.reason);
+    const CommandLine line = Read(test.words);
+    EXPECT_EQ(line.usage_error, test.reason);
+    // A usage error is no failure of a file: nothing is left pending.
+    EXPECT_EQ(TakeIoError(), 0) << PendingIoReason();
   }
 }
 
