@@ -98,7 +98,9 @@ void SetMenu(std::span<const std::string_view> words) {
   std::vector<MenuOption> options = ReadWholeMenu(menu, menu_name);
   if (number >= static_cast<int64_t>(options.size())) {
     EndRefused(kExitUsage, std::string(menu_name) + ": no option " + std::to_string(number) +
-                               "; its options are 0 to " + std::to_string(options.size() - 1));
+                               (options.empty() ? std::string("; it has none")
+                                                : "; its options are 0 to " +
+                                                      std::to_string(options.size() - 1)));
   }
   MenuOption& option = options[static_cast<size_t>(number)];
   for (const Assignment& assignment : assignments) {

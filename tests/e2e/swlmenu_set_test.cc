@@ -102,8 +102,8 @@ TEST_F(SwlmenuSet, RefusesWhatImportWouldAndChangesNothing) {
   }
 }
 
-// A menu that the editor has open, or that ends inside a record, is left
-// as it is.
+// A menu that the editor has open, that ends inside a record, or that has
+// no option to set, is left as it is.
 TEST_F(SwlmenuSet, LeavesAMenuInUseOrEndingInsideARecord) {
   auto editor = OpenEditor("MENU");
   const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
@@ -114,6 +114,10 @@ TEST_F(SwlmenuSet, LeavesAMenuInUseOrEndingInsideARecord) {
   EXPECT_EQ(Swlmenu({"set", "MENU.SWL", "0", "x=1"}),
             (ProgramRun{Exited(100), "", "swlmenu: MENU.SWL: ends inside a record\n"}));
   EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before + "frag");
+  WriteFileBytes(PathOf("EMPTY.SWL"), "");
+  EXPECT_EQ(Swlmenu({"set", "EMPTY.SWL", "0", "x=1"}),
+            (ProgramRun{Exited(64), "", "swlmenu: EMPTY.SWL: no option 0; it has none\n"}));
+  EXPECT_EQ(ReadFileBytes(PathOf("EMPTY.SWL")), "");
 }
 
 }  // namespace
