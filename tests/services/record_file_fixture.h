@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "services/record_copy.h"
 #include "services/record_file.h"
 #include "support/file_helpers.h"
+#include "support/scoped_temporary_directory.h"
 
 // The record size of the tests' files: a menu option's.
 inline constexpr int kRecordSize = 326;
@@ -45,19 +45,15 @@ inline void MakeNew(RecordFile& file, int record_size) {
 class TemporaryDirectoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/swledit-records-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    ASSERT_FALSE(directory_.empty());
     TakeIoError();
   }
-  void TearDown() override {
-    std::filesystem::remove_all(directory_);
-    TakeIoError();
-  }
+  void TearDown() override { TakeIoError(); }
 
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
 
-  std::string directory_;
+  const ScopedTemporaryDirectory temporary_{"swledit-records"};
+  const std::string directory_ = temporary_.path().string();
 };
 
 // Runs `body` in a child process and returns the child's wait status. The

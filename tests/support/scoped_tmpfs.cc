@@ -13,7 +13,9 @@ ScopedTmpfs::ScopedTmpfs(const std::filesystem::path& directory, const std::stri
 }
 
 ScopedTmpfs::~ScopedTmpfs() {
-  if (mounted_) umount(directory_.c_str());
+  // Detached even while a test that failed half-way still holds a file or
+  // the directory there, so that no mount outlives its test.
+  if (mounted_) umount2(directory_.c_str(), MNT_DETACH);
 }
 
 std::string ScopedTmpfs::reason() const {
