@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/utf8_oracle.h"
 
 namespace {
 
@@ -23,16 +24,12 @@ namespace {
                                            << " at offset " << std::dec << i;
     }
     if (byte < 0x80) continue;
-    const int continuation = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC2 ? 1 : -1;
-    bool valid = continuation > 0 && i + continuation < transcript.size();
-    for (int k = 1; valid && k <= continuation; ++k) {
-      valid = (static_cast<unsigned char>(transcript[i + k]) & 0xC0) == 0x80;
-    }
-    if (!valid) {
+    const size_t length = WellFormedUtf8Length(transcript.substr(i));
+    if (length == 0) {
       return ::testing::AssertionFailure() << "byte 0x" << std::hex << int{byte}
                                            << " is not UTF-8, at offset " << std::dec << i;
     }
-    i += continuation;
+    i += length - 1;
   }
   return ::testing::AssertionSuccess();
 }

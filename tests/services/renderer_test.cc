@@ -14,6 +14,7 @@
 #include "services/terminal_capabilities.h"
 #include "support/latin1_codeset.h"
 #include "support/terminal_screen.h"
+#include "support/utf8_oracle.h"
 
 namespace {
 
@@ -668,14 +669,10 @@ std::string StrayControls(std::string_view output, const std::vector<std::string
     size_t length = 1;
     bool control = byte < 0x20 || byte == 0x7F;
     if (byte >= 0x80) {
-      length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
-      bool valid = utf8 && length > 0 && i + length <= output.size();
-      for (size_t k = 1; valid && k < length; ++k) {
-        valid = (static_cast<uint8_t>(output[i + k]) & 0xC0) == 0x80;
-      }
+      length = utf8 ? WellFormedUtf8Length(output.substr(i)) : 0;
       // U+0080-U+009F are the C1 controls.
-      control = !valid || (byte == 0xC2 && static_cast<uint8_t>(output[i + 1]) < 0xA0);
-      length = valid ? length : 1;
+      control = length == 0 || (byte == 0xC2 && static_cast<uint8_t>(output[i + 1]) < 0xA0);
+      length = std::max<size_t>(length, 1);
     }
     if (control) {
       stray += "byte " + std::to_string(byte) + " at " + std::to_string(i) + "\n";
