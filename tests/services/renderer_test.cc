@@ -12,6 +12,7 @@
 #include "services/cp437.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
+#include "support/editor_texts.h"
 #include "support/latin1_codeset.h"
 #include "support/terminal_screen.h"
 #include "support/utf8_oracle.h"
@@ -118,26 +119,17 @@ void WriteLine(ScreenModel& screen, std::string_view text) {
 void WriteEditorScreen(ScreenModel& screen, int record) {
   screen.Clear();
   screen.SetForeground(11);
-  const std::vector<std::string> option_lines = {
-      "Command #" + std::to_string(record),
-      "",
-      "X - 10",
-      "Y - " + std::to_string(record + 3),
-      "",
-      "Active   Color : 14",
-      "INActive Color : 3",
-      "",
-      "CMDKEY to Execute if Selected : \"G\"",
-      "MString (optional)            : \"\"",
-      "Option says...                : \"Delete Me After Inserting another command!!\"",
-      ""};
-  for (const std::string& line : option_lines) {
+  FixtureRecord option = RecordSaying(kDefaultOptionText);
+  option.x = 10;
+  option.y = static_cast<int16_t>(record + 3);
+  option.active_color = 14;
+  option.inactive_color = 3;
+  option.cmd_key = "G";
+  for (const std::string& line : OptionRows(record, option)) {
     WriteLine(screen, line);
   }
   screen.SetForeground(1);
-  for (std::string_view line : {"(I)nsert an option", "(D)elete CURRENT Item",
-                                "(]) Go FORWARD one item number",
-                                "([) Go BACKWARD one item number", "(Q)uit"}) {
+  for (const std::string& line : kMenuLines) {
     WriteLine(screen, line);
   }
 }
