@@ -51,11 +51,10 @@ TEST_F(Terminal, ShowsStoredControlBytesAsGlyphsAndSendsNoneOfThem) {
 
   auto session = OpenEditor("odd");
   EXPECT_TRUE(RowsAre(*session, 8,
-                      {"CMDKEY to Execute if Selected : \"\u2190\u00A2\"",
-                       "MString (optional)            : \"\u25D8\u25CB\u2640\u2192\"",
-                       "Option says...                : \"<\u263A\u2190[2J\u2022\u00A2\u2302"
-                       "\u266A\u25D9\u2190]2;OWNED\u2022\u266B >\""}));
-  EXPECT_EQ(session->RowText(0), "Command #0");
+                      {CmdKeyRow("\u2190\u00A2"), MStringRow("\u25D8\u25CB\u2640\u2192"),
+                       OptionTextRow("<\u263A\u2190[2J\u2022\u00A2\u2302"
+                                     "\u266A\u25D9\u2190]2;OWNED\u2022\u266B >")}));
+  EXPECT_EQ(session->RowText(0), CommandRow(0));
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_TRUE(OnlyTextAndSequences(session->Transcript()));
