@@ -1,17 +1,14 @@
 // A temporary directory made for each record-file test, removed after it;
-// the pending error code starts and ends clear. And what tests run in a
-// child process of their own: a tmpfs that the tests' namespace never sees.
+// the pending error code starts and ends clear; and a child process for a
+// test of its own.
 #ifndef SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_
 #define SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "services/io_error.h"
@@ -19,6 +16,7 @@
 #include "services/record_file.h"
 #include "support/file_helpers.h"
 #include "support/scoped_temporary_directory.h"
+#include "support/scoped_tmpfs.h"
 
 // The record size of the tests' files: a menu option's.
 inline constexpr int kRecordSize = 326;
@@ -68,41 +66,6 @@ int RunInChild(Body body) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
-}
-
-// Exit status of a child that could not make a mount of its own.
-inline constexpr int kCannotMount = 250;
-
-// In a child: a private mount namespace (through a user namespace when not
-// root) with a file system of `type` ("ramfs") mounted at `directory` with
-// `options`. Ends the child with kCannotMount when the system refuses any
-// step.
-inline void MountPrivateFileSystem(const std::string& directory, const char* type,
-                                   const char* options) {
-  const uid_t user = getuid();
-  const gid_t group = getgid();
-  if (unshare(CLONE_NEWNS) != 0) {
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kCannotMount);
-    const std::string maps[][2] = {
-        {"/proc/self/setgroups", "deny"},
-        {"/proc/self/uid_map", "0 " + std::to_string(user) + " 1"},
-        {"/proc/self/gid_map", "0 " + std::to_string(group) + " 1"},
-    };
-    for (const auto& map : maps) {
-      std::ofstream out(map[0]);
-      out << map[1];
-      out.close();
-      if (!out) _exit(kCannotMount);
-    }
-  }
-  // Nothing mounted here may reach the namespace of the tests.
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kCannotMount);
-  if (mount(type, directory.c_str(), type, 0, options) != 0) _exit(kCannotMount);
-}
-
-// As MountPrivateFileSystem, a tmpfs with `options` ("size=64k").
-inline void MountPrivateTmpfs(const std::string& directory, const char* options) {
-  MountPrivateFileSystem(directory, "tmpfs", options);
 }
 
 #endif  // SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_
