@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 build="build-fuzz"
-targets="record_display number_reader key_decoder line_editor"
+targets="record_display number_reader key_decoder line_editor menu_text_reader"
 # The seconds `target` fuzzes for.
 seconds_for() {
   if [ "$1" = record_display ]; then echo $((3 * seconds)); else echo "$seconds"; fi

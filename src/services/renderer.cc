@@ -1,102 +1,27 @@
 #include "services/renderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <span>
-#include <string_view>
 #include <utility>
 
 #include "services/cp437.h"
 
 namespace {
 
-// The terminal colour of each PC palette number: the PC puts blue in bit 0
-// and red in bit 2, ANSI the other way round. 8-15 are the bright versions.
-constexpr int kTerminalColors[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 // Hiding and showing the cursor is paid for by updates at least this many
 // times as long.
 constexpr size_t kHideCursorShare = 20;
 
-// The front buffer's attribute for a cell in the terminal's own colours, a
-// value of the front buffer alone (no cell of the model has it: the model
-// keeps no blink).
-constexpr uint8_t kTerminalOwnColors = 0xFF;
-
-// The background of every cell the editor writes, and the one erases show:
-// black, colour 0 on PC and terminal.
-constexpr int kBlack = 0;
-
 // The front's rows taken past its end: the terminal as a clear leaves it.
 constexpr int kClearedShift = std::numeric_limits<int>::max() / 2;
 
-// Keeps the shorter of two ways; a way the terminal lacks loses.
-void KeepCheaper(std::optional<std::string>& best, std::optional<std::string> candidate) {
-  if (candidate && (!best || candidate->size() < best->size())) {
-    best = std::move(candidate);
-  }
-}
-
-std::optional<std::string> Joined(const std::optional<std::string>& first,
-                                  const std::optional<std::string>& second) {
-  if (!first || !second) {
-    return std::nullopt;
-  }
-  return *first + *second;
-}
-
-// `step` `count` times, present where the terminal has it and that is
-// shorter than `best`.
-std::optional<std::string> Repeated(const std::string& step, int count,
-                                    const std::optional<std::string>& best) {
-  if (step.empty() || (best && step.size() * static_cast<size_t>(count) >= best->size())) {
-    return std::nullopt;
-  }
-  std::string steps;
-  steps.reserve(step.size() * static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    steps += step;
-  }
-  return steps;
-}
-
-// Whether `text` is one Select Graphic Rendition sequence and nothing else:
-// ESC [, numbers and semicolons, m.
-bool IsPlainAttributes(std::string_view text) {
-  return text.size() >= 3 && text.starts_with("\033[") && text.back() == 'm' &&
-         text.substr(2, text.size() - 3).find_first_not_of("0123456789;") == std::string_view::npos;
-}
-
-// Appends attribute `sequence`. Where what was sent since `since` ends in a
-// plain attribute sequence and `sequence` is one too, they go as one, their
-// numbers in order ("\033[96m\033[40m" as "\033[96;40m"): a terminal reads
-// them one after the other either way.
-void AppendAttributes(std::string& out, size_t since, std::string_view sequence) {
-  const size_t last = out.rfind("\033[");
-  if (last == std::string::npos || last < since ||
-      !IsPlainAttributes(std::string_view(out).substr(last)) || !IsPlainAttributes(sequence)) {
-    out += sequence;
-    return;
-  }
-  // An empty list of numbers means 0 (reset); joined, it is spelled out.
-  const std::string_view earlier = std::string_view(out).substr(last + 2, out.size() - last - 3);
-  const std::string_view later = sequence.substr(2, sequence.size() - 3);
-  std::string joined = "\033[";
-  joined += earlier.empty() ? "0" : earlier;
-  joined += ';';
-  joined += later.empty() ? "0" : later;
-  joined += 'm';
-  out.replace(last, std::string::npos, joined);
-}
-
 }  // namespace
 
-Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(capabilities)) {
-  paint_background_ = capabilities_.color_count >= 8 && !capabilities_.set_foreground.empty() &&
-                      !capabilities_.set_background.empty();
-  erase_black_ = paint_background_ && capabilities_.background_color_erase;
-  if (paint_background_ && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
+Renderer::Renderer(TerminalCapabilities capabilities)
+    : capabilities_(std::move(capabilities)), moves_(capabilities_), pen_(capabilities_) {
+  erase_black_ = pen_.PaintsBackground() && capabilities_.background_color_erase;
+  if (pen_.PaintsBackground() && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
   erase_shows_blank_ = cleared_cell_.attribute != kTerminalOwnColors;
   for (int byte = 0; byte < 256; ++byte) {
     const auto character = static_cast<uint8_t>(byte);
@@ -104,7 +29,7 @@ Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(std::move(
     blank_[byte] = character == ' ' || character == 0x00;
     const int codeset_byte = capabilities_.byte_codeset.ByteOf(character);
     if (blank_[byte]) {
-      glyphs_[byte] = " ";
+      glyphs_[byte] = std::string(1, ' ');
     } else if (capabilities_.utf8) {
       glyphs_[byte] = std::string(Cp437Glyph(character));
     } else if (codeset_byte >= 0) {
@@ -143,7 +68,7 @@ size_t Renderer::FewestBytes(const ScreenModel& screen) const {
 
 std::string Renderer::LastLineTail(const ScreenModel& screen) {
   const int row = screen.CursorRow() - 1;
-  if (!paint_background_ || front_.empty() || row < 0 || row >= front_rows_ ||
+  if (!pen_.PaintsBackground() || front_.empty() || row < 0 || row >= front_rows_ ||
       capabilities_.clear_to_line_end.empty() || state_.row < 0 || state_.column < 0) {
     return "";
   }
@@ -154,7 +79,7 @@ std::string Renderer::LastLineTail(const ScreenModel& screen) {
   std::string out;
   // With back-colour erase el takes the background in force: the
   // terminal's own only once the pen is reset.
-  ResetPen(state_, out, out.size());
+  pen_.Reset(state_.pen, out, out.size());
   MoveTo(target, Place{end, row}, state_, out);
   out += capabilities_.clear_to_line_end;
   MoveTo(target, Place{screen.CursorColumn(), screen.CursorRow()}, state_, out);
@@ -238,8 +163,8 @@ void Renderer::RepaintBytes(TerminalState& state, std::string& out) const {
   // From a known pen: with back-colour erase the clear paints the screen
   // black; without it the blanks are written black as they are painted.
   const size_t since = out.size();
-  ResetPen(state, out, since);
-  if (erase_black_) SetBackground(kBlack, state, out, since);
+  pen_.Reset(state.pen, out, since);
+  if (erase_black_) pen_.SetBackground(kBlack, state.pen, out, since);
   out += capabilities_.clear_screen;
   state.column = 0;
   state.row = 0;
@@ -261,7 +186,7 @@ void Renderer::ScrollBytes(const ScreenModel& screen, int count, TerminalState& 
   // terminal of the model's height. Either way the cursor stays in column 0
   // of the row it was sent to.
   const bool delete_top = !capabilities_.delete_line.empty();
-  if (erase_black_) SetBackground(kBlack, state, out, out.size());
+  if (erase_black_) pen_.SetBackground(kBlack, state.pen, out, out.size());
   MoveTo(Target{screen, 0, false}, Place{0, delete_top ? 0 : front_rows_ - 1}, state, out);
   for (int i = 0; i < count; ++i) {
     out += delete_top ? capabilities_.delete_line : capabilities_.scroll_forward;
@@ -284,462 +209,4 @@ void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
     std::copy(cells.begin(), cells.end(), front_.begin() + static_cast<std::ptrdiff_t>(row) * front_columns_);
   }
   front_used_rows_ = screen.UsedRows();
-}
-
-void Renderer::PaintRow(const Target& target, int row, int column, bool may_erase_line,
-                        TerminalState& state, std::string& out) const {
-  const int columns = target.screen.Columns();
-  const int tail = may_erase_line ? ErasableTail(target, row) : columns;
-  for (Run run = NextRun(target, row, column, tail); run.first < columns;
-       run = NextRun(target, row, run.end, tail)) {
-    MoveToRun(target, row, run, state, out);
-    // Only blanks from here to the line's end: el may take them all.
-    const bool to_line_end = run.first >= tail;
-    if (!to_line_end && !(ErasableRun(target, row, run) && !capabilities_.erase_chars.empty())) {
-      WriteCells(target, row, run, state, out);
-      continue;
-    }
-    // Of erasing and writing, the cheaper with the move that comes next.
-    TerminalState erased = state;
-    std::string erase;
-    SetBackground(kBlack, erased, erase, erase.size());
-    erase += to_line_end ? capabilities_.clear_to_line_end
-                         : *Expanded(capabilities_.erase_chars, run.end - run.first);
-    TerminalState written = state;
-    std::string write;
-    if (to_line_end) {
-      PaintRow(target, row, run.first, false, written, write);
-    } else {
-      WriteCells(target, row, run, written, write);
-    }
-    const Place next = NextPlace(target, to_line_end ? columns - 1 : run.end - 1, row);
-    const bool erase_cheaper = erase.size() + MoveCost(target, erased, next) <
-                               write.size() + MoveCost(target, written, next);
-    out += erase_cheaper ? erase : write;
-    state = erase_cheaper ? erased : written;
-    if (to_line_end) {
-      return;
-    }
-  }
-}
-
-size_t Renderer::PaintFloor(const Target& target, const TerminalState& start) const {
-  const ScreenModel& screen = target.screen;
-  const int columns = screen.Columns();
-  // Whatever the ways, the changed cells want their colours in reading
-  // order: those pen changes are the same for every plan.
-  TerminalState pen = start;
-  std::string pen_bytes;
-  size_t bytes = 0;
-  // Every place one plan or another may have left the cursor in.
-  std::vector<TerminalState> exits = {start};
-  const auto cheapest_move = [&](Place to) {
-    size_t cheapest = std::numeric_limits<size_t>::max();
-    for (const TerminalState& exit : exits) {
-      cheapest = std::min(cheapest, MoveCost(target, exit, to));
-    }
-    return cheapest;
-  };
-  const int rows = RowsToPaint(target);
-  for (int row = 0; row < rows; ++row) {
-    if (RowHolds(target, row) || NextRun(target, row, 0, columns).first == columns) {
-      continue;
-    }
-    const int tail = ErasableTail(target, row);
-    // The row's changes from the tail on may go by one el.
-    bool erasable_tail = false;
-    size_t bytes_at_tail = 0;
-    size_t erase_line = 0;
-    TerminalState erased_exit;
-    for (Run run = NextRun(target, row, 0, tail); run.first < columns;
-         run = NextRun(target, row, run.end, tail)) {
-      size_t cells = PriceCells(target, row, run, pen, pen_bytes);
-      const size_t move = cheapest_move(Place{run.first, row});
-      TerminalState at_first = start;
-      at_first.column = run.first;
-      at_first.row = row;
-      if (run.first >= tail && !erasable_tail) {
-        erasable_tail = true;
-        bytes_at_tail = bytes;
-        erase_line = move + capabilities_.clear_to_line_end.size();
-        erased_exit = at_first;
-      }
-      TerminalState at_end = at_first;
-      // Past the last column the place is unknown.
-      at_end.column = run.end < columns ? run.end : -1;
-      at_end.row = run.end < columns ? row : -1;
-      exits = {at_end};
-      if (ErasableRun(target, row, run) && !capabilities_.erase_chars.empty()) {
-        cells = std::min(
-            cells, Expanded(capabilities_.erase_chars, run.end - run.first)->size());
-        exits.push_back(at_first);
-      }
-      bytes += move + cells;
-    }
-    if (erasable_tail) {
-      bytes = std::min(bytes, bytes_at_tail + erase_line);
-      exits.push_back(erased_exit);
-    }
-  }
-  bytes += cheapest_move(Place{screen.CursorColumn(), screen.CursorRow()});
-  return bytes + pen_bytes.size();
-}
-
-size_t Renderer::PriceCells(const Target& target, int row, Run run, TerminalState& pen,
-                            std::string& pen_bytes) const {
-  size_t glyph_bytes = 0;
-  for (int column = run.first; column < run.end; ++column) {
-    const Cell& wanted = target.screen.At(column, row);
-    SetPenFor(wanted, pen, pen_bytes);
-    glyph_bytes += glyphs_[wanted.character].size();
-  }
-  return glyph_bytes;
-}
-
-void Renderer::WriteCells(const Target& target, int row, Run run, TerminalState& state,
-                          std::string& out) const {
-  for (int column = run.first; column < run.end; ++column) {
-    const Cell& wanted = target.screen.At(column, row);
-    SetPenFor(wanted, state, out);
-    out += glyphs_[wanted.character];
-  }
-  // Terminals wrap late: after the last column the cursor's place is
-  // unknown until an address.
-  const bool past_end = run.end == target.screen.Columns();
-  state.column = past_end ? -1 : run.end;
-  state.row = past_end ? -1 : row;
-}
-
-Renderer::Run Renderer::NextRun(const Target& target, int row, int column, int tail) const {
-  const int columns = target.screen.Columns();
-  int first = column;
-  while (first < columns && !Changed(target, first, row)) {
-    ++first;
-  }
-  const int last = first < tail ? tail : columns;
-  int end = first;
-  while (end < last && Changed(target, end, row)) {
-    ++end;
-  }
-  return Run{first, end};
-}
-
-int Renderer::ErasableTail(const Target& target, int row) const {
-  int tail = target.screen.Columns();
-  if (capabilities_.clear_to_line_end.empty() || !erase_shows_blank_) {
-    return tail;
-  }
-  while (tail > 0 && BlankOnBlack(target.screen.At(tail - 1, row))) {
-    --tail;
-  }
-  return tail;
-}
-
-size_t Renderer::MostBytes(const Target& target) const {
-  const ScreenModel& screen = target.screen;
-  // The longest address is the one with the most digits.
-  const size_t address =
-      Expanded(capabilities_.cursor_address, screen.Rows() - 1, screen.Columns() - 1)->size();
-  TerminalState pen = state_;
-  std::string pen_bytes;
-  size_t bytes = address;
-  const int rows = RowsToPaint(target);
-  for (int row = 0; row < rows; ++row) {
-    if (RowHolds(target, row)) continue;
-    for (Run run = NextRun(target, row, 0, screen.Columns()); run.first < screen.Columns();
-         run = NextRun(target, row, run.end, screen.Columns())) {
-      bytes += address + PriceCells(target, row, run, pen, pen_bytes);
-    }
-  }
-  return bytes + pen_bytes.size();
-}
-
-bool Renderer::ChangedCellsReach(const Target& target, size_t count) const {
-  size_t changed = 0;
-  const int rows = RowsToPaint(target);
-  for (int row = 0; row < rows; ++row) {
-    if (RowHolds(target, row)) continue;
-    for (int column = 0; column < target.screen.Columns(); ++column) {
-      changed += Changed(target, column, row) ? 1 : 0;
-      if (changed >= count) return true;
-    }
-  }
-  return false;
-}
-
-bool Renderer::ErasableRun(const Target& target, int row, Run run) const {
-  for (int column = run.first; column < run.end; ++column) {
-    if (!BlankOnBlack(target.screen.At(column, row))) return false;
-  }
-  return erase_shows_blank_;
-}
-
-Renderer::Place Renderer::NextPlace(const Target& target, int column, int row) const {
-  const ScreenModel& screen = target.screen;
-  const int rows = RowsToPaint(target);
-  for (int next_column = column + 1; row < rows; ++row, next_column = 0) {
-    if (RowHolds(target, row)) continue;
-    for (; next_column < screen.Columns(); ++next_column) {
-      if (Changed(target, next_column, row)) return Place{next_column, row};
-    }
-  }
-  return Place{screen.CursorColumn(), screen.CursorRow()};
-}
-
-void Renderer::MoveToRun(const Target& target, int row, Run run, TerminalState& state,
-                         std::string& out) const {
-  const Place to{run.first, row};
-  const Cell& first = target.screen.At(run.first, row);
-  if (!blank_[first.character]) {
-    // The run's first glyph needs its colour anyway: set before the move,
-    // the cells on the way in that colour may be written again.
-    TerminalState pen_set = state;
-    std::string pen;
-    SetPen(first.Foreground(), BackgroundOf(first), pen_set, pen);
-    if (!pen.empty() && MoveCost(target, pen_set, to) < MoveCost(target, state, to)) {
-      out += pen;
-      state = pen_set;
-    }
-  }
-  MoveTo(target, to, state, out);
-}
-
-void Renderer::MoveTo(const Target& target, Place to, TerminalState& state,
-                      std::string& out) const {
-  out += MoveBytes(target, state, to);
-  state.column = to.column;
-  state.row = to.row;
-}
-
-size_t Renderer::MoveCost(const Target& target, const TerminalState& from, Place to) const {
-  return MoveBytes(target, from, to).size();
-}
-
-std::string Renderer::MoveBytes(const Target& target, const TerminalState& from, Place to) const {
-  if (from.column == to.column && from.row == to.row) {
-    return "";
-  }
-  // Every terminal can address the cursor (LoadTerminalCapabilities falls
-  // back to ANSI where it cannot), so there is always a way.
-  std::optional<std::string> best = Expanded(capabilities_.cursor_address, to.row, to.column);
-  // From where the cursor is: to the row, then along it.
-  KeepCheaper(best, Joined(VerticalMove(from.row, to.row),
-                           HorizontalMove(target, to.row, from.column, to.column, from)));
-  // From the top left.
-  const std::string& home = capabilities_.cursor_home;
-  if (!home.empty() && home.size() < best->size()) {
-    KeepCheaper(best, Joined(Joined(home, VerticalMove(0, to.row)),
-                             HorizontalMove(target, to.row, 0, to.column, from)));
-  }
-  return *best;
-}
-
-std::optional<std::string> Renderer::VerticalMove(int from_row, int row) const {
-  if (from_row == row) {
-    return "";
-  }
-  std::optional<std::string> best = Expanded(capabilities_.row_address, row);
-  if (from_row < 0) {
-    return best;
-  }
-  // A line feed here ends on the bottom row at most, so the screen stays put.
-  const int down = row - from_row;
-  if (down > 0) {
-    KeepCheaper(best, Repeated(capabilities_.cursor_down, down, best));
-    KeepCheaper(best, Expanded(capabilities_.parm_down, down));
-  } else {
-    KeepCheaper(best, Repeated(capabilities_.cursor_up, -down, best));
-    KeepCheaper(best, Expanded(capabilities_.parm_up, -down));
-  }
-  return best;
-}
-
-std::optional<std::string> Renderer::HorizontalMove(const Target& target, int row,
-                                                    int from_column, int column,
-                                                    const TerminalState& state) const {
-  if (from_column == column) {
-    return "";
-  }
-  std::optional<std::string> best = Expanded(capabilities_.column_address, column);
-  if (from_column >= 0) {
-    KeepCheaper(best, MoveAlong(target, row, from_column, column, state));
-  }
-  const std::string& carriage_return = capabilities_.carriage_return;
-  if (!carriage_return.empty() && (!best || carriage_return.size() < best->size())) {
-    KeepCheaper(best, Joined(carriage_return, MoveAlong(target, row, 0, column, state)));
-  }
-  return best;
-}
-
-std::optional<std::string> Renderer::MoveAlong(const Target& target, int row, int from_column,
-                                               int column, const TerminalState& state) const {
-  if (column == from_column) {
-    return "";
-  }
-  if (column < from_column) {
-    return MoveLeft(from_column - column);
-  }
-  return MoveRight(target, row, from_column, column, state);
-}
-
-std::optional<std::string> Renderer::MoveRight(const Target& target, int row, int from_column,
-                                               int column, const TerminalState& state) const {
-  const int distance = column - from_column;
-  std::optional<std::string> best = Expanded(capabilities_.parm_right, distance);
-  KeepCheaper(best, Repeated(capabilities_.cursor_right, distance, best));
-  // Every cell written again is at least a byte.
-  if (!best || static_cast<size_t>(distance) < best->size()) {
-    KeepCheaper(best, Rewritten(target, row, from_column, column, state));
-  }
-  return best;
-}
-
-std::optional<std::string> Renderer::MoveLeft(int distance) const {
-  std::optional<std::string> best = Expanded(capabilities_.parm_left, distance);
-  KeepCheaper(best, Repeated(capabilities_.cursor_left, distance, best));
-  return best;
-}
-
-std::optional<std::string> Renderer::Rewritten(const Target& target, int row, int from_column,
-                                               int column, const TerminalState& state) const {
-  std::string cells;
-  for (int i = from_column; i < column; ++i) {
-    const Cell& wanted = target.screen.At(i, row);
-    // Only cells that already show what the model has: the rest are painted
-    // in their own right.
-    if (Changed(target, i, row)) {
-      return std::nullopt;
-    }
-    // A blank written shows only the pen's background.
-    const bool pen_writes_it =
-        PenBackgroundIs(state, BackgroundOf(wanted)) &&
-        (blank_[wanted.character] || wanted.Foreground() == state.color);
-    if (!pen_writes_it && !target.any_pen) {
-      return std::nullopt;
-    }
-    cells += glyphs_[wanted.character];
-  }
-  return cells;
-}
-
-void Renderer::SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const {
-  if (blank_[wanted.character]) {
-    SetBackground(BackgroundOf(wanted), state, out, out.size());
-  } else {
-    SetPen(wanted.Foreground(), BackgroundOf(wanted), state, out);
-  }
-}
-
-void Renderer::SetPen(int color, int background, TerminalState& state, std::string& out) const {
-  if (state.color == color) {
-    SetBackground(background, state, out, out.size());
-    return;
-  }
-  const size_t since = out.size();
-  const int terminal_color = kTerminalColors[color];
-  if (capabilities_.color_count >= 16) {
-    AppendAttributes(out, since, Expanded(capabilities_.set_foreground, terminal_color).value_or(""));
-  } else {
-    // Eight colours: the bright half is the base colour in bold, and only
-    // sgr0 turns bold off again.
-    const bool bright = terminal_color >= 8;
-    if (state.bold && !bright) {
-      ResetPen(state, out, since);
-    }
-    AppendAttributes(out, since,
-                     Expanded(capabilities_.set_foreground, terminal_color & 7).value_or(""));
-    if (bright && !state.bold && !capabilities_.bold.empty()) {
-      AppendAttributes(out, since, capabilities_.bold);
-      state.bold = true;
-    }
-  }
-  state.color = color;
-  SetBackground(background, state, out, since);
-}
-
-void Renderer::SetBackground(int background, TerminalState& state, std::string& out,
-                             size_t since) const {
-  if (PenBackgroundIs(state, background)) {
-    return;
-  }
-  AppendAttributes(out, since,
-                   *Expanded(capabilities_.set_background, kTerminalColors[background]));
-  state.background = background;
-}
-
-void Renderer::ResetPen(TerminalState& state, std::string& out, size_t since) const {
-  AppendAttributes(out, since, capabilities_.reset_attributes);
-  state.color = -1;
-  state.bold = false;
-  state.background = -1;
-}
-
-std::optional<std::string> Renderer::Expanded(const std::string& capability, int first,
-                                              int second) const {
-  if (capability.empty()) {
-    return std::nullopt;
-  }
-  // Known by its place in the capabilities, which a copy of the renderer
-  // keeps too.
-  const auto field = static_cast<size_t>(reinterpret_cast<const char*>(&capability) -
-                                         reinterpret_cast<const char*>(&capabilities_));
-  const auto [found, added] =
-      expansions_.try_emplace(ExpansionKey{field, first, second}, std::string());
-  if (added) found->second = ExpandCapability(capability, first, second);
-  return found->second;
-}
-
-size_t Renderer::ExpansionKeyHash::operator()(const ExpansionKey& key) const {
-  const size_t numbers = (static_cast<size_t>(static_cast<uint32_t>(key.first)) << 32) ^
-                         static_cast<uint32_t>(key.second);
-  return std::hash<size_t>()(numbers ^ (key.field << 20));
-}
-
-// LooksSame, Shown and Changed run for every cell of every update: inline.
-inline bool Renderer::LooksSame(const Cell& shown, const Cell& wanted) const {
-  if (blank_[shown.character] && blank_[wanted.character]) {
-    return !paint_background_ ||
-           (shown.attribute != kTerminalOwnColors && shown.Background() == wanted.Background());
-  }
-  return shown.character == wanted.character && shown.Foreground() == wanted.Foreground() &&
-         BackgroundOf(shown) == BackgroundOf(wanted);
-}
-
-inline int Renderer::BackgroundOf(const Cell& cell) const {
-  return paint_background_ ? cell.Background() : kBlack;
-}
-
-inline bool Renderer::BlankOnBlack(const Cell& cell) const {
-  return blank_[cell.character] && BackgroundOf(cell) == kBlack;
-}
-
-inline bool Renderer::PenBackgroundIs(const TerminalState& state, int background) const {
-  return !paint_background_ || state.background == background;
-}
-
-int Renderer::RowsToPaint(const Target& target) const {
-  const int rows = target.screen.Rows();
-  // Rows a clear or a scroll brings in the terminal's own colours all have
-  // to be painted.
-  if (target.shift > 0 && !erase_shows_blank_) return rows;
-  return std::min(rows, std::max(target.screen.UsedRows(), front_used_rows_ - target.shift));
-}
-
-bool Renderer::RowHolds(const Target& target, int row) const {
-  const int front_row = row + target.shift;
-  if (front_row >= front_rows_) return false;
-  const std::span<const Cell> cells = target.screen.Row(row);
-  return std::memcmp(&front_[static_cast<size_t>(front_row) * front_columns_], cells.data(),
-                     cells.size_bytes()) == 0;
-}
-
-inline const Cell& Renderer::Shown(const Target& target, int column, int row) const {
-  const int front_row = row + target.shift;
-  return front_row < front_rows_
-             ? front_[static_cast<size_t>(front_row) * front_columns_ + column]
-             : cleared_cell_;
-}
-
-inline bool Renderer::Changed(const Target& target, int column, int row) const {
-  return !LooksSame(Shown(target, column, row), target.screen.At(column, row));
 }

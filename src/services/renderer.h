@@ -37,9 +37,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "services/renderer_moves.h"
+#include "services/renderer_pen.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
 
@@ -83,9 +84,7 @@ class Renderer {
   struct TerminalState {
     int column = -1;  // -1 when unknown (after the last column).
     int row = -1;
-    int color = -1;  // PC colour glyphs show in; -1 after sgr0.
-    bool bold = false;
-    int background = -1;  // PC background (0-7) later output shows on; -1 after sgr0.
+    PenState pen;
   };
   // The cells to paint: the model against the front buffer, whose rows are
   // taken `shift` rows further up (a scroll being priced), rows past its end
@@ -150,7 +149,7 @@ class Renderer {
                   std::string& out) const;
   // WriteCells priced: the pen changes go to `pen_bytes`, and the glyphs'
   // bytes are counted.
-  size_t PriceCells(const Target& target, int row, Run run, TerminalState& pen,
+  size_t PriceCells(const Target& target, int row, Run run, PenState& pen,
                     std::string& pen_bytes) const;
   // The next stretch of changed cells in `row` at or after `column`, split
   // at `tail`; first is the row's width when there is none.
@@ -172,53 +171,34 @@ class Renderer {
                  std::string& out) const;
   // Takes the cursor to `to` by the cheapest means.
   void MoveTo(const Target& target, Place to, TerminalState& state, std::string& out) const;
-  std::string MoveBytes(const Target& target, const TerminalState& from, Place to) const;
   size_t MoveCost(const Target& target, const TerminalState& from, Place to) const;
-  std::optional<std::string> VerticalMove(int from_row, int row) const;
-  // Along `row` from `from_column` (-1 unknown) to `column`.
-  std::optional<std::string> HorizontalMove(const Target& target, int row, int from_column,
-                                            int column, const TerminalState& state) const;
-  // From a known column, without carriage return or column address.
-  std::optional<std::string> MoveAlong(const Target& target, int row, int from_column, int column,
-                                       const TerminalState& state) const;
-  std::optional<std::string> MoveRight(const Target& target, int row, int from_column, int column,
-                                       const TerminalState& state) const;
-  std::optional<std::string> MoveLeft(int distance) const;
-  // The cells [from_column, column) of `row` written again, where they show
-  // what writing them with the pen gives.
-  std::optional<std::string> Rewritten(const Target& target, int row, int from_column, int column,
-                                       const TerminalState& state) const;
+  // The cells on the way along a row written again, for the moves.
+  class CellsOnTheWay;
+  // What writing the cells [from_column, column) of `row` again costs, where
+  // they show what writing them with the pen gives; none where one does not.
+  std::optional<size_t> RewriteCost(const Target& target, int row, int from_column, int column,
+                                    const TerminalState& state) const;
+  // The bytes of erasing `count` cells; none where the terminal cannot.
+  std::optional<size_t> EraseCost(int count) const {
+    return moves_.Cost(MoveCapability::kEraseChars, count);
+  }
 
-  // `capability`, one of capabilities_, with its parameters; absent where
-  // the terminal lacks it. Each is expanded once: moves are priced often.
-  std::optional<std::string> Expanded(const std::string& capability, int first,
-                                      int second = 0) const;
-
-  // Makes the pen write `wanted` as it looks: its colour on its background,
-  // or for a blank just its background.
-  void SetPenFor(const Cell& wanted, TerminalState& state, std::string& out) const;
-  // Makes later glyphs show in PC colour `color` (0-15) on PC background
-  // `background` (0-7).
-  void SetPen(int color, int background, TerminalState& state, std::string& out) const;
-  // Makes later output, blanks included, show on PC background `background`
-  // (0-7) where the terminal has colours. Attributes sent since `since` in
-  // `out` are of the same pen change, and go as one sequence with these.
-  void SetBackground(int background, TerminalState& state, std::string& out, size_t since) const;
-  void ResetPen(TerminalState& state, std::string& out, size_t since) const;
   // Whether two cells look the same on the terminal: blanks do when both
   // show the same background.
   bool LooksSame(const Cell& shown, const Cell& wanted) const;
-  // The background `cell` shows on this terminal: its own where the
-  // terminal paints backgrounds, else black.
-  int BackgroundOf(const Cell& cell) const;
   // A blank on black: what an erase gives, so one may stand for it.
   bool BlankOnBlack(const Cell& cell) const;
-  // Whether later output shows on `background`, or the terminal paints no
-  // backgrounds at all.
-  bool PenBackgroundIs(const TerminalState& state, int background) const;
   // What the terminal shows where `target` wants (column, row).
   const Cell& Shown(const Target& target, int column, int row) const;
   bool Changed(const Target& target, int column, int row) const;
+
+  // The front buffer's attribute for a cell in the terminal's own colours, a
+  // value of the front buffer alone (no cell of the model has it: the model
+  // keeps no blink).
+  static constexpr uint8_t kTerminalOwnColors = 0xFF;
+  // The background of every cell the editor writes, and the one erases
+  // show: black, colour 0 on PC and terminal.
+  static constexpr int kBlack = 0;
 
   TerminalCapabilities capabilities_;
   std::string glyphs_[256];  // What each code page 437 byte is sent as.
@@ -231,9 +211,6 @@ class Renderer {
   int terminal_rows_ = 0;  // 0: as many as the model has.
   uint64_t scroll_count_ = 0;  // The model's ScrollCount() the front matches.
   TerminalState state_;
-  // The terminal has colours and a way to set its background: blanks are
-  // painted black.
-  bool paint_background_ = false;
   // Clearing and scrolling give black blanks (back-colour erase); without
   // it they show the terminal's own background until written.
   bool erase_black_ = false;
@@ -242,16 +219,8 @@ class Renderer {
   // An erase leaves the blank the model wants: black, or without colours
   // the terminal's own.
   bool erase_shows_blank_ = true;
-  struct ExpansionKey {
-    size_t field;
-    int first;
-    int second;
-    bool operator==(const ExpansionKey&) const = default;
-  };
-  struct ExpansionKeyHash {
-    size_t operator()(const ExpansionKey& key) const;
-  };
-  mutable std::unordered_map<ExpansionKey, std::string, ExpansionKeyHash> expansions_;
+  CursorMoves moves_;
+  Pen pen_;
 };
 
 #endif  // SWLEDIT_SERVICES_RENDERER_H_

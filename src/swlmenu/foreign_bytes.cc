@@ -9,10 +9,10 @@
 int AppendForeignBytes(const MenuOption& option, int32_t number, std::string& out) {
   int found = 0;
   for (const auto& [field, name] : kOptionFields) {
-    VisitOptionField(option, field, [&](const auto& value) {
+    VisitOptionField(option, field, [&, field_name = name](const auto& value) {
       if constexpr (kIsBoundedString<std::remove_cvref_t<decltype(value)>>) {
         const std::string where =
-            "record " + std::to_string(number) + ", " + std::string(name) + ": ";
+            "record " + std::to_string(number) + ", " + std::string(field_name) + ": ";
         if (value.length > value.kCapacity) {
           out += where + "length " + std::to_string(value.length) + ", above its capacity of " +
                  std::to_string(value.kCapacity) + "\n";

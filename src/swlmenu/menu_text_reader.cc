@@ -121,6 +121,14 @@ class MenuTextReader {
     return RefuseAt(position == 0 ? 0 : position - 1, std::string(message));
   }
 
+  // Refuses at the byte at `offset`: the reason begins with its place.
+  bool RefuseAt(size_t offset, std::string reason) {
+    error_place_ = PlaceOf(offset);
+    reason_ = "line " + std::to_string(error_place_.line) + ", column " +
+              std::to_string(error_place_.column) + ": " + reason;
+    return false;
+  }
+
   // Whether the sink stopped the reading.
   bool sink_stopped() const { return sink_stopped_; }
   const std::string& reason() const { return reason_; }
@@ -215,13 +223,6 @@ class MenuTextReader {
     return at;
   }
 
-  // Refuses at the byte at `offset`: the reason begins with its place.
-  bool RefuseAt(size_t offset, std::string reason) {
-    error_place_ = PlaceOf(offset);
-    reason_ = "line " + std::to_string(error_place_.line) + ", column " +
-              std::to_string(error_place_.column) + ": " + reason;
-    return false;
-  }
   // Refuses the token being reported, at its first byte.
   bool Refuse(std::string reason) { return RefuseAt(NextTokenStart(), std::move(reason)); }
   // Refuses at the bracket that closes an object or the list, just read.
@@ -334,9 +335,17 @@ bool ReadMenuTextFully(std::string_view text, std::string_view source, MenuOptio
   // annotate a menu.
   constexpr bool kStrict = true;
   constexpr bool kIgnoreComments = true;
-  if (Json::sax_parse(reader.begin(), reader.end(), &reader, Json::input_format_t::json, kStrict,
-                      kIgnoreComments)) {
-    return true;
+  // The parser takes a NUL byte between tokens for the text's end, and
+  // would take a menu with anything after one, and ends a comment at one:
+  // no menu text holds one, so none reaches the parser.
+  const size_t nul = text.find('\0');
+  if (nul == std::string_view::npos) {
+    if (Json::sax_parse(reader.begin(), reader.end(), &reader, Json::input_format_t::json,
+                        kStrict, kIgnoreComments)) {
+      return true;
+    }
+  } else {
+    reader.RefuseAt(nul, "a NUL byte; menu text holds none");
   }
   if (reader.sink_stopped()) return false;
   SetIoError(kExitNotAMenu, std::string(source) + ": " + reader.reason());

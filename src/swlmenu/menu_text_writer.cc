@@ -51,13 +51,13 @@ void AppendMenuTextOption(const MenuOption& option, int32_t number, std::string&
   for (const auto& [field, name] : kOptionFields) {
     if (!first) out += ",\n";
     first = false;
-    VisitOptionField(option, field, [&](const auto& value) {
+    VisitOptionField(option, field, [&, field_name = name](const auto& value) {
       if constexpr (kIsBoundedString<std::remove_cvref_t<decltype(value)>>) {
         std::string text;
         AppendMenuTextString(value.Value(), text);
-        AppendField(name, text, out);
+        AppendField(field_name, text, out);
       } else {
-        AppendField(name, std::to_string(value), out);
+        AppendField(field_name, std::to_string(value), out);
       }
     });
   }

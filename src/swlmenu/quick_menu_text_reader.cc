@@ -137,9 +137,13 @@ class QuickReader {
     if (negative) ++at_;
     const char* digits = at_;
     int64_t magnitude = 0;
-    while (at_ < end_ && *at_ >= '0' && *at_ <= '9') magnitude = magnitude * 10 + (*at_++ - '0');
+    while (at_ < end_ && *at_ >= '0' && *at_ <= '9') {
+      // Given way before a digit more could overflow the magnitude.
+      if (at_ - digits == kMostDigits) return false;
+      magnitude = magnitude * 10 + (*at_++ - '0');
+    }
     const auto count = at_ - digits;
-    if (count == 0 || count > kMostDigits || (count > 1 && *digits == '0')) return false;
+    if (count == 0 || (count > 1 && *digits == '0')) return false;
     // A fraction or an exponent is for the full reader to name.
     if (at_ < end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E')) return false;
     value = negative ? -magnitude : magnitude;

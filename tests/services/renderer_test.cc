@@ -144,6 +144,20 @@ TerminalCapabilities EightColorCapabilities() {
   return capabilities;
 }
 
+// The fallback where the cursor address, the row and column addresses, the
+// counted moves and the erase expand to nothing, as a broken entry's would:
+// none of them is a way, and the cursor is addressed the ANSI way.
+TerminalCapabilities EmptyExpansionCapabilities() {
+  TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
+  for (std::string* broken :
+       {&capabilities.cursor_address, &capabilities.row_address, &capabilities.column_address,
+        &capabilities.parm_down, &capabilities.parm_up, &capabilities.parm_right,
+        &capabilities.parm_left, &capabilities.erase_chars}) {
+    *broken = "%";
+  }
+  return capabilities;
+}
+
 struct Terminal {
   const char* name;
   TerminalCapabilities capabilities;
@@ -151,9 +165,10 @@ struct Terminal {
   bool color = true;  // It shows colours (and so the black background).
 };
 
-// The fallback, a made-up 8-colour terminal, and installed terminfo entries
+// The fallback, a made-up 8-colour terminal, installed terminfo entries
 // (tmux and screen have no bce, so blanks are written black; linux and tmux
-// end sgr0 with SI; vt100 has no colours at all).
+// end sgr0 with SI; vt100 has no colours at all), and the fallback with
+// moves that expand to nothing.
 std::vector<Terminal> Terminals() {
   return {{"ansi fallback, 16 colours", AnsiFallbackCapabilities(true), false},
           {"8 colours, bold for bright", EightColorCapabilities(), true},
@@ -161,7 +176,8 @@ std::vector<Terminal> Terminals() {
           {"linux", LoadTerminalCapabilities("linux", true), true},
           {"tmux", LoadTerminalCapabilities("tmux", true), true},
           {"screen", LoadTerminalCapabilities("screen", true), true},
-          {"vt100, no colours", LoadTerminalCapabilities("vt100", true), false, false}};
+          {"vt100, no colours", LoadTerminalCapabilities("vt100", true), false, false},
+          {"moves that expand to nothing", EmptyExpansionCapabilities(), false}};
 }
 
 // The test terminal as the entry describes it: bold for bright where it has

@@ -157,6 +157,12 @@ TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
        "option 0: field \"active_color\" is missing"},
       {"a version of another kind", "\"version\": 1", "\"version\": \"1\"", {3, 14},
        "version: must be 1, not a string"},
+      // The parser would end the text at a NUL byte between tokens, and a
+      // comment at one in it.
+      {"a NUL byte after the menu", "  ]\n}", std::string("  ]\n}\0{", 7), {24, 2},
+       "a NUL byte; menu text holds none"},
+      {"a NUL byte in a comment", "\"y\": 25,", std::string("\"y\": 25, //\0\n", 13), {16, 18},
+       "a NUL byte; menu text holds none"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -215,6 +221,9 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
       {"a leading zero", Replaced(one, "\"x\": 0", "\"x\": 01"), false, false},
       {"a minus alone", Replaced(one, "\"x\": 0", "\"x\": -"), false, false},
       {"a number of 19 digits", Replaced(one, "\"x\": 0", "\"x\": 1000000000000000000"), false,
+       false},
+      // Past what 64 bits hold while the digits are read.
+      {"a number of 20 digits", Replaced(one, "\"x\": 0", "\"x\": 15101199254050688888"), false,
        false},
       {"a lone surrogate", Replaced(one, "\"T\"", R"("\ud800")"), false, false},
       {"a surrogate pair of no byte", Replaced(one, "\"T\"", R"("\ud83d\ude00")"), false, false},
