@@ -128,7 +128,7 @@ if(BUILD_TESTING)
                    -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_package.cmake)
   set_tests_properties(install.StagesTheEditorAndItsDocuments install.PackagePassesLintian
-                       PROPERTIES LABELS package)
+                       PROPERTIES LABELS "package;slow")
   set_tests_properties(install.PackagePassesLintian
                        PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
 endif()
@@ -147,7 +147,7 @@ if(BUILD_TESTING AND NOT SWLEDIT_SANITIZE)
                    -DWORK_DIR=${PROJECT_BINARY_DIR}/debhelper_test
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_debhelper_build.cmake)
   set_tests_properties(install.PackageBuildsAreIdentical install.PackagerBuildsWithDebhelper
-                       PROPERTIES LABELS package)
+                       PROPERTIES LABELS "package;slow")
   set_tests_properties(install.PackageBuildsAreIdentical
                        PROPERTIES SKIP_REGULAR_EXPRESSION "package check skipped")
   set_tests_properties(install.PackagerBuildsWithDebhelper

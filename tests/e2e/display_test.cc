@@ -99,7 +99,7 @@ TEST_F(CommandScreen, WrapsALongOptionTextOverRows) {
   WriteMenuFile(PathOf("long.SWL"), {long_text});
   auto session = OpenEditor("long");
   // The label and the opening quote take 33 columns of the first row.
-  const std::string line = "Option says...                : \"" + long_text.option_text + "\"";
+  const std::string line = OptionTextRow(long_text.option_text);
   EXPECT_TRUE(RowsAre(*session, kOptionTextRow,
                       {line.substr(0, 80), line.substr(80, 80), line.substr(160, 80),
                        line.substr(240), "", kMenuLines.front()}));

@@ -128,21 +128,12 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
   return ::testing::AssertionFailure() << "standard output: \"" << session.Stdout() << "\"";
 }
 
-void EndToEndTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "swledit-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
-}
-
-void EndToEndTest::TearDown() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-}
+void EndToEndTest::SetUp() { ASSERT_FALSE(directory_.path().empty()); }
 
 std::unique_ptr<PtySession> EndToEndTest::StartProgram(std::vector<std::string> argv,
                                                        PtyOptions options) {
   options.argv = std::move(argv);
-  options.working_directory = directory_.string();
+  options.working_directory = Directory().string();
   return std::make_unique<PtySession>(options);
 }
 

@@ -15,6 +15,7 @@
 #include "support/editor_texts.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
+#include "support/scoped_temporary_directory.h"
 #include "support/scoped_tmpfs.h"
 #include "support/terminal_colors.h"
 
@@ -91,10 +92,11 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
-  const std::filesystem::path& Directory() const { return directory_; }
-  std::filesystem::path PathOf(std::string_view file_name) const { return directory_ / file_name; }
+  const std::filesystem::path& Directory() const { return directory_.path(); }
+  std::filesystem::path PathOf(std::string_view file_name) const {
+    return directory_.path() / file_name;
+  }
   // Starts any program in the working directory (argv[0] is its path, or
   // options.wrapper runs it).
   std::unique_ptr<PtySession> StartProgram(std::vector<std::string> argv, PtyOptions options = {});
@@ -104,7 +106,7 @@ class EndToEndTest : public ::testing::Test {
   std::unique_ptr<PtySession> OpenEditor(std::string_view typed_name, PtyOptions options = {});
 
  private:
-  std::filesystem::path directory_;
+  const ScopedTemporaryDirectory directory_{"swledit-e2e"};
 };
 
 #endif  // SWLEDIT_TESTS_E2E_END_TO_END_TEST_H_

@@ -23,7 +23,7 @@ TEST_F(FileNameInLocale, OpensAnExistingFileByItsUtf8Name) {
   session->Send("caf\xC3\xA9\r");
   ASSERT_TRUE(session->WaitForText(kFoundLine));
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
-  EXPECT_TRUE(RowsAre(*session, 10, {"Option says...                : \"Option number 0\""}));
+  EXPECT_TRUE(RowsAre(*session, 10, {OptionTextRow(records[0].option_text)}));
   session->Send("Q");
   EXPECT_TRUE(session->WaitForText(ClosingLine("caf\xC3\xA9.SWL")));
   EXPECT_EQ(session->WaitForExit(), Exited(0));
@@ -90,8 +90,7 @@ TEST_F(FileNameInLocale, FieldsTakeAndTheScreenShowsTheCharactersTheLocaleShares
   WriteMenuFile(PathOf("NAME.SWL"), {glyphs});
   auto session = OpenEditor("NAME", InLatin1Locale());
   EXPECT_TRUE(RowsAre(*session, 10,
-                      {"Option says...                : \"\u00C7\u00FC\u00E9\u00A3\u00B0"
-                       "\u00BD\u00BF#a\""}));
+                      {OptionTextRow("\u00C7\u00FC\u00E9\u00A3\u00B0\u00BD\u00BF#a")}));
   session->Send("I");
   ASSERT_TRUE(session->WaitForText("You want the option to say \""));
   session->Send("\xE9t\xE9\xC0");

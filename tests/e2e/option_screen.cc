@@ -4,7 +4,7 @@
 
 ::testing::AssertionResult WaitForOption(PtySession& session, int number,
                                          const FixtureRecord& option) {
-  const std::string command = "Command #" + std::to_string(number);
+  const std::string command = CommandRow(number);
   const std::string text = Quoted(option.option_text);
   return session.WaitForScreen([&](const PtySession& screen) {
     return screen.RowText(0) == command && screen.FindRow(text) >= 0;

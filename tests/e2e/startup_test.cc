@@ -82,8 +82,7 @@ TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
   EXPECT_TRUE(RowInColor(*session, kMessageRow, kRed));
 
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
-  EXPECT_TRUE(RowsAre(*session, 0, {"Command #0", "", "X - 3", "Y - 4"}));
-  EXPECT_TRUE(RowsAre(*session, 10, {"Option says...                : \"First\""}));
+  EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, first)));
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/text_helpers.h"
+#include "support/utf8_oracle.h"
 #include "swlmenu_run.h"
 
 namespace {

@@ -46,12 +46,10 @@ TEST_F(SwlmenuShow, ShowsTheBytesAsTheEditorDoesInEachLocale) {
     std::vector<std::string> strings;  // Rows 8 to 10.
   } kCases[] = {
       {"C.UTF-8",
-       {"CMDKEY to Execute if Selected : \" \u266A\"",
-        "MString (optional)            : \"\u00A2\u00BD\"",
-        "Option says...                : \"A \u263A\u2190\u2302\u2502\u00DF\u00A0z\""}},
+       {CmdKeyRow(" \u266A"), MStringRow("\u00A2\u00BD"),
+        OptionTextRow("A \u263A\u2190\u2302\u2502\u00DF\u00A0z")}},
       {"C",
-       {"CMDKEY to Execute if Selected : \" ?\"", "MString (optional)            : \"c%\"",
-        "Option says...                : \"A o<^|B z\""}},
+       {CmdKeyRow(" ?"), MStringRow("c%"), OptionTextRow("A o<^|B z")}},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.locale);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/utf8_oracle.h"
 
 namespace {
 
@@ -23,16 +24,12 @@ namespace {
                                            << " at offset " << std::dec << i;
     }
     if (byte < 0x80) continue;
-    const int continuation = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC2 ? 1 : -1;
-    bool valid = continuation > 0 && i + continuation < transcript.size();
-    for (int k = 1; valid && k <= continuation; ++k) {
-      valid = (static_cast<unsigned char>(transcript[i + k]) & 0xC0) == 0x80;
-    }
-    if (!valid) {
+    const size_t length = WellFormedUtf8Length(transcript.substr(i));
+    if (length == 0) {
       return ::testing::AssertionFailure() << "byte 0x" << std::hex << int{byte}
                                            << " is not UTF-8, at offset " << std::dec << i;
     }
-    i += continuation;
+    i += length - 1;
   }
   return ::testing::AssertionSuccess();
 }
@@ -54,11 +51,10 @@ TEST_F(Terminal, ShowsStoredControlBytesAsGlyphsAndSendsNoneOfThem) {
 
   auto session = OpenEditor("odd");
   EXPECT_TRUE(RowsAre(*session, 8,
-                      {"CMDKEY to Execute if Selected : \"\u2190\u00A2\"",
-                       "MString (optional)            : \"\u25D8\u25CB\u2640\u2192\"",
-                       "Option says...                : \"<\u263A\u2190[2J\u2022\u00A2\u2302"
-                       "\u266A\u25D9\u2190]2;OWNED\u2022\u266B >\""}));
-  EXPECT_EQ(session->RowText(0), "Command #0");
+                      {CmdKeyRow("\u2190\u00A2"), MStringRow("\u25D8\u25CB\u2640\u2192"),
+                       OptionTextRow("<\u263A\u2190[2J\u2022\u00A2\u2302"
+                                     "\u266A\u25D9\u2190]2;OWNED\u2022\u266B >")}));
+  EXPECT_EQ(session->RowText(0), CommandRow(0));
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_TRUE(OnlyTextAndSequences(session->Transcript()));

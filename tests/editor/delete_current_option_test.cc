@@ -1,13 +1,10 @@
 #include "editor/delete_current_option.h"
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +18,7 @@
 #include "services/record_file.h"
 #include "support/console_testing.h"
 #include "support/file_helpers.h"
+#include "support/scoped_tmpfs.h"
 
 namespace {
 
@@ -341,32 +339,9 @@ TEST_F(DeleteCurrentOptionTest, ADirectoryThatCannotBeReadStillTakesTheNewMenu) 
   EXPECT_EQ(ReadBytes("NAME.SWL"), WithoutRecord(before, 1));
 }
 
-// Unmounts the file system made for one test when the test ends.
-class MountedTmpfs {
- public:
-  explicit MountedTmpfs(const std::string& directory) : directory_(directory) {
-    mkdir(directory.c_str(), 0777);
-    mounted_ = mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=1m") == 0;
-    error_ = errno;
-  }
-  ~MountedTmpfs() {
-    if (MenuFile.descriptor >= 0) CloseRecordFile(MenuFile);
-    if (mounted_) umount(directory_.c_str());
-  }
-  bool mounted() const { return mounted_; }
-  const char* error() const { return std::strerror(error_); }
-
- private:
-  std::string directory_;
-  bool mounted_;
-  int error_;
-};
-
 TEST_F(DeleteCurrentOptionTest, ReplacesAMenuFileOnAnotherFileSystem) {
-  const MountedTmpfs other("m");
-  if (!other.mounted()) {
-    GTEST_SKIP() << "a tmpfs for the menu file needs mount rights (root): " << other.error();
-  }
+  const ScopedTmpfs other("m", "1m");
+  if (!other.mounted()) GTEST_SKIP() << other.reason();
   const Bytes before = ForeignRecords(4);
   OpenMenuBytes(before, 1, "m/NAME.SWL");
   ASSERT_EQ(chmod("m/NAME.SWL", 0644), 0);

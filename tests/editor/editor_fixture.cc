@@ -65,10 +65,8 @@ void EditorTest::SetUp() {
   char buffer[PATH_MAX];
   ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
   previous_directory_ = buffer;
-  std::string pattern = (std::filesystem::temp_directory_path() / "swledit-editor-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
-  ASSERT_EQ(chdir(directory_.c_str()), 0);
+  ASSERT_FALSE(directory_.path().empty());
+  ASSERT_EQ(chdir(directory_.path().c_str()), 0);
   TakeIoError();
 }
 
@@ -78,7 +76,6 @@ void EditorTest::TearDown() {
   MenuFile = RecordFile{};
   TakeIoError();
   ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
-  std::filesystem::remove_all(directory_);
 }
 
 void EditorTest::OpenMenu(const std::vector<MenuOption>& options, int position,

@@ -12,6 +12,7 @@
 
 #include "menu_data/menu_option.h"
 #include "support/console_testing.h"
+#include "support/scoped_temporary_directory.h"
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -43,8 +44,9 @@ class EditorTest : public ::testing::Test {
                                std::string_view source_file, const std::string& reason = "");
 
  private:
-  std::string directory_;
   std::string previous_directory_;
+  // The working directory while the test runs.
+  const ScopedTemporaryDirectory directory_{"swledit-editor"};
 };
 
 #endif  // SWLEDIT_TESTS_EDITOR_EDITOR_FIXTURE_H_

@@ -3,6 +3,7 @@
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
 #include "services/console.h"
+#include "support/editor_texts.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(ShowCurrentOptionTest, ForeignOverlongFieldsShowAtMostTheirCapacity) {
   option.CmdKey.length = 250;  // As another program might have written it.
   OpenMenu({option});
   ShowCurrentOption();
-  EXPECT_EQ(ConsoleScreen().RowText(8), "CMDKEY to Execute if Selected : \"ab\"");
+  EXPECT_EQ(ConsoleScreen().RowText(8), CmdKeyRow("ab"));
 }
 
 TEST_F(ShowCurrentOptionTest, LeavesStateAsItFoundIt) {

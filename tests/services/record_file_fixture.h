@@ -1,24 +1,22 @@
 // A temporary directory made for each record-file test, removed after it;
-// the pending error code starts and ends clear. And what tests run in a
-// child process of their own: a tmpfs that the tests' namespace never sees.
+// the pending error code starts and ends clear; and a child process for a
+// test of its own.
 #ifndef SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_
 #define SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "services/io_error.h"
 #include "services/record_copy.h"
 #include "services/record_file.h"
 #include "support/file_helpers.h"
+#include "support/scoped_temporary_directory.h"
+#include "support/scoped_tmpfs.h"
 
 // The record size of the tests' files: a menu option's.
 inline constexpr int kRecordSize = 326;
@@ -45,19 +43,15 @@ inline void MakeNew(RecordFile& file, int record_size) {
 class TemporaryDirectoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/swledit-records-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    ASSERT_FALSE(directory_.empty());
     TakeIoError();
   }
-  void TearDown() override {
-    std::filesystem::remove_all(directory_);
-    TakeIoError();
-  }
+  void TearDown() override { TakeIoError(); }
 
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
 
-  std::string directory_;
+  const ScopedTemporaryDirectory temporary_{"swledit-records"};
+  const std::string directory_ = temporary_.path().string();
 };
 
 // Runs `body` in a child process and returns the child's wait status. The
@@ -72,41 +66,6 @@ int RunInChild(Body body) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
-}
-
-// Exit status of a child that could not make a mount of its own.
-inline constexpr int kCannotMount = 250;
-
-// In a child: a private mount namespace (through a user namespace when not
-// root) with a file system of `type` ("ramfs") mounted at `directory` with
-// `options`. Ends the child with kCannotMount when the system refuses any
-// step.
-inline void MountPrivateFileSystem(const std::string& directory, const char* type,
-                                   const char* options) {
-  const uid_t user = getuid();
-  const gid_t group = getgid();
-  if (unshare(CLONE_NEWNS) != 0) {
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kCannotMount);
-    const std::string maps[][2] = {
-        {"/proc/self/setgroups", "deny"},
-        {"/proc/self/uid_map", "0 " + std::to_string(user) + " 1"},
-        {"/proc/self/gid_map", "0 " + std::to_string(group) + " 1"},
-    };
-    for (const auto& map : maps) {
-      std::ofstream out(map[0]);
-      out << map[1];
-      out.close();
-      if (!out) _exit(kCannotMount);
-    }
-  }
-  // Nothing mounted here may reach the namespace of the tests.
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kCannotMount);
-  if (mount(type, directory.c_str(), type, 0, options) != 0) _exit(kCannotMount);
-}
-
-// As MountPrivateFileSystem, a tmpfs with `options` ("size=64k").
-inline void MountPrivateTmpfs(const std::string& directory, const char* options) {
-  MountPrivateFileSystem(directory, "tmpfs", options);
 }
 
 #endif  // SWLEDIT_TESTS_SERVICES_RECORD_FILE_FIXTURE_H_

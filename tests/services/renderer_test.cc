@@ -12,8 +12,10 @@
 #include "services/cp437.h"
 #include "services/screen_model.h"
 #include "services/terminal_capabilities.h"
+#include "support/editor_texts.h"
 #include "support/latin1_codeset.h"
 #include "support/terminal_screen.h"
+#include "support/utf8_oracle.h"
 
 namespace {
 
@@ -117,26 +119,17 @@ void WriteLine(ScreenModel& screen, std::string_view text) {
 void WriteEditorScreen(ScreenModel& screen, int record) {
   screen.Clear();
   screen.SetForeground(11);
-  const std::vector<std::string> option_lines = {
-      "Command #" + std::to_string(record),
-      "",
-      "X - 10",
-      "Y - " + std::to_string(record + 3),
-      "",
-      "Active   Color : 14",
-      "INActive Color : 3",
-      "",
-      "CMDKEY to Execute if Selected : \"G\"",
-      "MString (optional)            : \"\"",
-      "Option says...                : \"Delete Me After Inserting another command!!\"",
-      ""};
-  for (const std::string& line : option_lines) {
+  FixtureRecord option = RecordSaying(kDefaultOptionText);
+  option.x = 10;
+  option.y = static_cast<int16_t>(record + 3);
+  option.active_color = 14;
+  option.inactive_color = 3;
+  option.cmd_key = "G";
+  for (const std::string& line : OptionRows(record, option)) {
     WriteLine(screen, line);
   }
   screen.SetForeground(1);
-  for (std::string_view line : {"(I)nsert an option", "(D)elete CURRENT Item",
-                                "(]) Go FORWARD one item number",
-                                "([) Go BACKWARD one item number", "(Q)uit"}) {
+  for (const std::string& line : kMenuLines) {
     WriteLine(screen, line);
   }
 }
@@ -684,14 +677,10 @@ std::string StrayControls(std::string_view output, const std::vector<std::string
     size_t length = 1;
     bool control = byte < 0x20 || byte == 0x7F;
     if (byte >= 0x80) {
-      length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
-      bool valid = utf8 && length > 0 && i + length <= output.size();
-      for (size_t k = 1; valid && k < length; ++k) {
-        valid = (static_cast<uint8_t>(output[i + k]) & 0xC0) == 0x80;
-      }
+      length = utf8 ? WellFormedUtf8Length(output.substr(i)) : 0;
       // U+0080-U+009F are the C1 controls.
-      control = !valid || (byte == 0xC2 && static_cast<uint8_t>(output[i + 1]) < 0xA0);
-      length = valid ? length : 1;
+      control = length == 0 || (byte == 0xC2 && static_cast<uint8_t>(output[i + 1]) < 0xA0);
+      length = std::max<size_t>(length, 1);
     }
     if (control) {
       stray += "byte " + std::to_string(byte) + " at " + std::to_string(i) + "\n";

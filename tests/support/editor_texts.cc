@@ -6,9 +6,23 @@ std::string ClosingLine(std::string_view file_name) {
   return "File Closed.   Saved under \"" + std::string(file_name) + "\".";
 }
 
+std::string CommandRow(int number) { return "Command #" + std::to_string(number); }
+
+std::string CmdKeyRow(std::string_view shown) {
+  return "CMDKEY to Execute if Selected : " + Quoted(std::string(shown));
+}
+
+std::string MStringRow(std::string_view shown) {
+  return "MString (optional)            : " + Quoted(std::string(shown));
+}
+
+std::string OptionTextRow(std::string_view shown) {
+  return "Option says...                : " + Quoted(std::string(shown));
+}
+
 std::vector<std::string> OptionRows(int number, const FixtureRecord& option) {
   return {
-      "Command #" + std::to_string(number),
+      CommandRow(number),
       "",
       "X - " + std::to_string(option.x),
       "Y - " + std::to_string(option.y),
@@ -16,9 +30,9 @@ std::vector<std::string> OptionRows(int number, const FixtureRecord& option) {
       "Active   Color : " + std::to_string(option.active_color),
       "INActive Color : " + std::to_string(option.inactive_color),
       "",
-      "CMDKEY to Execute if Selected : " + Quoted(option.cmd_key),
-      "MString (optional)            : " + Quoted(option.m_string),
-      "Option says...                : " + Quoted(option.option_text),
+      CmdKeyRow(option.cmd_key),
+      MStringRow(option.m_string),
+      OptionTextRow(option.option_text),
       "",
   };
 }

@@ -28,6 +28,15 @@ std::string Quoted(const std::string& text);
 // The line that closes a run after "Q".
 std::string ClosingLine(std::string_view file_name);
 
+// The first row of an option's display, "Command #" and its number.
+std::string CommandRow(int number);
+
+// The rows of an option's three strings, each `shown` between double quotes
+// after its label, as the terminal shows the stored bytes.
+std::string CmdKeyRow(std::string_view shown);
+std::string MStringRow(std::string_view shown);
+std::string OptionTextRow(std::string_view shown);
+
 // The twelve rows that show `option` under "Command #" `number`, for options
 // whose lines each fit in one row of 80 columns.
 std::vector<std::string> OptionRows(int number, const FixtureRecord& option);

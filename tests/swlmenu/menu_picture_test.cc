@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "services/cp437.h"
-#include "support/text_helpers.h"
+#include "support/utf8_oracle.h"
 
 namespace {
 
