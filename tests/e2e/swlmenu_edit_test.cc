@@ -112,6 +112,19 @@ class SwlmenuEdit : public SwlmenuTest {
                       "an empty private place");
   }
 
+  // A faulty text of kOption1OutOfRange, discarded after one run of the
+  // editor: the reason on standard error, the menu as it was, nothing left
+  // in the private place.
+  void ExpectDiscardedAfterOneRun(PtySession& session) {
+    EXPECT_EQ(session.WaitForExit(), Exited(65));
+    EXPECT_EQ(session.Stderr(),
+              "swlmenu: MENU.json: line 15, column 12: option 1, x: 99999 is outside "
+              "-32768..32767; discarded, MENU.SWL is as it was\n");
+    EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before_);
+    EXPECT_EQ(EditorRuns().size(), 1u);
+    EXPECT_TRUE(DirectoryNames(PathOf("tmp")).empty());
+  }
+
   std::vector<FixtureRecord> records_;
   std::string before_;
 };
@@ -189,13 +202,7 @@ TEST_F(SwlmenuEdit, DiscardLeavesTheMenuByteForByteAsItWas) {
   auto session = StartEdit(EditOptions());
   ASSERT_TRUE(session->WaitForText("(e)dit again, (d)iscard?"));
   session->Send("d\r");
-  EXPECT_EQ(session->WaitForExit(), Exited(65));
-  EXPECT_EQ(session->Stderr(),
-            "swlmenu: MENU.json: line 15, column 12: option 1, x: 99999 is outside "
-            "-32768..32767; discarded, MENU.SWL is as it was\n");
-  EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before_);
-  EXPECT_EQ(EditorRuns().size(), 1u);
-  EXPECT_TRUE(DirectoryNames(PathOf("tmp")).empty());
+  ExpectDiscardedAfterOneRun(*session);
 }
 
 // With no terminal to ask on (a job run from cron, say), a text that is not
@@ -205,13 +212,7 @@ TEST_F(SwlmenuEdit, DiscardsAFaultyTextWhereThereIsNoTerminalToAsk) {
   PtyOptions options = EditOptions();
   options.attach_terminal = false;
   auto session = StartEdit(options);
-  EXPECT_EQ(session->WaitForExit(), Exited(65));
-  EXPECT_EQ(session->Stderr(),
-            "swlmenu: MENU.json: line 15, column 12: option 1, x: 99999 is outside "
-            "-32768..32767; discarded, MENU.SWL is as it was\n");
-  EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before_);
-  EXPECT_EQ(EditorRuns().size(), 1u);
-  EXPECT_TRUE(DirectoryNames(PathOf("tmp")).empty());
+  ExpectDiscardedAfterOneRun(*session);
 }
 
 // VISUAL before EDITOR before vi, each a command line of words; an editor
