@@ -17,8 +17,8 @@
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
 #include "menu_data/menu_option.h"
-#include "services/io_error.h"
-#include "services/record_file.h"
+#include "services/failure/io_error.h"
+#include "services/record_files/record_file.h"
 #include "support/console_testing.h"
 
 namespace {

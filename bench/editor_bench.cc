@@ -19,11 +19,11 @@
 #include "editor/show_command_list.h"
 #include "editor/show_current_option.h"
 #include "menu_data/menu_option.h"
-#include "services/console.h"
-#include "services/record_file.h"
-#include "services/renderer.h"
-#include "services/screen_model.h"
-#include "services/terminal_capabilities.h"
+#include "services/console/console.h"
+#include "services/record_files/record_file.h"
+#include "services/console_logic/renderer.h"
+#include "services/console_logic/screen_model.h"
+#include "services/console_logic/terminal_capabilities.h"
 #include "support/console_testing.h"
 
 namespace {

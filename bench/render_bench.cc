@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "services/renderer.h"
-#include "services/screen_model.h"
-#include "services/terminal_capabilities.h"
+#include "services/console_logic/renderer.h"
+#include "services/console_logic/screen_model.h"
+#include "services/console_logic/terminal_capabilities.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #ifndef SWLEDIT_EDITOR_CHECKED_CHANGE_H_
 #define SWLEDIT_EDITOR_CHECKED_CHANGE_H_
 
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 
 // Where a failure is pending, gives it the reason "NAME.SWL: " and `state`
 // (what the menu file holds now), then checks. The check reports the place

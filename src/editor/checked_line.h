@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "services/console.h"
-#include "services/io_error.h"
+#include "services/console/console.h"
+#include "services/failure/io_error.h"
 
 // Writes `text` and ends the line. The checks report the place of the
 // caller, so every line written this way is a check site of its own.

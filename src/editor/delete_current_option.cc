@@ -7,10 +7,10 @@
 #include "editor/editor_state.h"
 #include "editor/read_current_option.h"
 #include "menu_data/menu_option.h"
-#include "services/console.h"
-#include "services/io_error.h"
-#include "services/record_copy.h"
-#include "services/record_file.h"
+#include "services/console/console.h"
+#include "services/failure/io_error.h"
+#include "services/record_files/record_copy.h"
+#include "services/record_files/record_file.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "editor/show_command_list.h"
 #include "editor/show_current_option.h"
 #include "menu_data/menu_option.h"
-#include "services/console.h"
-#include "services/io_error.h"
-#include "services/program_end.h"
-#include "services/record_copy.h"
-#include "services/record_file.h"
+#include "services/console/console.h"
+#include "services/failure/io_error.h"
+#include "services/failure/program_end.h"
+#include "services/record_files/record_copy.h"
+#include "services/record_files/record_file.h"
 
 namespace {
 

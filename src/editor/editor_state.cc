@@ -2,5 +2,5 @@
 
 RecordFile MenuFile;
 MenuOption CurrentOption;
-BoundedString<12> FileName;
+MenuFileName FileName;
 uint8_t LastKey = ' ';

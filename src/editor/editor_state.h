@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "menu_data/bounded_string.h"
+#include "menu_data/menu_file_name.h"
 #include "menu_data/menu_option.h"
-#include "services/record_file.h"
+#include "services/record_files/record_file.h"
 
 // The menu file; open from the end of start-up to the end of the run.
 extern RecordFile MenuFile;
@@ -20,7 +20,7 @@ extern MenuOption CurrentOption;
 // The typed name with ".SWL" appended, cut to 12 characters: code page 437
 // bytes as typed, shown as they are. MenuFile is bound to its file-system
 // name (editor/file_system_name.h).
-extern BoundedString<12> FileName;
+extern MenuFileName FileName;
 // The last command key, upper-cased.
 extern uint8_t LastKey;
 

@@ -6,15 +6,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "editor/editor_state.h"
-#include "menu_data/bounded_string.h"
-#include "services/cp437.h"
-#include "services/locale_codeset.h"
-#include "services/record_file.h"
+#include "menu_data/menu_file_name.h"
+#include "services/text/cp437.h"
+#include "services/text/locale_codeset.h"
+#include "services/record_files/record_file.h"
 
-// The longest file-system name: every character of FileName at its longest
+// The longest file-system name: every character of a menu file name at its longest
 // in UTF-8. A record file takes it whole.
-inline constexpr size_t kMaxFileSystemNameLength = FileName.kCapacity * kMaxCp437GlyphLength;
+inline constexpr size_t kMaxFileSystemNameLength = MenuFileName::kCapacity * kMaxCp437GlyphLength;
 static_assert(kMaxFileSystemNameLength <= kMaxFileNameLength);
 using FileSystemNameBuffer = std::array<char, kMaxFileSystemNameLength>;
 
@@ -22,7 +21,7 @@ using FileSystemNameBuffer = std::array<char, kMaxFileSystemNameLength>;
 // written into `buffer`: each character in the console's `codeset`, as its
 // glyph in UTF-8 or as the codeset's own byte for it. It is the name the
 // screen shows, which other programs can type.
-std::string_view FileSystemName(const BoundedString<FileName.kCapacity>& file_name,
+std::string_view FileSystemName(const MenuFileName& file_name,
                                 const LocaleCodeset& codeset, FileSystemNameBuffer& buffer);
 
 #endif  // SWLEDIT_EDITOR_FILE_SYSTEM_NAME_H_

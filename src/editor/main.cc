@@ -5,9 +5,9 @@
 
 #include "editor/editor_main.h"
 #include "editor/program_arguments.h"
-#include "services/errno_codes.h"
-#include "services/posix_calls.h"
-#include "services/program_end.h"
+#include "services/failure/errno_codes.h"
+#include "services/process/posix_calls.h"
+#include "services/failure/program_end.h"
 
 int main(int argc, char** argv) {
   // Before anything is opened: the menu file or the terminal must never take

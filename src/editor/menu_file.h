@@ -5,7 +5,7 @@
 #define SWLEDIT_EDITOR_MENU_FILE_H_
 
 #include "menu_data/menu_option.h"
-#include "services/record_file.h"
+#include "services/record_files/record_file.h"
 
 // Reads the record at the file's position into `option` (ReadRecord: the
 // position moves on one record; a short read leaves code 100 pending).

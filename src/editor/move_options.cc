@@ -4,8 +4,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/read_current_option.h"
-#include "services/io_error.h"
-#include "services/record_file.h"
+#include "services/failure/io_error.h"
+#include "services/record_files/record_file.h"
 
 // Counts and positions are 32-bit: the same steps as 16-bit ones within
 // 32,767 records, and still exact beyond them.

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "services/program_answer.h"
-#include "services/program_end.h"
-#include "services/version_notice.h"
+#include "services/failure/program_answer.h"
+#include "services/failure/program_end.h"
+#include "services/failure/version_notice.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "editor/checked_change.h"
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
-#include "services/record_file.h"
+#include "services/record_files/record_file.h"
 
 void ReadCurrentOption(int32_t position, const char* state, CheckPlace place) {
   const auto check = [&] {

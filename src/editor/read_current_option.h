@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 
 // Seeks MenuFile to `position`, reads the record there into CurrentOption
 // and seeks back, so the file's position is on the record CurrentOption

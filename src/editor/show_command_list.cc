@@ -1,7 +1,7 @@
 #include "editor/show_command_list.h"
 
 #include "editor/checked_line.h"
-#include "services/console.h"
+#include "services/console/console.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "editor/editor_state.h"
 #include "menu_data/option_display.h"
-#include "services/console.h"
-#include "services/io_error.h"
-#include "services/record_file.h"
+#include "services/console/console.h"
+#include "services/failure/io_error.h"
+#include "services/record_files/record_file.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <array>
 #include <string>
 
-#include "services/io_error.h"
-#include "services/program_end.h"
+#include "services/failure/io_error.h"
+#include "services/failure/program_end.h"
 #include "swlmenu/counted.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/foreign_bytes.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
-#include "services/io_error.h"
-#include "services/posix_calls.h"
+#include "services/failure/io_error.h"
+#include "services/process/posix_calls.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/menu_records.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "services/io_error.h"
-#include "services/program_end.h"
-#include "services/run_time_error_stop.h"
+#include "services/failure/io_error.h"
+#include "services/failure/program_end.h"
+#include "services/failure/run_time_error_stop.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // How swlmenu ends on a failure: one line on standard error, and an exit
 // status that tells the kind of failure. Failures of files and of the
-// operating system travel as the pending error code (services/io_error.h)
+// operating system travel as the pending error code (services/failure/io_error.h)
 // until the check after the operation finds them; swlmenu's own refusals (a
 // command line outside its usage, what check found) end it directly.
 #ifndef SWLEDIT_SWLMENU_FAILURE_H_
@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/program_end.h"
+#include "services/failure/program_end.h"
 
-// Statuses of swlmenu's own, beside kExitUsage (services/program_end.h). A
+// Statuses of swlmenu's own, beside kExitUsage (services/failure/program_end.h). A
 // failed file operation ends with its record-file code as the status (2 file
 // not found, 5 access denied, 101 disk full, ...), the same codes as the
 // editor's run-time errors.

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/input_text.h"
 #include "swlmenu/menu_commands.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "services/errno_codes.h"
-#include "services/io_error.h"
-#include "services/posix_calls.h"
+#include "services/failure/errno_codes.h"
+#include "services/failure/io_error.h"
+#include "services/process/posix_calls.h"
 #include "swlmenu/failure.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/console.h"
+#include "services/console/console.h"
 #include "swlmenu/counted.h"
 #include "swlmenu/option_listing.h"
 

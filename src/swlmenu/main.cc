@@ -2,9 +2,9 @@
 // control, and back.
 #include <cerrno>
 
-#include "services/errno_codes.h"
-#include "services/io_error.h"
-#include "services/posix_calls.h"
+#include "services/failure/errno_codes.h"
+#include "services/failure/io_error.h"
+#include "services/process/posix_calls.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/swlmenu_main.h"
 

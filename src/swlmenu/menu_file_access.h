@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "menu_data/menu_option.h"
-#include "services/record_file.h"
+#include "services/record_files/record_file.h"
 #include "swlmenu/failure.h"
 
 // Binds `file` to `name`, a path of any length the system opens. A longer

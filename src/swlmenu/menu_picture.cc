@@ -1,7 +1,7 @@
 #include "swlmenu/menu_picture.h"
 
-#include "services/cp437.h"
-#include "services/utf8.h"
+#include "services/text/cp437.h"
+#include "services/text/utf8.h"
 
 #include <optional>
 

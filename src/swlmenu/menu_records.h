@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
-#include "services/record_copy.h"
-#include "services/record_file.h"
+#include "services/record_files/record_copy.h"
+#include "services/record_files/record_file.h"
 
 // The options as the records of a menu file, one after the other.
 std::vector<uint8_t> EncodeMenuRecords(const std::vector<MenuOption>& options);
@@ -30,7 +30,7 @@ std::vector<MenuOption> ReadWholeMenu(RecordFile& menu, std::string_view menu_na
 
 // Gives the claimed, open `menu` exactly `records`: a new file beside it,
 // flushed, with every right the old one had, takes its name in one step
-// (services/record_copy.h), the claim held throughout.
+// (services/record_files/record_copy.h), the claim held throughout.
 void ReplaceMenuRecords(RecordFile& menu, std::string_view menu_name,
                         std::span<const uint8_t> records);
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
-#include "services/screen_model.h"
+#include "services/console_logic/screen_model.h"
 
 inline constexpr int kHostColumns = 80;
 inline constexpr int kHostRows = 25;

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/option_field_value.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "services/cp437.h"
+#include "services/text/cp437.h"
 #include "swlmenu/menu_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "services/cp437.h"
+#include "services/text/cp437.h"
 
 namespace {
 

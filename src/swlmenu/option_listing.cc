@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "menu_data/option_display.h"
-#include "services/cp437.h"
+#include "services/text/cp437.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_writer.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "services/console.h"
-#include "services/pc_keys.h"
+#include "services/console/console.h"
+#include "services/console_logic/pc_keys.h"
 
 namespace {
 

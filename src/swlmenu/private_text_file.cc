@@ -12,9 +12,9 @@
 #include <cstring>
 #include <random>
 
-#include "services/errno_codes.h"
-#include "services/io_error.h"
-#include "services/posix_calls.h"
+#include "services/failure/errno_codes.h"
+#include "services/failure/io_error.h"
+#include "services/process/posix_calls.h"
 #include "swlmenu/input_text.h"
 
 namespace {

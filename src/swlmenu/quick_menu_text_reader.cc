@@ -6,8 +6,8 @@
 #include <string>
 #include <type_traits>
 
-#include "services/cp437.h"
-#include "services/utf8.h"
+#include "services/text/cp437.h"
+#include "services/text/utf8.h"
 
 #include "swlmenu/menu_text.h"
 #include "swlmenu/option_field_value.h"

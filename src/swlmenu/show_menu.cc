@@ -1,4 +1,4 @@
-#include "services/locale_codeset.h"
+#include "services/text/locale_codeset.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/menu_file_access.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "services/errno_codes.h"
-#include "services/io_error.h"
-#include "services/posix_calls.h"
+#include "services/failure/errno_codes.h"
+#include "services/failure/io_error.h"
+#include "services/process/posix_calls.h"
 #include "swlmenu/failure.h"
 
 void RequireStandardOutput() {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "services/locale_codeset.h"
-#include "services/program_answer.h"
-#include "services/program_end.h"
-#include "services/version_notice.h"
+#include "services/text/locale_codeset.h"
+#include "services/failure/program_answer.h"
+#include "services/failure/program_end.h"
+#include "services/failure/version_notice.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/standard_output.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "services/posix_calls.h"
+#include "services/process/posix_calls.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
-#include "services/console.h"
-#include "services/io_error.h"
-#include "services/record_file.h"
+#include "services/console/console.h"
+#include "services/failure/io_error.h"
+#include "services/record_files/record_file.h"
 #include "support/append_dialogue.h"
 #include "support/menu_fixture.h"
 

@@ -13,9 +13,9 @@
 
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
-#include "services/io_error.h"
-#include "services/record_file.h"
-#include "services/run_time_error_stop.h"
+#include "services/failure/io_error.h"
+#include "services/record_files/record_file.h"
+#include "services/failure/run_time_error_stop.h"
 #include "support/console_testing.h"
 #include "support/file_helpers.h"
 #include "support/menu_fixture.h"

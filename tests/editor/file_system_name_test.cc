@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/record_file.h"
+#include "services/record_files/record_file.h"
 #include "support/latin1_codeset.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(FileSystemName, EachCharacterInTheConsolesCodeset) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    BoundedString<12> file_name;
+    MenuFileName file_name;
     file_name.Assign(test.typed);
     FileSystemNameBuffer buffer;
     const std::string_view name = FileSystemName(file_name, test.codeset, buffer);

@@ -6,7 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
-#include "services/console.h"
+#include "services/console/console.h"
 #include "support/editor_texts.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
-#include "services/console.h"
-#include "services/io_error.h"
+#include "services/console/console.h"
+#include "services/failure/io_error.h"
 #include "support/console_testing.h"
 #include "support/editor_texts.h"
 #include "support/file_helpers.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "services/key_decoder.h"
+#include "services/console_logic/key_decoder.h"
 #include "../support/latin1_codeset.h"
 
 namespace {

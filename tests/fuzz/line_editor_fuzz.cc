@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "services/line_editor.h"
-#include "services/screen_model.h"
+#include "services/console_logic/line_editor.h"
+#include "services/console_logic/screen_model.h"
 
 namespace {
 

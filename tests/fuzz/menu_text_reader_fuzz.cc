@@ -11,7 +11,7 @@
 
 #include "fuzz_check.h"
 #include "menu_data/menu_option.h"
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_text_reader.h"
 #include "swlmenu/quick_menu_text_reader.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "services/number_reader.h"
+#include "services/console_logic/number_reader.h"
 
 namespace {
 

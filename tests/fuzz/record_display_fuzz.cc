@@ -20,8 +20,8 @@
 #include "fuzz_check.h"
 #include "menu_data/menu_option.h"
 #include "rendered_terminal.h"
-#include "services/console.h"
-#include "services/record_file.h"
+#include "services/console/console.h"
+#include "services/record_files/record_file.h"
 #include "support/console_testing.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "services/cp437.h"
+#include "services/text/cp437.h"
 #include "support/terminal_colors.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/screen_model.h"
+#include "services/console_logic/screen_model.h"
 
 class RenderedTerminal {
  public:

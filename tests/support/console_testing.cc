@@ -6,10 +6,10 @@
 #include <memory>
 #include <utility>
 
-#include "services/console.h"
-#include "services/console_device.h"
-#include "services/renderer.h"
-#include "services/terminal_capabilities.h"
+#include "services/console/console.h"
+#include "services/console/console_device.h"
+#include "services/console_logic/renderer.h"
+#include "services/console_logic/terminal_capabilities.h"
 
 namespace {
 

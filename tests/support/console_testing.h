@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/screen_model.h"
+#include "services/console_logic/screen_model.h"
 
 // Opens the console over an in-memory terminal of `columns` x `rows` that
 // understands xterm-256color sequences (UTF-8 codeset). `keyboard` is what

@@ -3,7 +3,7 @@
 #ifndef SWLEDIT_TESTS_SUPPORT_LATIN1_CODESET_H_
 #define SWLEDIT_TESTS_SUPPORT_LATIN1_CODESET_H_
 
-#include "services/locale_codeset.h"
+#include "services/text/locale_codeset.h"
 
 // ISO-8859-1's printable characters above 127 are the code points
 // U+00A0-U+00FF, each the byte of its number.

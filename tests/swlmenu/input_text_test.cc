@@ -9,8 +9,8 @@
 #include <string>
 
 #include "menu_data/menu_option.h"
-#include "services/io_error.h"
-#include "services/record_file_fixture.h"
+#include "services/failure/io_error.h"
+#include "services/record_files/record_file_fixture.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_text_writer.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_reader.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/io_error.h"
+#include "services/failure/io_error.h"
 #include "swlmenu/swlmenu_main.h"
 
 namespace {

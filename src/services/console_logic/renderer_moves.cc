@@ -1,0 +1,323 @@
+#include "services/console_logic/renderer_moves.h"
+
+#include <initializer_list>
+
+namespace {
+
+// The ANSI cursor address, for a terminal whose own gives nothing.
+constexpr const char* kAnsiCursorAddress = "\033[%i%p1%d;%p2%dH";
+
+// Parameters at which a capability's length is measured: on both sides of
+// each point where a number, or the number plus one, gains a digit, at 224,
+// where a number sent as a character after adding a blank (32) becomes the
+// zero byte that ends the expansion, and at the largest the screen model
+// can ask for.
+constexpr int kSampleParameters[] = {0, 1, 8, 9, 10, 11, 98, 99, 100, 101, 223, 224, 398, 399};
+// Pairs that check the two parameters of a cursor address add up.
+constexpr int kSamplePairs[][2] = {{9, 9}, {10, 10}, {99, 100}, {100, 99}, {149, 399}, {399, 149}};
+
+size_t Digits(int number) {
+  size_t digits = 1;
+  for (; number >= 10; number /= 10) ++digits;
+  return digits;
+}
+
+// Where `text` is bytes, "%%", "%i" before any parameter, and parameters
+// pushed (%p1, %p2) and printed in decimal (%d), as most terminals' moves
+// are: for each parameter, how many times it is printed, and whether one is
+// added first. Worked out from the text, without expanding it.
+struct PlainForm {
+  size_t fixed = 0;
+  std::array<size_t, 2> printed{};
+  int offset = 0;
+};
+std::optional<PlainForm> ReadPlainForm(const std::string& text) {
+  PlainForm form;
+  int pushed = -1;  // The parameter on the stack; -1 for none.
+  bool any_pushed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      ++form.fixed;
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '%':
+        ++form.fixed;
+        break;
+      case 'i':
+        if (any_pushed) return std::nullopt;
+        form.offset = 1;
+        break;
+      case 'p':
+        if (pushed >= 0 || i + 1 == text.size() || (text[i + 1] != '1' && text[i + 1] != '2')) {
+          return std::nullopt;
+        }
+        pushed = text[++i] - '1';
+        any_pushed = true;
+        break;
+      case 'd':
+        if (pushed < 0) return std::nullopt;
+        ++form.printed[static_cast<size_t>(pushed)];
+        pushed = -1;
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  if (pushed >= 0) return std::nullopt;
+  return form;
+}
+
+bool TakesParameters(MoveCapability capability) {
+  return capability <= MoveCapability::kEraseChars;
+}
+
+}  // namespace
+
+CursorMoves::CursorMoves(const TerminalCapabilities& capabilities) {
+  const auto set = [this](MoveCapability capability, const std::string& text) {
+    texts_[static_cast<size_t>(capability)] = text;
+  };
+  set(MoveCapability::kCursorAddress, capabilities.cursor_address);
+  set(MoveCapability::kRowAddress, capabilities.row_address);
+  set(MoveCapability::kColumnAddress, capabilities.column_address);
+  set(MoveCapability::kParmDown, capabilities.parm_down);
+  set(MoveCapability::kParmUp, capabilities.parm_up);
+  set(MoveCapability::kParmRight, capabilities.parm_right);
+  set(MoveCapability::kParmLeft, capabilities.parm_left);
+  set(MoveCapability::kEraseChars, capabilities.erase_chars);
+  set(MoveCapability::kCursorHome, capabilities.cursor_home);
+  set(MoveCapability::kCarriageReturn, capabilities.carriage_return);
+  set(MoveCapability::kCursorDown, capabilities.cursor_down);
+  set(MoveCapability::kCursorUp, capabilities.cursor_up);
+  set(MoveCapability::kCursorRight, capabilities.cursor_right);
+  set(MoveCapability::kCursorLeft, capabilities.cursor_left);
+  if (PriceOf(MoveCapability::kCursorAddress).state == Price::kAbsent) {
+    set(MoveCapability::kCursorAddress, kAnsiCursorAddress);
+    prices_[static_cast<size_t>(MoveCapability::kCursorAddress)] = Price{};
+  }
+}
+
+std::optional<size_t> CursorMoves::Cost(MoveCapability capability, int first, int second) const {
+  if (!TakesParameters(capability)) {
+    const std::string& text = Text(capability);
+    if (text.empty()) return std::nullopt;
+    return text.size();
+  }
+  const Price& price = PriceOf(capability);
+  switch (price.state) {
+    case Price::kByDigits:
+      return price.base + price.per_digit[0] * (Digits(first + price.offset[0]) - 1) +
+             price.per_digit[1] * (Digits(second + price.offset[1]) - 1);
+    case Price::kByExpansion: {
+      const size_t bytes = ExpandCapability(Text(capability), first, second).size();
+      if (bytes == 0) return std::nullopt;
+      return bytes;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string CursorMoves::Bytes(MoveCapability capability, int first, int second) const {
+  if (!TakesParameters(capability)) return Text(capability);
+  if (!Cost(capability, first, second)) return "";
+  return ExpandCapability(Text(capability), first, second);
+}
+
+const CursorMoves::Price& CursorMoves::PriceOf(MoveCapability capability) const {
+  Price& price = prices_[static_cast<size_t>(capability)];
+  if (price.state == Price::kUnpriced) price = Fit(capability);
+  return price;
+}
+
+std::optional<CursorMoves::Price> CursorMoves::PlainPrice(const std::string& text) {
+  const std::optional<PlainForm> form = ReadPlainForm(text);
+  if (!form) return std::nullopt;
+  Price price;
+  price.state = Price::kByDigits;
+  price.base = form->fixed + form->printed[0] + form->printed[1];
+  price.per_digit = form->printed;
+  price.offset = {form->offset, form->offset};
+  return price;
+}
+
+CursorMoves::Price CursorMoves::Fit(MoveCapability capability) const {
+  const std::string& text = Text(capability);
+  Price price;
+  price.state = Price::kAbsent;
+  if (text.empty()) return price;
+  if (const std::optional<Price> plain = PlainPrice(text)) return *plain;
+  const auto length = [&text](int first, int second) {
+    return ExpandCapability(text, first, second).size();
+  };
+  price.base = length(0, 0);
+  if (price.base == 0) return price;
+  const int parameters = capability == MoveCapability::kCursorAddress ? 2 : 1;
+  const auto predicted = [&price](int first, int second) {
+    return price.base + price.per_digit[0] * (Digits(first + price.offset[0]) - 1) +
+           price.per_digit[1] * (Digits(second + price.offset[1]) - 1);
+  };
+  bool fits = true;
+  for (int parameter = 0; parameter < parameters && fits; ++parameter) {
+    const auto at = [&](int value) {
+      return parameter == 0 ? length(value, 0) : length(0, value);
+    };
+    // The number printed gains its second digit at 10, or at 9 where one is
+    // added to it first.
+    fits = false;
+    for (int offset : {0, 1}) {
+      const size_t two_digits = at(10 - offset);
+      if (two_digits < price.base) continue;
+      price.offset[parameter] = offset;
+      price.per_digit[parameter] = two_digits - price.base;
+      bool all_match = true;
+      for (int value : kSampleParameters) {
+        const size_t bytes = at(value);
+        if (bytes == 0) return price;  // An expansion that gives nothing: no way.
+        const size_t expected =
+            parameter == 0 ? predicted(value, 0) : predicted(0, value);
+        all_match = all_match && bytes == expected;
+      }
+      if (all_match) {
+        fits = true;
+        break;
+      }
+    }
+  }
+  if (fits && parameters == 2) {
+    for (const auto& pair : kSamplePairs) {
+      const size_t bytes = length(pair[0], pair[1]);
+      if (bytes == 0) return price;
+      fits = fits && bytes == predicted(pair[0], pair[1]);
+    }
+  }
+  price.state = fits ? Price::kByDigits : Price::kByExpansion;
+  return price;
+}
+
+CursorMoves::Way CursorMoves::Cheapest(int from_column, int from_row, int column, int row,
+                                       const Rewriting& rewriting) const {
+  if (from_column == column && from_row == row) return Way{};
+  std::optional<Way> best = Single(MoveCapability::kCursorAddress, row, column);
+  // From where the cursor is: to the row, then along it.
+  KeepCheaper(best, Joined(Vertical(from_row, row), Horizontal(row, from_column, column, rewriting)));
+  // From the top left.
+  const std::optional<size_t> home = Cost(MoveCapability::kCursorHome, 0);
+  if (home && (!best || *home < best->cost)) {
+    KeepCheaper(best, Joined(Joined(Single(MoveCapability::kCursorHome, 0), Vertical(0, row)),
+                             Horizontal(row, 0, column, rewriting)));
+  }
+  // The cursor address has a way to every place but where its expansion
+  // gives nothing; there is none then.
+  return best.value_or(Way{});
+}
+
+void CursorMoves::Write(const Way& way, int row, const Rewriting& rewriting,
+                        std::string& out) const {
+  for (int i = 0; i < way.step_count; ++i) {
+    const Step& step = way.steps[static_cast<size_t>(i)];
+    if (step.rewrite) {
+      rewriting.Write(row, step.first, step.second, out);
+      continue;
+    }
+    const std::string bytes = Bytes(step.capability, step.first, step.second);
+    for (int count = 0; count < step.repeat; ++count) out += bytes;
+  }
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Joined(const std::optional<Way>& first,
+                                                    const std::optional<Way>& second) {
+  if (!first || !second) return std::nullopt;
+  Way way = *first;
+  for (int i = 0; i < second->step_count; ++i) {
+    way.steps[static_cast<size_t>(way.step_count++)] = second->steps[static_cast<size_t>(i)];
+  }
+  way.cost += second->cost;
+  return way;
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Vertical(int from_row, int row) const {
+  if (from_row == row) return Way{};
+  std::optional<Way> best = Single(MoveCapability::kRowAddress, row);
+  if (from_row < 0) return best;
+  // A line feed here ends on the bottom row at most, so the screen stays put.
+  const int down = row - from_row;
+  if (down > 0) {
+    KeepCheaper(best, Repeated(MoveCapability::kCursorDown, down));
+    KeepCheaper(best, Single(MoveCapability::kParmDown, down));
+  } else {
+    KeepCheaper(best, Repeated(MoveCapability::kCursorUp, -down));
+    KeepCheaper(best, Single(MoveCapability::kParmUp, -down));
+  }
+  return best;
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Horizontal(int row, int from_column, int column,
+                                                        const Rewriting& rewriting) const {
+  if (from_column == column) return Way{};
+  std::optional<Way> best = Single(MoveCapability::kColumnAddress, column);
+  if (from_column >= 0) KeepCheaper(best, Along(row, from_column, column, rewriting));
+  const std::optional<size_t> carriage_return = Cost(MoveCapability::kCarriageReturn, 0);
+  if (carriage_return && (!best || *carriage_return < best->cost)) {
+    KeepCheaper(best,
+                Joined(Single(MoveCapability::kCarriageReturn, 0), Along(row, 0, column, rewriting)));
+  }
+  return best;
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Along(int row, int from_column, int column,
+                                                   const Rewriting& rewriting) const {
+  if (column == from_column) return Way{};
+  if (column < from_column) return Left(from_column - column);
+  return Right(row, from_column, column, rewriting);
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Right(int row, int from_column, int column,
+                                                   const Rewriting& rewriting) const {
+  const int distance = column - from_column;
+  std::optional<Way> best = Single(MoveCapability::kParmRight, distance);
+  KeepCheaper(best, Repeated(MoveCapability::kCursorRight, distance));
+  // Every cell written again is at least a byte.
+  if (!best || static_cast<size_t>(distance) < best->cost) {
+    if (const std::optional<size_t> cost = rewriting.Cost(row, from_column, column)) {
+      Way rewrite;
+      rewrite.steps[0] = Step{MoveCapability::kCursorRight, from_column, column, 1, true};
+      rewrite.step_count = 1;
+      rewrite.cost = *cost;
+      KeepCheaper(best, rewrite);
+    }
+  }
+  return best;
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Left(int distance) const {
+  std::optional<Way> best = Single(MoveCapability::kParmLeft, distance);
+  KeepCheaper(best, Repeated(MoveCapability::kCursorLeft, distance));
+  return best;
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Single(MoveCapability capability, int first,
+                                                    int second) const {
+  const std::optional<size_t> cost = Cost(capability, first, second);
+  if (!cost) return std::nullopt;
+  Way way;
+  way.steps[0] = Step{capability, first, second, 1, false};
+  way.step_count = 1;
+  way.cost = *cost;
+  return way;
+}
+
+std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability,
+                                                      int count) const {
+  std::optional<Way> way = Single(capability, 0);
+  if (!way) return std::nullopt;
+  way->steps[0].repeat = count;
+  way->cost *= static_cast<size_t>(count);
+  return way;
+}
+
+void CursorMoves::KeepCheaper(std::optional<Way>& best, const std::optional<Way>& candidate) {
+  if (candidate && (!best || candidate->cost < best->cost)) best = candidate;
+}

@@ -1,0 +1,136 @@
+// The renderer's cursor moves: what each of the terminal's ways to move the
+// cursor and to blank cells costs, as numbers worked out once per terminal,
+// and the cheapest way from one place to another, priced without building
+// its bytes; only the way taken is spelled out.
+//
+// A capability with parameters costs its fixed bytes plus bytes for each
+// digit of each parameter (tiparm prints numbers in decimal, some after
+// adding one), which keeps the price exact for the counted and addressed
+// forms. A capability the terminal lacks, or one whose expansion gives
+// nothing, is no way at all. A terminal whose string does not follow that
+// shape is priced by expanding it.
+#ifndef SWLEDIT_SERVICES_CONSOLE_LOGIC_RENDERER_MOVES_H_
+#define SWLEDIT_SERVICES_CONSOLE_LOGIC_RENDERER_MOVES_H_
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "services/console_logic/terminal_capabilities.h"
+
+// The capabilities a move or an erase is made of. The first ones take
+// parameters; the one-step forms are sent as they are.
+enum class MoveCapability {
+  kCursorAddress,  // cup: row, column.
+  kRowAddress,     // vpa: row.
+  kColumnAddress,  // hpa: column.
+  kParmDown,       // cud: count.
+  kParmUp,         // cuu: count.
+  kParmRight,      // cuf: count.
+  kParmLeft,       // cub: count.
+  kEraseChars,     // ech: count.
+  kCursorHome,     // home.
+  kCarriageReturn, // cr.
+  kCursorDown,     // cud1.
+  kCursorUp,       // cuu1.
+  kCursorRight,    // cuf1.
+  kCursorLeft,     // cub1.
+};
+inline constexpr int kMoveCapabilityCount = static_cast<int>(MoveCapability::kCursorLeft) + 1;
+
+// Writing again cells between two places of a row that already show what
+// writing them gives: the one way along a row that depends on the cells,
+// so the caller prices and writes it.
+class Rewriting {
+ public:
+  // The bytes of writing cells [from_column, column) of `row` again, or
+  // none where one of them does not show what the pen would write.
+  virtual std::optional<size_t> Cost(int row, int from_column, int column) const = 0;
+  virtual void Write(int row, int from_column, int column, std::string& out) const = 0;
+
+ protected:
+  ~Rewriting() = default;
+};
+
+class CursorMoves {
+ public:
+  explicit CursorMoves(const TerminalCapabilities& capabilities);
+
+  // One piece of a way: a capability with its parameters `repeat` times, or
+  // (`rewrite`) cells [first, second) of the destination row written again.
+  struct Step {
+    MoveCapability capability;
+    int first;
+    int second;
+    int repeat;
+    bool rewrite;
+  };
+  // A way from one place to another: at most home, a vertical move, a
+  // carriage return and a move along the row.
+  struct Way {
+    std::array<Step, 4> steps{};
+    int step_count = 0;
+    size_t cost = 0;
+  };
+
+  // What `capability` with these parameters costs; none where the terminal
+  // has no such way.
+  std::optional<size_t> Cost(MoveCapability capability, int first, int second = 0) const;
+  // Its bytes; empty where the terminal has no such way.
+  std::string Bytes(MoveCapability capability, int first, int second = 0) const;
+
+  // The cheapest way from (from_column, from_row), either -1 when unknown,
+  // to (column, row): a cursor address, home, a row or column address, a
+  // carriage return, one-step or counted moves, backspaces, or the cells on
+  // the way written again. Of ways that cost the same, the first tried.
+  Way Cheapest(int from_column, int from_row, int column, int row,
+               const Rewriting& rewriting) const;
+  // Appends the bytes of `way`, which ends on `row`.
+  void Write(const Way& way, int row, const Rewriting& rewriting, std::string& out) const;
+
+ private:
+  // How a capability's length follows its parameters: the length with
+  // both at 0, and per parameter the bytes of each digit past the first of
+  // the number printed, that parameter plus `offset`.
+  struct Price {
+    enum State { kUnpriced, kAbsent, kByDigits, kByExpansion } state = kUnpriced;
+    size_t base = 0;
+    std::array<size_t, 2> per_digit{};
+    std::array<int, 2> offset{};
+  };
+
+  const std::string& Text(MoveCapability capability) const {
+    return texts_[static_cast<size_t>(capability)];
+  }
+  // Works out the price of a parameterised capability the first time it is
+  // asked for.
+  const Price& PriceOf(MoveCapability capability) const;
+  // From the text alone where it prints its parameters plainly (no
+  // expansion needed), else by measuring expansions.
+  Price Fit(MoveCapability capability) const;
+  static std::optional<Price> PlainPrice(const std::string& text);
+
+  std::optional<Way> Vertical(int from_row, int row) const;
+  std::optional<Way> Horizontal(int row, int from_column, int column,
+                                const Rewriting& rewriting) const;
+  // From a known column, without carriage return or column address.
+  std::optional<Way> Along(int row, int from_column, int column, const Rewriting& rewriting) const;
+  std::optional<Way> Right(int row, int from_column, int column, const Rewriting& rewriting) const;
+  std::optional<Way> Left(int distance) const;
+  // One capability once, or a one-step form `count` times.
+  std::optional<Way> Single(MoveCapability capability, int first, int second = 0) const;
+  std::optional<Way> Repeated(MoveCapability capability, int count) const;
+  static std::optional<Way> Joined(const std::optional<Way>& first,
+                                   const std::optional<Way>& second);
+  // Keeps the cheaper of two ways; a way the terminal lacks loses.
+  static void KeepCheaper(std::optional<Way>& best, const std::optional<Way>& candidate);
+
+  // The terminal's string of each capability, empty where it lacks it. A
+  // cursor address that gives nothing is taken as ANSI's: every terminal
+  // can address the cursor.
+  std::array<std::string, kMoveCapabilityCount> texts_;
+  mutable std::array<Price, kMoveCapabilityCount> prices_{};
+};
+
+#endif  // SWLEDIT_SERVICES_CONSOLE_LOGIC_RENDERER_MOVES_H_
