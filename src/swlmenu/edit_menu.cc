@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,26 +91,28 @@ void EditMenu(std::string_view menu_name) {
     }
     const InputText edited_text = ReadPrivateTextFile(copy);
     check(copy.name);
-    if (edited_text.fault) {
-      RemovePrivateTextFile(copy);
-      EndRefused(kExitNotAMenu, FaultLine(copy.name, *edited_text.fault));
-    }
-    if (edited_text.text == exported) break;
-    const MenuTextReading edited = ReadMenuText(edited_text.text);
-    if (!edited.fault) {
-      const std::vector<uint8_t> edited_records = EncodeMenuRecords(edited.options);
-      if (edited_records != records) ReplaceMenuRecords(menu, menu_name, edited_records);
-      check(menu_name);
-      break;
+    // A NUL byte or too many bytes is a fault of the text like any other:
+    // the operator's work is not given up without asking.
+    std::optional<TextFault> fault = edited_text.fault;
+    if (!fault) {
+      if (edited_text.text == exported) break;
+      const MenuTextReading edited = ReadMenuText(edited_text.text);
+      if (!edited.fault) {
+        const std::vector<uint8_t> edited_records = EncodeMenuRecords(edited.options);
+        if (edited_records != records) ReplaceMenuRecords(menu, menu_name, edited_records);
+        check(menu_name);
+        break;
+      }
+      fault = edited.fault;
     }
     // A text that is no menu: the operator mends it or gives it up.
-    const std::string fault_line = PrintableReason(FaultLine(copy.name, *edited.fault));
+    const std::string fault_line = PrintableReason(FaultLine(copy.name, *fault));
     if (AskAfterFault(fault_line) == Answer::kDiscard) {
       RemovePrivateTextFile(copy);
       EndRefused(kExitNotAMenu,
                  fault_line + "; discarded, " + std::string(menu_name) + " is as it was");
     }
-    line = edited.fault->place.line;
+    line = fault->place.line;  // 0, the editor's own choice, for a fault of no place.
   }
   RemovePrivateTextFile(copy);
 }
