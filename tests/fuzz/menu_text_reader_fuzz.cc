@@ -69,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   fault->place.column <= text.size() + 1,
               "the fault's place is in the text");
     FuzzCheck(!fault->reason.empty(), "a fault has a reason");
-    FuzzCheck(fault->reason.find("json.exception") == std::string::npos,
+    // Its ids lead the parser's messages; the text's own words may hold
+    // anything, quoted.
+    FuzzCheck(!fault->reason.starts_with("[json.exception"),
               "the parser's own ids stay out of the reason");
   }
   if (quickly) {
