@@ -38,6 +38,13 @@ std::vector<FixtureRecord> Menu() {
           Record(3, 40, "Hidden", 0x07, 0x07, "H")};
 }
 
+// An option on the screen's bottom row, then ten above the screen.
+std::vector<FixtureRecord> BottomRowAndTenAbove() {
+  std::vector<FixtureRecord> records = {Record(0, 24, "Bottom row", 0x0E, 0x0E, "B")};
+  for (int16_t n = 1; n <= 10; ++n) records.push_back(Record(n, -n, "Above", 7, 7, "A"));
+  return records;
+}
+
 class SwlmenuPreview : public SwlmenuTest {
  protected:
   // Starts `swlmenu preview ARGUMENTS` with its standard output on the
@@ -162,9 +169,7 @@ TEST_F(SwlmenuPreview, QOrEscLeavesWithTheTerminalHandedBackAndTheFileAsItWas) {
 // of them tells how many more there are. A terminal of 25 rows has the
 // status line on its last, over the menu's bottom row.
 TEST_F(SwlmenuPreview, ListsAsManyOffTheScreenAsTheRowsHoldAndCountsTheRest) {
-  std::vector<FixtureRecord> records = {Record(0, 24, "Bottom row", 0x0E, 0x0E, "B")};
-  for (int16_t n = 1; n <= 10; ++n) records.push_back(Record(n, -n, "Above", 7, 7, "A"));
-  WriteMenuFile(PathOf("MENU.SWL"), records);
+  WriteMenuFile(PathOf("MENU.SWL"), BottomRowAndTenAbove());
   {
     auto session = StartPreview({"MENU.SWL"});
     ASSERT_TRUE(session->WaitForText("... and 7 more: swlmenu preview --svg lists them all"));
@@ -187,9 +192,7 @@ TEST_F(SwlmenuPreview, ListsAsManyOffTheScreenAsTheRowsHoldAndCountsTheRest) {
 // once, for the new rows, with no key typed; the keys go on moving the
 // active option after it.
 TEST_F(SwlmenuPreview, LaysTheScreenOutAgainAtAResizeWithNoKeyTyped) {
-  std::vector<FixtureRecord> records = {Record(0, 24, "Bottom row", 0x0E, 0x0E, "B")};
-  for (int16_t n = 1; n <= 10; ++n) records.push_back(Record(n, -n, "Above", 7, 7, "A"));
-  WriteMenuFile(PathOf("MENU.SWL"), records);
+  WriteMenuFile(PathOf("MENU.SWL"), BottomRowAndTenAbove());
   auto session = StartPreview({"MENU.SWL"});
   ASSERT_TRUE(session->WaitForText("... and 7 more: swlmenu preview --svg lists them all"));
   const std::string status = "Option #0 of 11, key \"B\", at X 0, Y 24   ] [ move, Q leaves";
