@@ -18,7 +18,7 @@
 #include "support/file_attributes.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
-#include "scoped_bindfs.h"
+#include "scoped_fuse_mount.h"
 #include "pty_session.h"
 
 namespace {
@@ -272,14 +272,15 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
   std::unique_ptr<ScopedTmpfs> other;
-  std::unique_ptr<ScopedBindfs> fuse;
+  std::unique_ptr<ScopedFuseMount> fuse;
   std::string name = "NAME";
   if (GetParam() == Layout::kOtherFileSystem) {
     other = std::make_unique<ScopedTmpfs>(PathOf("m"), "1m");
     if (!other->mounted()) GTEST_SKIP() << other->reason();
     name = "m/NAME";
   } else if (GetParam() == Layout::kNoUnnamedFiles) {
-    fuse = std::make_unique<ScopedBindfs>(Directory().string() + ".fuse", PathOf("m"));
+    fuse = std::make_unique<ScopedFuseMount>(FuseKind::kBindfs, Directory().string() + ".fuse",
+                                             PathOf("m"));
     if (!fuse->mounted()) GTEST_SKIP() << fuse->reason();
     name = "m/NAME";
   }
