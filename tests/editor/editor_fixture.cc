@@ -98,6 +98,14 @@ MenuOption EditorTest::Option(int x, const std::string& text) {
   return option;
 }
 
+std::vector<std::string> EditorTest::ScreenRows(int first_row, int count) {
+  std::vector<std::string> rows;
+  for (int row = first_row; row < first_row + count; ++row) {
+    rows.push_back(ConsoleScreen().RowText(row));
+  }
+  return rows;
+}
+
 std::string EditorTest::ScreenAtTheKeyWait(const std::function<void()>& run) {
   if (!RunUntilTheKeysRunOut(run)) {
     ADD_FAILURE() << "the run returned before its keys ran out";

@@ -148,6 +148,9 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
       {"twelve", "ABCDEFGHIJKL", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"seventeen", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"empty", "", ".SWL", ".SWL"},
+      // A paste is typed as its characters, its line end dropped.
+      {"pasted with a line end", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL", "menu.SWL"},
+      {"seventeen pasted", "\x1b[200~ABCDEFGHIJKLMNOPQ\x1b[201~", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"accented letter", "caf\xC3\xA9", "caf\x82.SWL", "caf\xC3\xA9.SWL"},
       {"nine two-byte characters", Repeated("\xC3\xA9", 9), Repeated("\x82", 9) + ".SW",
        Repeated("\xC3\xA9", 9) + ".SW"},
