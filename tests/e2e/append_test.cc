@@ -15,8 +15,6 @@ namespace {
 inline constexpr std::string_view kMenuName = "MENU";
 inline constexpr std::string_view kMenuFileName = "MENU.SWL";
 
-inline constexpr std::string_view kSavedLine = "New Option Saved!";
-
 // Record 0 holds longer strings than any typed option, so bytes of it left
 // behind in the new record would show in the file.
 const FixtureRecord kFirst = {.x = 5,
@@ -117,22 +115,9 @@ TEST_F(AppendTest, AsksFieldByFieldConfirmsAndSavesAsTheLastRecord) {
   answers.pop_back();  // The MString is typed once its prompt has been seen.
   ASSERT_TRUE(AnswerPrompts(*session, answers));
   ASSERT_TRUE(WaitForPrompt(*session, 6));
-  ASSERT_TRUE(RowsAre(*session, 0,
-                      {
-                          "This Is Glintrow Option #3",
-                          "",
-                          "You want the option to say \"Read the messages",
-                          "",
-                          "This Should Appear at X Coordinate : 12",
-                          "This Should Appear at Y Coordinate : 7",
-                          "",
-                          "When Active, This Option should have a color of (1234567890) : 14",
-                          "When Inactive, This Option should have a color of (1234567890) : 7",
-                          "",
-                          "The CMDKEY to Use if this option is selected : M1",
-                          "The MString :",
-                          "",
-                      }));
+  std::vector<std::string> dialogue = kTypical.DialogueRows(3);
+  dialogue.push_back("");
+  ASSERT_TRUE(RowsAre(*session, 0, dialogue));
   for (const int row : {0, 2, 4, 5, 7, 8, 10, 11}) {
     EXPECT_TRUE(RowInColor(*session, row, kLightBlue));
   }
@@ -140,7 +125,7 @@ TEST_F(AppendTest, AsksFieldByFieldConfirmsAndSavesAsTheLastRecord) {
   session->Send(kTypical.m_string + std::string(kEnter));
   ASSERT_TRUE(WaitForPrompt(*session, kQuestion));
   std::vector<std::string> confirmation = OptionRows(3, kTypicalRecord);
-  confirmation.insert(confirmation.end(), {"", "Is This correct? [Y] :"});
+  confirmation.insert(confirmation.end(), {"", std::string(kPrompts[kQuestion].text)});
   ASSERT_TRUE(RowsAre(*session, 0, confirmation));
   for (const int row : {0, 2, 3, 5, 6, 8, 9, 10, 13}) {
     EXPECT_TRUE(RowInColor(*session, row, kLightCyan));
@@ -204,11 +189,9 @@ TEST_F(AppendTest, TakesAPasteAsTypedTextAndNotAsTheConfirmationKey) {
   expected.cmd_key = "M1";
 
   // The echo of each field, shown before its Enter.
-  const std::vector<std::string> echoes = {"You want the option to say \"Readthemessages",
-                                           "This Should Appear at X Coordinate : 12",
-                                           "", "", "",
-                                           "The CMDKEY to Use if this option is selected : M1Q",
-                                           ""};
+  const std::vector<std::string> echoes = {
+      AnsweredRow(0, "Readthemessages"), AnsweredRow(1, "12"), "", "", "", AnsweredRow(5, "M1Q"),
+      ""};
   auto session = StartAppend(EncodeRecords(kThreeRecords));
   const std::vector<std::string> answers = typed.Answers();
   for (int field = 0; field < kFieldCount; ++field) {

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr std::string_view kRefusal = "Last Option! Go Delete The File!!";
-
 std::vector<FixtureRecord> Without(std::vector<FixtureRecord> records, int index) {
   records.erase(records.begin() + index);
   return records;
@@ -54,13 +52,13 @@ TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
   WriteFileBytes(PathOf("NAME.SWL"), before);
   auto session = OpenEditor("NAME");
   session->Send("D");
-  ASSERT_TRUE(session->WaitForText(kRefusal));
-  const int row = session->FindRow(kRefusal);
+  ASSERT_TRUE(session->WaitForText(kRefusalLine));
+  const int row = session->FindRow(kRefusalLine);
   EXPECT_EQ(row, session->FindRow(kMenuLines.back()) + 1);
   EXPECT_TRUE(RowInColor(*session, row, kBlue));
   // The pause ends and the command loop redraws record 0.
   ASSERT_TRUE(session->WaitForScreen(
-      [](const PtySession& screen) { return screen.FindRow(kRefusal) < 0; }));
+      [](const PtySession& screen) { return screen.FindRow(kRefusalLine) < 0; }));
   EXPECT_TRUE(WaitForOption(*session, 0, DistinctRecords(1)[0]));
   Quit(*session);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);

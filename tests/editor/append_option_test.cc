@@ -19,6 +19,9 @@
 
 namespace {
 
+inline constexpr int kDialogueColor = 9;  // Light blue.
+inline constexpr int kDisplayColor = 11;  // Light cyan.
+
 class AppendOptionTest : public EditorTest {
  protected:
   // The menu before the dialogue: three records, the first holding longer
@@ -37,60 +40,42 @@ class AppendOptionTest : public EditorTest {
   }
 };
 
+// `rows` as ScreenAtTheKeyWait shows them, all in `color`.
+std::string InColor(int color, const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    text += row.empty() ? "-\n" : std::to_string(color) + " " + row + "\n";
+  }
+  return text;
+}
+
 // Each prompt stands on its own row under the ones answered, in the
 // dialogue's colour, with the cursor where its answer goes.
 TEST_F(AppendOptionTest, AsksForEachFieldInTurnAndShowsTheOptionForConfirmation) {
-  const std::string answered =
-      "9 This Is Glintrow Option #3\n"
-      "-\n"
-      "9 You want the option to say \"Read the messages\n"
-      "-\n"
-      "9 This Should Appear at X Coordinate : 12\n"
-      "9 This Should Appear at Y Coordinate : 7\n"
-      "-\n"
-      "9 When Active, This Option should have a color of (1234567890) : 14\n"
-      "9 When Inactive, This Option should have a color of (1234567890) : 7\n"
-      "-\n"
-      "9 The CMDKEY to Use if this option is selected : M1\n"
-      "9 The MString :\n";
+  const std::vector<std::string> answered = kTypical.DialogueRows(3);
   // The row of each prompt.
   constexpr int kPromptRows[kFieldCount] = {2, 4, 5, 7, 8, 10, 11};
   for (int answers = 0; answers < kFieldCount; ++answers) {
     const Prompt& prompt = kPrompts[answers];
     const int row = kPromptRows[answers];
     SCOPED_TRACE(prompt.text);
-    // The rows above the prompt as answered, then the prompt alone (a row's
-    // text drops its trailing blank).
-    size_t end = 0;
-    for (int line = 0; line < row; ++line) end = answered.find('\n', end) + 1;
-    const std::string shown(prompt.text.substr(0, prompt.text.find_last_not_of(' ') + 1));
+    // The rows above the prompt as answered, then the prompt alone.
+    std::vector<std::string> rows(answered.begin(), answered.begin() + row);
+    rows.push_back(AnsweredRow(answers, ""));
     const std::string cursor =
         prompt.ends_line ? "-\ncursor 0," + std::to_string(row + 1)
                          : "cursor " + std::to_string(prompt.text.size()) + "," +
                                std::to_string(row);
     EXPECT_EQ(ScreenAtTheNextKeyWait(kTypical.Keys(answers)),
-              answered.substr(0, end) + "9 " + shown + "\n" + cursor + "\n");
+              InColor(kDialogueColor, rows) + cursor + "\n");
   }
 
   // The confirmation: the option as typed, numbered as the new record, in
   // the display's colour.
+  std::vector<std::string> confirmation = OptionRows(3, kTypicalRecord);
+  confirmation.insert(confirmation.end(), {"", std::string(kPrompts[kQuestion].text), ""});
   EXPECT_EQ(ScreenAtTheNextKeyWait(kTypical.Keys()),
-            "11 Command #3\n"
-            "-\n"
-            "11 X - 12\n"
-            "11 Y - 7\n"
-            "-\n"
-            "11 Active   Color : 14\n"
-            "11 INActive Color : 7\n"
-            "-\n"
-            "11 CMDKEY to Execute if Selected : \"M1\"\n"
-            "11 MString (optional)            : \"extra\"\n"
-            "11 Option says...                : \"Read the messages\"\n"
-            "-\n"
-            "-\n"
-            "11 Is This correct? [Y] :\n"
-            "-\n"
-            "cursor 0,14\n");
+            InColor(kDisplayColor, confirmation) + "cursor 0,14\n");
 }
 
 // The option is saved byte for byte as the new last record, every number
@@ -158,7 +143,7 @@ TEST_F(AppendOptionTest, SavesTheTypedValuesByteForByteInTheWidthOfTheirFields) 
     }
     EXPECT_EQ(RecordPosition(MenuFile), 0);
     EXPECT_EQ(CurrentOption, ThreeRecords()[0]);
-    EXPECT_EQ(ConsoleScreen().RowText(0), "Command #3");
+    EXPECT_EQ(ConsoleScreen().RowText(0), CommandRow(3));
     CloseRecordFile(MenuFile);
   }
 }
@@ -181,8 +166,8 @@ TEST_F(AppendOptionTest, SavesOnAnyAnswerButN) {
     AppendOption();
     EXPECT_EQ(PendingIoError(), 0);
     EXPECT_EQ(ReadFileBytes("NAME.SWL"), expected);
-    EXPECT_EQ(ConsoleScreen().RowText(13), "Is This correct? [Y] :");
-    EXPECT_EQ(ConsoleScreen().RowText(14), test.saved ? "New Option Saved!" : "");
+    EXPECT_EQ(ConsoleScreen().RowText(13), kPrompts[kQuestion].text);
+    EXPECT_EQ(ConsoleScreen().RowText(14), test.saved ? kSavedLine : "");
     EXPECT_EQ(RecordPosition(MenuFile), 0);
     EXPECT_EQ(CurrentOption, ThreeRecords()[0]);
     CloseRecordFile(MenuFile);
@@ -213,9 +198,8 @@ TEST_F(AppendOptionTest, AKeyWithoutACharacterSavesAndLeavesItsScanCode) {
 // the number after them is read with no prompt written again.
 TEST_F(AppendOptionTest, ReadsANumberAfterBlankLinesWithoutANewPrompt) {
   const std::string screen = ScreenAtTheNextKeyWait(kTypical.Keys(1) + "\r   \r  12\r");
-  const std::string x_prompt(kPrompts[1].text.substr(0, kPrompts[1].text.size() - 1));
-  const std::string y_prompt(kPrompts[2].text.substr(0, kPrompts[2].text.size() - 1));
-  const std::string rows_from_x = "9 " + x_prompt + "\n-\n9   12\n9 " + y_prompt + "\n";
+  const std::string rows_from_x =
+      InColor(kDialogueColor, {AnsweredRow(1, ""), "", "  12", AnsweredRow(2, "")});
   ASSERT_NE(screen.find(rows_from_x), std::string::npos) << screen;
   EXPECT_TRUE(screen.ends_with(rows_from_x + "cursor " + std::to_string(kPrompts[2].text.size()) +
                                ",7\n"))
@@ -234,7 +218,8 @@ TEST_F(AppendOptionTest, WritesOverATrailingFragment) {
     std::ofstream("NAME.SWL", std::ios::binary | std::ios::app) << std::string(100, '\xAB');
   };
   open_with_a_fragment("");
-  EXPECT_TRUE(ScreenAtTheKeyWait(AppendOption).starts_with("9 This Is Glintrow Option #2\n"));
+  EXPECT_TRUE(ScreenAtTheKeyWait(AppendOption)
+                  .starts_with(InColor(kDialogueColor, {DialogueHeading(2)})));
   open_with_a_fragment(kTypical.Keys() + "Y");
   AppendOption();
   EXPECT_EQ(PendingIoError(), 0);

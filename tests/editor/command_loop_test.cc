@@ -50,8 +50,8 @@ TEST_F(CommandLoopTest, EachCommandKeyRunsItsCommandInEitherCaseAndAsAScanCode) 
   for (const std::string_view key : {std::string_view("I"), std::string_view("i"), kPageUp}) {
     SCOPED_TRACE(testing::Message() << "append with \"" << key << "\"");
     ASSERT_TRUE(RunOnThreeRecords(std::string(key)));
-    EXPECT_EQ(ScreenRows(0, 3), (std::vector<std::string>{"This Is Glintrow Option #3", "",
-                                                           std::string(kPrompts[0].text)}));
+    EXPECT_EQ(ScreenRows(0, 3), (std::vector<std::string>{DialogueHeading(3), "",
+                                                           AnsweredRow(0, "")}));
   }
   for (const std::string_view key : {std::string_view("D"), std::string_view("d"), kF10}) {
     SCOPED_TRACE(testing::Message() << "delete with \"" << key << "\"");

@@ -17,6 +17,7 @@
 #include "services/failure/io_error.h"
 #include "services/record_files/record_file.h"
 #include "support/console_testing.h"
+#include "support/editor_texts.h"
 #include "support/file_helpers.h"
 #include "support/scoped_tmpfs.h"
 
@@ -253,7 +254,7 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
     SetTextColor(5);
     DeleteCurrentOption();
     EXPECT_EQ(PendingIoError(), 0);
-    EXPECT_EQ(ConsoleScreen().RowText(0), "Last Option! Go Delete The File!!");
+    EXPECT_EQ(ConsoleScreen().RowText(0), kRefusalLine);
     EXPECT_EQ(ConsoleScreen().At(0, 0).Foreground(), 5);
     EXPECT_EQ(ConsoleScreen().CursorRow(), 1);
     EXPECT_EQ(ReadBytes("NAME.SWL"), before);
