@@ -25,37 +25,30 @@ using StartUp = EndToEndTest;
 // and a missing one made with the default option alone.
 TEST_F(StartUp, OpensAnExistingFileOrCreatesAMissingOne) {
   const std::vector<FixtureRecord> two = DistinctRecords(2);
-  const struct {
-    const char* name;
-    bool exists;
-    std::string_view message;
-    std::string file_after;
-    FixtureRecord shown;
-  } kCases[] = {
-      {"existing", true, kFoundLine, EncodeRecords(two), two[0]},
-      {"missing", false, kNotFoundLine, DefaultRecordBytes(), RecordSaying(kDefaultOptionText)},
-  };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.name);
+  for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "existing" : "missing");
+    const std::string_view message = exists ? kFoundLine : kNotFoundLine;
+    const FixtureRecord shown = exists ? two[0] : RecordSaying(kDefaultOptionText);
+    const std::string file_after = exists ? EncodeRecords(two) : DefaultRecordBytes();
     std::filesystem::remove(PathOf("menu.SWL"));
-    if (test.exists) WriteMenuFile(PathOf("menu.SWL"), two);
+    if (exists) WriteMenuFile(PathOf("menu.SWL"), two);
     auto session = StartEditor();
     EXPECT_TRUE(RowsAre(*session, kTitleRow, {std::string(kTitleLine)}));
     EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
     EXPECT_TRUE(RowInColor(*session, kBannerRow, kYellow));
     session->Send("menu\r");
-    ASSERT_TRUE(session->WaitForText(test.message));
-    EXPECT_TRUE(RowsAre(*session, kPromptRow,
-                        {std::string(kPrompt) + "menu", "", std::string(test.message)}));
+    ASSERT_TRUE(session->WaitForText(message));
+    EXPECT_TRUE(
+        RowsAre(*session, kPromptRow, {std::string(kPrompt) + "menu", "", std::string(message)}));
     EXPECT_TRUE(RowInColor(*session, kPromptRow, kRed));
     EXPECT_TRUE(RowInColor(*session, kMessageRow, kRed));
 
-    ASSERT_TRUE(WaitForRows(*session, 0, CommandScreenRows(0, test.shown)));
+    ASSERT_TRUE(WaitForRows(*session, 0, CommandScreenRows(0, shown)));
     EXPECT_EQ(session->RowText(kRowUnderMenu), "");
     session->Send("Q");
     EXPECT_EQ(session->WaitForExit(), Exited(0));
     EXPECT_EQ(session->RowText(kRowUnderMenu), ClosingLine("menu.SWL"));
-    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), test.file_after);
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), file_after);
     EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"menu.SWL"});
   }
 }
