@@ -348,12 +348,13 @@ TEST_F(AppendTest, AWordThatIsNotANumberStopsWith106AndLeavesTheFile) {
   const struct {
     int prompt;  // The number prompt that gets the word.
     std::string word;
+    CheckSite site;  // The read of that number.
   } kCases[] = {
-      {1, "12abc"},
-      {1, "1.5"},
-      {2, "1.5"},
-      {3, "12abc"},
-      {4, "$1G"},
+      {1, "12abc", CheckSite::kInsertXRead},
+      {1, "1.5", CheckSite::kInsertXRead},
+      {2, "1.5", CheckSite::kInsertYRead},
+      {3, "12abc", CheckSite::kInsertActiveColorRead},
+      {4, "$1G", CheckSite::kInsertInactiveColorRead},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "\"" << test.word << "\" at prompt " << test.prompt);
@@ -364,7 +365,7 @@ TEST_F(AppendTest, AWordThatIsNotANumberStopsWith106AndLeavesTheFile) {
     answers.back() = test.word;
     ASSERT_TRUE(AnswerPrompts(*session, answers));
     ASSERT_EQ(session->WaitForExit(), Exited(106));
-    EXPECT_TRUE(WroteRuntimeError(*session, 106));
+    EXPECT_TRUE(WroteRuntimeError(*session, 106, test.site));
     EXPECT_EQ(MenuBytes(), before);
   }
 }

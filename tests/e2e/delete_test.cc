@@ -146,7 +146,7 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
   StepTo(*session, records, 1);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(100));
-  EXPECT_TRUE(WroteRuntimeError(*session, 100));
+  EXPECT_TRUE(WroteRuntimeError(*session, 100, CheckSite::kDeleteWholeRecords));
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   const std::string calls = ReadFileBytes(trace);
@@ -184,7 +184,7 @@ TEST_P(DeleteFullDiskTest, StopsWithShortWriteAndTheMenuUnchanged) {
   auto session = OpenEditor("NAME", options);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
-  EXPECT_TRUE(session->Stdout().starts_with("Runtime error 101 at ")) << session->Stdout();
+  EXPECT_TRUE(WroteRuntimeError(*session, 101, CheckSite::kDeleteCopyAfter));
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
