@@ -316,8 +316,10 @@ inline constexpr CheckSiteRow kCheckSites[] = {
      "terminal: showing the screen, at a key wait or a pause"},
 };
 
-// Row i names site i, and each address is greater than the one before it:
-// so no two sites share an address, and every site has exactly one row.
+// Row i names site i, each address is greater than the one before it, and
+// the last row names the last site: so no two sites share an address, and
+// every site has exactly one row. A segment added after the console's names
+// its own last site in the second check.
 static_assert(
     [] {
       for (size_t i = 0; i < std::size(kCheckSites); ++i) {
