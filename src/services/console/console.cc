@@ -64,7 +64,7 @@ bool CatchUpWithTerminal(Console& console) {
 void PresentScreen(Console& console) {
   if (console.device->Present(console.screen)) return;
   SetIoError(kIoGeneralFailure);
-  CheckIoError();
+  CheckIoError(CheckSite::kConsoleShowScreen);
 }
 
 // Brings the terminal up to date; only while the console is open.
