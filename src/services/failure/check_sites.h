@@ -119,8 +119,10 @@ enum class CheckSite : uint8_t {
   kQuitQuoteAfterName,
   kQuitFullStop,
   kQuitLineEnd,
-  // The console's own check: the last site.
+  // The console's own check.
   kConsoleShowScreen,
+  // Not a site: how many there are. Every site stands above it.
+  kCount,
 };
 
 // What the run-time error line shows of a site.
@@ -317,9 +319,8 @@ inline constexpr CheckSiteRow kCheckSites[] = {
 };
 
 // Row i names site i, each address is greater than the one before it, and
-// the last row names the last site: so no two sites share an address, and
-// every site has exactly one row. A segment added after the console's names
-// its own last site in the second check.
+// there are as many rows as sites: so no two sites share an address, and
+// every site has exactly one row.
 static_assert(
     [] {
       for (size_t i = 0; i < std::size(kCheckSites); ++i) {
@@ -335,7 +336,7 @@ static_assert(
       return true;
     }(),
     "kCheckSites: row i names site i, the addresses ascending");
-static_assert(std::size(kCheckSites) == static_cast<size_t>(CheckSite::kConsoleShowScreen) + 1,
+static_assert(std::size(kCheckSites) == static_cast<size_t>(CheckSite::kCount),
               "kCheckSites: a row for every site");
 
 // The address the run-time error line shows for `site`.
