@@ -10,6 +10,8 @@
 #include <sstream>
 #include <utility>
 
+#include "support/latin1_locale.h"
+
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -48,6 +50,16 @@ PtyOptions Redirected(const std::string& redirections) {
   PtyOptions options;
   // The shell sets up the streams, then becomes the program.
   options.wrapper = {FindProgram("sh"), "-c", "exec \"$0\" \"$@\" " + redirections};
+  return options;
+}
+
+PtyOptions InLatin1Locale() {
+  const std::string env = FindProgram("env");
+  EXPECT_FALSE(env.empty());
+  PtyOptions options;
+  options.wrapper = {env, "LOCPATH=" + std::string(kTestLocalePath),
+                     "LC_ALL=" + std::string(kLatin1Locale)};
+  options.latin1 = true;
   return options;
 }
 

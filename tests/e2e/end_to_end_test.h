@@ -75,6 +75,11 @@ bool RunQuietly(const std::vector<std::string>& argv);
 // its standard streams (">&-" closes standard output, ">/dev/full" ...).
 PtyOptions Redirected(const std::string& redirections);
 
+// The options that run a program in the tests' ISO-8859-1 locale, on a
+// terminal that shows ISO-8859-1: the screen reads the program's bytes as
+// Latin-1 characters.
+PtyOptions InLatin1Locale();
+
 // The options that start a program under `strace`, which follows its
 // children, is quiet about their ends and takes `strace_options`.
 // LeakSanitizer cannot work in a traced process: a sanitizer build leaves its

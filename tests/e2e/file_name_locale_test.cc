@@ -9,7 +9,6 @@
 
 #include "end_to_end_test.h"
 #include "support/append_dialogue.h"
-#include "support/latin1_locale.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
 
@@ -45,18 +44,6 @@ TEST_F(FileNameInLocale, GoesAsTypedInAnEightBitLocale) {
   EXPECT_EQ(session->WaitForExit(), Exited(0));
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"Menu_1.SWL"});
   EXPECT_EQ(ReadFileBytes(PathOf("Menu_1.SWL")), DefaultRecordBytes());
-}
-
-// The editor in the tests' ISO-8859-1 locale, on a terminal that shows
-// ISO-8859-1: the screen reads the program's bytes as Latin-1 characters.
-PtyOptions InLatin1Locale() {
-  const std::string env = FindProgram("env");
-  EXPECT_FALSE(env.empty());
-  PtyOptions options;
-  options.wrapper = {env, "LOCPATH=" + std::string(kTestLocalePath),
-                     "LC_ALL=" + std::string(kLatin1Locale)};
-  options.latin1 = true;
-  return options;
 }
 
 // Whether the terminal received a byte of the C1 controls (0x80-0x9F),

@@ -282,6 +282,28 @@ TEST(ConsoleResize, KeepsWhatFitsAndRepaints) {
   EXPECT_NE(TakeTestTerminalOutput().find("hello wo"), std::string::npos);
 }
 
+// A resize ends the wait before the screen laid out for the old size goes
+// out; the keys come after it as ReadKeystroke gives them.
+TEST(ConsoleResize, EndsAWaitForAKeystrokeWhereAsked) {
+  OpenTestConsole(80, 30, "x\x1b[6~");
+  WriteText("laid out for 30 rows");
+  ResizeTestTerminal(60, 25);
+  EXPECT_EQ(ReadKeystrokeOrResize(), kConsoleResized);
+  EXPECT_EQ(ConsoleRows(), 25);
+  EXPECT_EQ(ConsoleScreen().Columns(), 60);
+  EXPECT_EQ(TakeTestTerminalOutput(), "");
+  EXPECT_EQ(ReadKeystrokeOrResize(), 'x');
+  EXPECT_NE(TakeTestTerminalOutput().find("laid out for 30 rows"), std::string::npos);
+  EXPECT_EQ(ReadKeystrokeOrResize(), 0);
+  ResizeTestTerminal(40, 20);
+  // The scan code of the key read comes at once, before the new size.
+  EXPECT_EQ(ReadKeystrokeOrResize(), 0x51);
+  // A wait that ReadKeystroke makes goes on past a resize.
+  FeedTestKeyboard("y");
+  EXPECT_EQ(ReadKeystroke(), 'y');
+  EXPECT_EQ(ConsoleRows(), 20);
+}
+
 // A terminal that claims a huge size, at the start or later, gets a screen
 // within the model's bound.
 TEST(ConsoleResize, AHugeTerminalGetsAScreenWithinTheBound) {
