@@ -31,7 +31,7 @@ std::string ReadInputText(std::string_view name) {
   }
   std::FILE* input = standard_input ? stdin : std::fopen(std::string(name).c_str(), "rb");
   if (input == nullptr) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return {};
   }
   std::string text = ReadOpenText(input, InputName(name));
@@ -67,6 +67,6 @@ std::string ReadOpenText(std::FILE* input, std::string_view shown_name) {
     }
   }
   if (refused) return {};
-  if (std::ferror(input) != 0) FailWithErrno(errno);
+  if (std::ferror(input) != 0) StoreErrnoAndReturnFalse(errno);
   return text;  // Moved out, never copied: it may be most of the memory.
 }
