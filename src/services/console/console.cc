@@ -35,13 +35,14 @@ struct Console {
   int previous_length = 0;
 };
 
-Console& State() {
+// The console's one instance.
+Console& TheConsole() {
   static Console console;
   return console;
 }
 
 ConsoleDevice& Device() {
-  ConsoleDevice* device = State().device.get();
+  ConsoleDevice* device = TheConsole().device.get();
   if (device == nullptr) {
     // A key wait or pause with no terminal to wait on is a fault of the
     // program itself, so it aborts.
@@ -63,7 +64,7 @@ void CatchUpWithTerminal(Console& console) {
 // terminal that fails to take it ends the program here, at a check site of
 // the console's own.
 void Present() {
-  Console& console = State();
+  Console& console = TheConsole();
   CatchUpWithTerminal(console);
   if (console.device->Present(console.screen)) return;
   SetIoError(kIoGeneralFailure);
@@ -87,7 +88,7 @@ void TakeTypedBytes(Console& console, std::span<const uint8_t> bytes) {
 // and screen write. Returns only where there is none. Writes made while the
 // console is closed only change the screen model.
 void ActOnStop() {
-  Console& console = State();
+  Console& console = TheConsole();
   if (console.device == nullptr) return;
   ConsoleStop stop = console.device->PendingStop();
   // A hangup outranks a typed Ctrl-\: a terminal that is gone takes no "^C".
@@ -104,14 +105,15 @@ void ActOnStop() {
   EndProgram(ExitStatusOf(stop));
 }
 
-// Takes in at once what was typed since the last look, then acts on a stop:
-// at every screen write and every key wait that need not wait, so that a
-// Ctrl-\ typed while the program is busy or pausing ends it there; other keys
-// stay queued, in order, for the key waits.
-void LookForBreak() {
-  Console& console = State();
+// Takes what was typed since the last look into the key queue, where the
+// device says a look is due, then acts on a stop: at every screen write and
+// every key wait that need not wait, so that a Ctrl-\ typed while the
+// program is busy or pausing ends it there; other keys stay queued, in
+// order, for the key waits.
+void QueueTypedKeysAndActOnStop() {
+  Console& console = TheConsole();
   if (console.device == nullptr) return;
-  if (console.device->TakeInputNote()) {
+  if (console.device->KeyboardLookDue()) {
     std::array<uint8_t, 64> bytes;
     int count = 0;
     while (!console.break_typed &&
@@ -124,12 +126,12 @@ void LookForBreak() {
 
 // Waits until a key is decoded and returns it.
 Key NextKey() {
-  Console& console = State();
+  Console& console = TheConsole();
   ConsoleDevice& device = Device();
   // A key typed ahead is taken at once, but a Ctrl-\ typed after it still comes
   // first.
   if (console.decoder.HasKey()) {
-    LookForBreak();
+    QueueTypedKeysAndActOnStop();
   } else {
     ActOnStop();
   }
@@ -151,15 +153,15 @@ Key NextKey() {
 }
 
 void WriteBytes(std::span<const uint8_t> bytes) {
-  LookForBreak();
-  for (const uint8_t byte : bytes) State().screen.Write(byte);
+  QueueTypedKeysAndActOnStop();
+  for (const uint8_t byte : bytes) TheConsole().screen.Write(byte);
 }
 
 }  // namespace
 
 const ScreenModel& OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
   CloseConsole();
-  Console& console = State();
+  Console& console = TheConsole();
   console.screen = ScreenModel(device->Columns(), device->Rows());
   console.decoder = KeyDecoder(device->KeyOptions());
   console.pending_scan_code.reset();
@@ -173,7 +175,7 @@ const ScreenModel& OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
 void OpenConsole() { OpenConsoleOn(OpenTtyDevice()); }
 
 void CloseConsole() {
-  Console& console = State();
+  Console& console = TheConsole();
   if (console.device == nullptr) return;
   SetTerminalHandBack(nullptr);
   CatchUpWithTerminal(console);
@@ -182,13 +184,13 @@ void CloseConsole() {
 }
 
 void ClearScreen() {
-  LookForBreak();
-  State().screen.Clear();
+  QueueTypedKeysAndActOnStop();
+  TheConsole().screen.Clear();
 }
 
-void SetTextColor(int color) { State().screen.SetForeground(color); }
+void SetTextColor(int color) { TheConsole().screen.SetForeground(color); }
 
-void SetTextAttribute(uint8_t attribute) { State().screen.SetAttribute(attribute); }
+void SetTextAttribute(uint8_t attribute) { TheConsole().screen.SetAttribute(attribute); }
 
 void WriteText(std::string_view text) {
   WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
@@ -205,13 +207,13 @@ void WriteNumber(int32_t value) {
 }
 
 void EndLine() {
-  LookForBreak();
-  State().screen.EndLine();
+  QueueTypedKeysAndActOnStop();
+  TheConsole().screen.EndLine();
 }
 
 void PutText(int column, int row, std::span<const uint8_t> text) {
-  LookForBreak();
-  ScreenModel& screen = State().screen;
+  QueueTypedKeysAndActOnStop();
+  ScreenModel& screen = TheConsole().screen;
   if (row < 0 || row >= screen.Rows()) return;
   for (const uint8_t character : text) {
     if (column >= screen.Columns()) return;
@@ -221,14 +223,14 @@ void PutText(int column, int row, std::span<const uint8_t> text) {
 }
 
 void MoveCursor(int column, int row) {
-  ScreenModel& screen = State().screen;
+  ScreenModel& screen = TheConsole().screen;
   screen.MoveCursor(std::min(column, screen.Columns() - 1), row);
 }
 
-int ConsoleRows() { return State().screen.Rows(); }
+int ConsoleRows() { return TheConsole().screen.Rows(); }
 
 int ReadLineText(std::span<uint8_t> out) {
-  Console& console = State();
+  Console& console = TheConsole();
   std::array<uint8_t, kMaxLineLength> line;
   int length = 0;
   {
@@ -266,11 +268,11 @@ int32_t ReadLineNumber() {
 }
 
 uint8_t ReadKeystroke() {
-  Console& console = State();
+  Console& console = TheConsole();
   if (console.pending_scan_code) {
     // A key wait that returns at once: a Ctrl-Break still empties the queue,
     // this scan code with it.
-    LookForBreak();
+    QueueTypedKeysAndActOnStop();
     const uint8_t scan_code = *console.pending_scan_code;
     console.pending_scan_code.reset();
     return scan_code;
