@@ -156,10 +156,10 @@ const FaultCase kFaultCases[] = {
      101, FileAfter::kAppended, {},
      "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
     {"AppendSavedReadIoError", Scenario::kAppend, {"NAME.SWL"},
-     {{"pread64", "error=EIO", "2"}}, 162, FileAfter::kAppended, "New Option Saved!",
+     {{"pread64", "error=EIO", "2"}}, 162, FileAfter::kAppended, kSavedLine,
      "swledit: NAME.SWL: the new option is saved; record 0 could not be read again\n"},
     {"AppendSavedReopenTooManyFiles", Scenario::kAppend, {"NAME.SWL"},
-     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kAppended, "New Option Saved!",
+     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kAppended, kSavedLine,
      "swledit: NAME.SWL: the new option is saved; the file could not be opened again\n"},
     // The deletion's reopen has no check of its own: the count after it
     // stops with "not open".
@@ -306,7 +306,7 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
         break;
       case Scenario::kDelete:
         session.Send("]");
-        ASSERT_TRUE(session.WaitForText("Command #1"));
+        ASSERT_TRUE(session.WaitForText(CommandRow(1)));
         session.Send("D");
         break;
       default:

@@ -17,6 +17,7 @@
 
 #include "call_trace.h"
 #include "end_to_end_test.h"
+#include "support/append_dialogue.h"
 #include "option_screen.h"
 #include "pty_session.h"
 #include "support/menu_fixture.h"
@@ -139,10 +140,10 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
     auto session = OpenEditor(test.typed);
     if (test.command == Command::kAppend) {
       session->Send("I");
-      ASSERT_TRUE(session->WaitForText("You want the option to say"));
+      ASSERT_TRUE(session->WaitForText(kPrompts[0].text));
       test.replace(Directory(), other);
       session->Send("Added\r1\r2\r3\r4\rAK\rstring\r");
-      ASSERT_TRUE(session->WaitForText("Is This correct? [Y] :"));
+      ASSERT_TRUE(session->WaitForText(kPrompts[kQuestion].text));
       session->Send("Y");
     } else {
       session->Send("]");
@@ -154,7 +155,7 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
     EXPECT_TRUE(WroteRuntimeError(*session, 5));
     EXPECT_EQ(session->Stderr(),
               "swledit: " + test.bound + " was replaced by another program; nothing changed\n");
-    EXPECT_EQ(session->FindRow("New Option Saved!"), -1) << session->ScreenText();
+    EXPECT_EQ(session->FindRow(kSavedLine), -1) << session->ScreenText();
     EXPECT_EQ(ContentOf(opened), menu_);
     close(opened);
     EXPECT_EQ(ReadFileBytes(PathOf(test.bound)), other);

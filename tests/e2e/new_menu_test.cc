@@ -16,7 +16,7 @@
 #include "option_screen.h"
 #include "pty_session.h"
 #include "support/menu_fixture.h"
-#include "scoped_bindfs.h"
+#include "scoped_fuse_mount.h"
 
 namespace {
 
@@ -76,10 +76,11 @@ class NewMenuKillTest : public NewMenuTest, public ::testing::WithParamInterface
 TEST_P(NewMenuKillTest, AKillAtAnyStepOfTheMakingLeavesNoFileOrTheWholeOne) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
-  std::unique_ptr<ScopedBindfs> fuse;
+  std::unique_ptr<ScopedFuseMount> fuse;
   std::string typed(kTypedName);
   if (GetParam() == Layout::kNoUnnamedFiles) {
-    fuse = std::make_unique<ScopedBindfs>(Directory().string() + ".fuse", PathOf("m"));
+    fuse = std::make_unique<ScopedFuseMount>(FuseKind::kBindfs, Directory().string() + ".fuse",
+                                             PathOf("m"));
     if (!fuse->mounted()) GTEST_SKIP() << fuse->reason();
     typed = "m/" + typed;
   }

@@ -94,7 +94,7 @@ TEST_F(SharedFileTest, ASecondEditorIsRefusedAndTheFirstGoesOn) {
 
   first->Send("I");
   first->Send(kTypedOption);
-  ASSERT_TRUE(first->WaitForText("New Option Saved!"));
+  ASSERT_TRUE(first->WaitForText(kSavedLine));
   ASSERT_TRUE(WaitForOption(*first, 0, records[0]));
   first->Send("Q");
   EXPECT_EQ(first->WaitForExit(), Exited(0));

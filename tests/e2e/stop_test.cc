@@ -128,7 +128,7 @@ TEST_F(Stop, KeysTypedDuringThePauseStayQueuedInOrder) {
   ASSERT_TRUE(session->WaitForOpenFile(PathOf("menu.SWL")));
   session->Send("]]");
   session->ResumeTerminal();
-  EXPECT_TRUE(session->WaitForText("Command #2"));
+  EXPECT_TRUE(session->WaitForText(CommandRow(2)));
   EXPECT_TRUE(session->WaitForText("\"Record 2\""));
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));

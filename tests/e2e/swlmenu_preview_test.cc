@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/terminfo_strings.h"
 #include "support/utf8_oracle.h"
 #include "swlmenu_run.h"
 
@@ -146,8 +147,12 @@ TEST_F(SwlmenuPreview, QOrEscLeavesWithTheTerminalHandedBackAndTheFileAsItWas) {
     // The screen cleared, then the attributes reset and the cursor shown.
     for (int row = 0; row < session->Rows(); ++row) EXPECT_EQ(session->RowText(row), "") << row;
     const std::string last = session->Transcript().substr(mark);
-    EXPECT_NE(last.find("\033[m"), std::string::npos);
-    EXPECT_NE(last.find("\033[?25h"), std::string::npos);
+    // As the session's terminal's own entry makes them.
+    for (const char* capability : {"sgr0", "cnorm"}) {
+      const std::string sent = TermString(PtyOptions{}.term, capability);
+      ASSERT_NE(sent, "") << capability;
+      EXPECT_NE(last.find(sent), std::string::npos) << capability;
+    }
     EXPECT_EQ(session->Stderr(), "");
     EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), bytes);
   }

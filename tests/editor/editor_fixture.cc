@@ -5,7 +5,6 @@
 
 #include <array>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,16 +21,10 @@
 
 namespace {
 
-inline constexpr const char* kScreenFile = "screen.txt";
 inline constexpr const char* kStdoutFile = "stdout.txt";
-// The status of a child that wrote down its screen where the keys ran out.
-inline constexpr int kScreenWritten = 77;
 
-// Called by the test console's abort where the keyboard script runs out:
-// writes the screen down in kScreenFile as ScreenAtTheKeyWait tells, and
-// leaves.
-void WriteScreenAndLeave(int) {
-  const ScreenModel& screen = ConsoleScreen();
+// `screen` as ScreenAtTheKeyWait tells.
+std::string ScreenText(const ScreenModel& screen) {
   std::string text;
   for (int row = 0; row <= screen.CursorRow(); ++row) {
     const std::string row_text = screen.RowText(row);
@@ -51,12 +44,8 @@ void WriteScreenAndLeave(int) {
     }
     text += "\n";
   }
-  text += "cursor " + std::to_string(screen.CursorColumn()) + "," +
-          std::to_string(screen.CursorRow()) + "\n";
-  const int descriptor = open(kScreenFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (write(descriptor, text.data(), text.size()) < 0) _exit(1);
-  close(descriptor);
-  _exit(kScreenWritten);
+  return text + "cursor " + std::to_string(screen.CursorColumn()) + "," +
+         std::to_string(screen.CursorRow()) + "\n";
 }
 
 }  // namespace
@@ -109,17 +98,20 @@ MenuOption EditorTest::Option(int x, const std::string& text) {
   return option;
 }
 
+std::vector<std::string> EditorTest::ScreenRows(int first_row, int count) {
+  std::vector<std::string> rows;
+  for (int row = first_row; row < first_row + count; ++row) {
+    rows.push_back(ConsoleScreen().RowText(row));
+  }
+  return rows;
+}
+
 std::string EditorTest::ScreenAtTheKeyWait(const std::function<void()>& run) {
-  // The child writes into this test's directory: a fork of this process,
-  // not a fresh run of the test.
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(
-      {
-        std::signal(SIGABRT, WriteScreenAndLeave);
-        run();
-      },
-      testing::ExitedWithCode(kScreenWritten), "ran out at a key wait");
-  return ReadFileBytes(kScreenFile);
+  if (!RunUntilTheKeysRunOut(run)) {
+    ADD_FAILURE() << "the run returned before its keys ran out";
+    return "";
+  }
+  return ScreenText(ConsoleScreen());
 }
 
 std::string EditorTest::StopPlace(const std::function<void()>& run, int code,

@@ -30,10 +30,14 @@ class EditorTest : public ::testing::Test {
 
   static MenuOption Option(int x, const std::string& text);
 
-  // Runs `run` in a child of this process, which stops at the key wait where
-  // the keyboard script runs out, and returns the screen there: each row in
-  // use after the colour of its first cell ("-" for an empty row), a colour
-  // that changes within the row as "{N}" before its cell, then the cursor.
+  // The text of `count` rows of the test console's screen from `first_row`.
+  static std::vector<std::string> ScreenRows(int first_row, int count);
+
+  // Runs `run` up to the key wait where the keyboard script runs out and
+  // returns the screen there: each row in use after the colour of its first
+  // cell ("-" for an empty row), a colour that changes within the row as
+  // "{N}" before its cell, then the cursor. A run that returns before fails
+  // the test.
   static std::string ScreenAtTheKeyWait(const std::function<void()>& run);
 
   // Runs `run` in a child of this process, which has to end through the

@@ -86,7 +86,7 @@ class StartUpTest : public EditorTest {
 TEST_F(StartUpTest, ShowsTheBannerAndThePromptInTheirColours) {
   EXPECT_EQ(ScreenAtTheKeyWait([] { RunEditorOn("menu"); }),
             "15 " + std::string(kTitleLine) + "\n"
-            "14 Editor of .SWL menu files: insert, delete and step through options\n"
+            "14 " + std::string(kBannerLine) + "\n"
             "-\n"
             "-\n"
             "4 " + std::string(kPrompt) + "menu\n"
@@ -114,7 +114,7 @@ TEST_F(StartUpTest, OpensAnExistingFileOrCreatesAMissingOneWithTheDefaultOption)
     RunEditorOn("menu\rQ");
     EXPECT_EQ(StartUpScreenWith(test.message),
               "15 " + std::string(kTitleLine) + "\n"
-              "14 Editor of .SWL menu files: insert, delete and step through options\n"
+              "14 " + std::string(kBannerLine) + "\n"
               "-\n"
               "-\n"
               "4 " + std::string(kPrompt) + "menu\n"
@@ -148,6 +148,9 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
       {"twelve", "ABCDEFGHIJKL", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"seventeen", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"empty", "", ".SWL", ".SWL"},
+      // A paste is typed as its characters, its line end dropped.
+      {"pasted with a line end", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL", "menu.SWL"},
+      {"seventeen pasted", "\x1b[200~ABCDEFGHIJKLMNOPQ\x1b[201~", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"accented letter", "caf\xC3\xA9", "caf\x82.SWL", "caf\xC3\xA9.SWL"},
       {"nine two-byte characters", Repeated("\xC3\xA9", 9), Repeated("\x82", 9) + ".SW",
        Repeated("\xC3\xA9", 9) + ".SW"},
@@ -208,7 +211,7 @@ TEST_F(StartUpTest, ClosesTheFileAndReportsItsNameWithTheConsoleStillOpen) {
     EXPECT_EQ(MenuFile.descriptor, -1);
     const ScreenModel& screen = ConsoleScreen();
     EXPECT_EQ(screen.RowText(kClosingRow - 1), kMenuLines.back());
-    EXPECT_EQ(screen.RowText(kClosingRow), "File Closed.   Saved under \"menu.SWL\".");
+    EXPECT_EQ(screen.RowText(kClosingRow), ClosingLine("menu.SWL"));
     for (int column = 0; column < static_cast<int>(screen.RowText(kClosingRow).size()); ++column) {
       EXPECT_EQ(screen.At(column, kClosingRow).Foreground(), kBlue) << "column " << column;
     }

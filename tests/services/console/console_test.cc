@@ -414,14 +414,22 @@ TEST(ConsoleWriteFailureDeathTest, StopsAtTheConsolesOwnCheckWithCode162) {
   }
 }
 
-TEST(TestConsole, AbortsWhenTheScriptRunsOutAtAKeyWait) {
-  EXPECT_DEATH(
-      {
-        OpenTestConsole(80, 25, "a");
-        ReadKeystroke();
-        ReadKeystroke();
-      },
-      "keyboard script ran out");
+// The run stops at the key wait that finds no key, not before and not after,
+// and the console is left as the run had it.
+TEST(TestConsole, EndsTheRunAtTheKeyWaitWhereTheScriptRunsOut) {
+  OpenTestConsole(80, 25, "ab");
+  std::string read;
+  EXPECT_TRUE(RunUntilTheKeysRunOut([&] {
+    for (;;) {
+      read += static_cast<char>(ReadKeystroke());
+      WriteText(read);
+    }
+  }));
+  EXPECT_EQ(read, "ab");
+  EXPECT_EQ(ConsoleScreen().ToString(), "aab");
+  FeedTestKeyboard("c");
+  EXPECT_EQ(ReadKeystroke(), 'c');
+  EXPECT_FALSE(RunUntilTheKeysRunOut([] { WriteText("d"); }));
 }
 
 }  // namespace
