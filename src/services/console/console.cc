@@ -129,7 +129,7 @@ Key NextKey() {
   Console& console = TheConsole();
   ConsoleDevice& device = Device();
   // A key typed ahead is taken at once, but a Ctrl-\ typed after it still comes
-  // first.
+  // first where a look at the keyboard is due.
   if (console.decoder.HasKey()) {
     QueueTypedKeysAndActOnStop();
   } else {
