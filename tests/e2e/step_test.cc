@@ -74,7 +74,9 @@ TEST_F(StepTest, ShowsTheNewPositionAndWrapsAtBothEnds) {
 // step), the screen in one write, then the wait for the next key. No signal
 // comes with a typed key, and the terminal is not asked for its flags at
 // every write. A step that took long (a loaded machine under strace) may add
-// one look at the keyboard, a poll that does not wait.
+// one look at the keyboard, a poll that does not wait; the memory
+// allocator's calls (a sanitizer's take more memory now and then) are left
+// aside.
 TEST_F(StepTest, AStepMakesOnlyTheSystemCallsItNeeds) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
@@ -115,6 +117,9 @@ TEST_F(StepTest, AStepMakesOnlyTheSystemCallsItNeeds) {
   const int polls = calls["poll"];
   EXPECT_TRUE(polls == 1 || polls == 2) << polls << " polls";
   calls.erase("poll");
+  for (const char* allocator_call : {"mmap", "munmap", "madvise", "mprotect", "brk"}) {
+    calls.erase(allocator_call);
+  }
   const std::map<std::string, int> needed = {{"newfstatat", 1}, {"pread64", 1}, {"write", 1}};
   EXPECT_EQ(calls, needed);
 }
