@@ -218,7 +218,7 @@ TEST_F(AppendTest, AWordThatIsNotANumberStopsWith106AndLeavesTheFile) {
   answers.back() = "1.5";
   ASSERT_TRUE(AnswerPrompts(*session, answers));
   ASSERT_EQ(session->WaitForExit(), Exited(106));
-  EXPECT_TRUE(WroteRuntimeError(*session, 106));
+  EXPECT_TRUE(WroteRuntimeError(*session, 106, CheckSite::kInsertYRead));
   EXPECT_EQ(MenuBytes(), before);
 }
 

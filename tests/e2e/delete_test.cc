@@ -115,7 +115,7 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
   StepTo(*session, records, 1);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(100));
-  EXPECT_TRUE(WroteRuntimeError(*session, 100));
+  EXPECT_TRUE(WroteRuntimeError(*session, 100, CheckSite::kDeleteWholeRecords));
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   const std::string calls = ReadFileBytes(trace);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/failure/check_sites.h"
 #include "support/editor_texts.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
@@ -85,9 +86,11 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
                                    const std::vector<std::string>& expected);
 // Whether every non-blank cell of the row has the PC foreground colour.
 ::testing::AssertionResult RowInColor(const PtySession& session, int row, int color);
-// Whether the program's standard output is exactly the run-time error line
-// of `code`, at some address.
-::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code);
+// The run-time error line of a stop with `code` at `site`, CR LF included.
+std::string RuntimeErrorLine(int code, CheckSite site);
+// Whether the program's standard output is exactly that line.
+::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code,
+                                             CheckSite site);
 
 class EndToEndTest : public ::testing::Test {
  protected:

@@ -92,6 +92,7 @@ struct ReplacedCase {
   std::string typed;     // The name typed at the prompt.
   std::string bound;     // The name the editor binds, which its reason names.
   Command command;
+  CheckSite site;  // The step that finds the name changed.
   // Puts another file, or another folder, under the name; `other` is the
   // content of the file the name then leads to.
   std::function<void(const std::filesystem::path& directory, const std::string& other)> replace;
@@ -114,13 +115,13 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
   };
   const ReplacedCase kCases[] = {
       {"a file renamed over it during the append", "NAME", "NAME.SWL", Command::kAppend,
-       rename_over("NAME.SWL")},
+       CheckSite::kInsertUnderNameBeforeWrite, rename_over("NAME.SWL")},
       {"a file renamed over it before the delete", "NAME", "NAME.SWL", Command::kDelete,
-       rename_over("NAME.SWL")},
+       CheckSite::kDeleteUnderName, rename_over("NAME.SWL")},
       {"its folder replaced during the append", "sub/M", "sub/M.SWL", Command::kAppend,
-       replace_folder},
+       CheckSite::kInsertUnderNameBeforeWrite, replace_folder},
       {"its folder replaced before the delete", "sub/M", "sub/M.SWL", Command::kDelete,
-       replace_folder},
+       CheckSite::kDeleteUnderName, replace_folder},
   };
   for (const ReplacedCase& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -152,7 +153,7 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
       session->Send("D");
     }
     EXPECT_EQ(session->WaitForExit(), Exited(5)) << session->ScreenText();
-    EXPECT_TRUE(WroteRuntimeError(*session, 5));
+    EXPECT_TRUE(WroteRuntimeError(*session, 5, test.site));
     EXPECT_EQ(session->Stderr(),
               "swledit: " + test.bound + " was replaced by another program; nothing changed\n");
     EXPECT_EQ(session->FindRow(kSavedLine), -1) << session->ScreenText();

@@ -3,6 +3,8 @@
 // at any step of its making or a second editor arriving meanwhile leaves no
 // file, or the whole default option, and never a file that later starts
 // refuse.
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <csignal>
 #include <memory>
@@ -192,7 +194,12 @@ TEST_F(NewMenuTest, ASecondEditorAtAnyStepOfTheMakingMeetsNoHalfMadeFile) {
     PtySession& refused = second_refused ? *second : *first;
     EXPECT_TRUE(going_on.WaitForText(kDefaultOptionText)) << going_on.ScreenText();
     EXPECT_EQ(refused.WaitForExit(), Exited(5)) << refused.ScreenText();
-    EXPECT_TRUE(WroteRuntimeError(refused, 5));
+    // Refused where it meets the other's file: its claim, or the name taken
+    // when it makes its own file or gives it the name.
+    EXPECT_THAT(refused.Stdout(),
+                testing::AnyOf(RuntimeErrorLine(5, CheckSite::kStartUpClaim),
+                               RuntimeErrorLine(5, CheckSite::kStartUpNewFileMade),
+                               RuntimeErrorLine(5, CheckSite::kStartUpNewFileNamed)));
     EXPECT_TRUE(std::regex_match(refused.Stderr(), kSecondRefusal)) << refused.Stderr();
     going_on.Send("Q");
     EXPECT_EQ(going_on.WaitForExit(), Exited(0));
@@ -210,7 +217,7 @@ TEST_F(NewMenuTest, AFullDiskLeavesNoFile) {
   auto session = StartEditor();
   session->Send("m/NEW" + std::string(kEnter));
   EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
-  EXPECT_TRUE(WroteRuntimeError(*session, 101));
+  EXPECT_TRUE(WroteRuntimeError(*session, 101, CheckSite::kStartUpNewFileRecordWrite));
   EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"filler"});
   std::filesystem::remove(PathOf("m/filler"));
   auto next = StartEditor();

@@ -193,9 +193,8 @@ TEST_F(RightsTest, ARightThatCannotBeGivenStopsWithNothingChanged) {
       EXPECT_EQ(run.error, "swlmenu: " + test.reason + "\n");
     } else {
       EXPECT_EQ(run.error, test.reason.empty() ? "" : "swledit: " + test.reason + "\n");
-      EXPECT_TRUE(run.out.starts_with("Runtime error " + std::string(test.code < 100 ? "00" : "") +
-                                      std::to_string(test.code) + " at "))
-          << run.out;
+      // The rights are given as the new file takes the menu's name.
+      EXPECT_EQ(run.out, RuntimeErrorLine(test.code, CheckSite::kDeleteReplace));
     }
     EXPECT_EQ(ReadFileBytes(PathOf(kMenuFile)), EncodeRecords(records_));
     EXPECT_EQ(RightsOf(PathOf(kMenuFile)), before);

@@ -19,7 +19,7 @@ TEST_F(Stop, AnEmptyMenuFileEndsInRuntimeError100) {
   session->Send("empty\r");
   EXPECT_TRUE(session->WaitForText(kFoundLine));
   EXPECT_EQ(session->WaitForExit(), Exited(100));
-  EXPECT_TRUE(WroteRuntimeError(*session, 100));
+  EXPECT_TRUE(WroteRuntimeError(*session, 100, CheckSite::kStartUpFoundRecordRead));
   EXPECT_EQ(session->Stderr(), "");
   EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
@@ -243,7 +243,7 @@ TEST_F(Stop, AFailedWriteToTheTerminalEndsInRuntimeError162AtOnce) {
       session->Send(test.typed);
     }
     EXPECT_EQ(session->WaitForExit(), Exited(162));
-    EXPECT_TRUE(WroteRuntimeError(*session, 162));
+    EXPECT_TRUE(WroteRuntimeError(*session, 162, CheckSite::kConsoleShowScreen));
     EXPECT_EQ(session->Stderr(), "");
     EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
     EXPECT_TRUE(std::filesystem::is_empty(Directory()));

@@ -290,7 +290,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
   if (way.event == Event::kRunTimeError) {
-    EXPECT_TRUE(WroteRuntimeError(*session, 100));
+    EXPECT_TRUE(WroteRuntimeError(*session, 100, CheckSite::kDeleteWholeRecords));
   } else {
     EXPECT_EQ(session->Stdout(), "");
   }

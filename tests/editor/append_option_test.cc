@@ -1,7 +1,6 @@
 #include "editor/append_option.h"
 
 #include <fstream>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,24 +227,26 @@ TEST_F(AppendOptionTest, WritesOverATrailingFragment) {
 }
 
 // A word that is not a number stops the dialogue with code 106, each number
-// prompt at a place of its own, before anything is written.
-TEST_F(AppendOptionTest, AWordThatIsNotANumberStopsWith106AtItsOwnPlace) {
+// prompt at its own step, before anything is written.
+TEST_F(AppendOptionTest, AWordThatIsNotANumberStopsWith106AtItsOwnStep) {
   const struct {
     int answered;  // Prompts answered before the word.
     const char* word;
-  } kCases[] = {{1, "12abc"}, {2, "1.5"}, {3, "$1G"}, {4, "8x"}};
-  std::set<std::string> places;
+    CheckSite site;
+  } kCases[] = {
+      {1, "12abc", CheckSite::kInsertXRead},
+      {2, "1.5", CheckSite::kInsertYRead},
+      {3, "$1G", CheckSite::kInsertActiveColorRead},
+      {4, "8x", CheckSite::kInsertInactiveColorRead},
+  };
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "\"" << test.word << "\" after " << test.answered);
     OpenMenu(ThreeRecords(), 0, kTypical.Keys(test.answered) + test.word + "\r");
     const std::string before = ReadFileBytes("NAME.SWL");
-    const std::string place = StopPlace(AppendOption, kIoInvalidNumber, "append_option.cc");
-    ASSERT_FALSE(place.empty());
-    places.insert(place);
+    ExpectStopAt(AppendOption, kIoInvalidNumber, test.site);
     EXPECT_EQ(ReadFileBytes("NAME.SWL"), before);
     CloseRecordFile(MenuFile);
   }
-  EXPECT_EQ(places.size(), std::size(kCases));
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
 #include "services/failure/io_error.h"
 #include "services/record_files/record_file.h"
-#include "services/failure/run_time_error_stop.h"
 #include "support/console_testing.h"
 #include "support/file_helpers.h"
 #include "support/menu_fixture.h"
@@ -114,8 +112,8 @@ std::string EditorTest::ScreenAtTheKeyWait(const std::function<void()>& run) {
   return ScreenText(ConsoleScreen());
 }
 
-std::string EditorTest::StopPlace(const std::function<void()>& run, int code,
-                                  std::string_view source_file, const std::string& reason) {
+void EditorTest::ExpectStopAt(const std::function<void()>& run, int code, CheckSite site,
+                              const std::string& reason) {
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
@@ -123,15 +121,10 @@ std::string EditorTest::StopPlace(const std::function<void()>& run, int code,
         run();
       },
       testing::ExitedWithCode(code), testing::Eq(reason));
-  char expected_start[32];
-  std::snprintf(expected_start, sizeof expected_start, "Runtime error %03d at %04X:", code,
-                SourceFileSegment(source_file));
-  const std::string line = ReadFileBytes(kStdoutFile);
-  std::smatch match;
-  if (!std::regex_match(line, match,
-                        std::regex(std::string(expected_start) + "([0-9A-F]{4})\\.\r\n"))) {
-    ADD_FAILURE() << "expected \"" << expected_start << "XXXX.\", the stop wrote \"" << line << "\"";
-    return "";
-  }
-  return match[1].str();
+  const CheckSiteAddress address = AddressOf(site);
+  char expected[40];
+  std::snprintf(expected, sizeof expected, "Runtime error %03d at %04X:%04X.\r\n", code,
+                address.segment, address.offset);
+  EXPECT_EQ(ReadFileBytes(kStdoutFile), expected)
+      << "expected the stop at \"" << kCheckSites[static_cast<size_t>(site)].step << "\"";
 }

@@ -7,10 +7,10 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "services/failure/check_sites.h"
 #include "support/console_testing.h"
 #include "support/scoped_temporary_directory.h"
 
@@ -41,11 +41,10 @@ class EditorTest : public ::testing::Test {
   static std::string ScreenAtTheKeyWait(const std::function<void()>& run);
 
   // Runs `run` in a child of this process, which has to end through the
-  // run-time error stop with `code` at a check in `source_file`, writing
-  // exactly `reason` on standard error; returns the second half of the place
-  // its line names, empty where the line is wrong.
-  static std::string StopPlace(const std::function<void()>& run, int code,
-                               std::string_view source_file, const std::string& reason = "");
+  // run-time error stop with `code` at `site`, writing exactly `reason` on
+  // standard error.
+  static void ExpectStopAt(const std::function<void()>& run, int code, CheckSite site,
+                           const std::string& reason = "");
 
  private:
   std::string previous_directory_;

@@ -170,34 +170,34 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
 }
 
 // A name whose file cannot be used stops the start-up with its code and
-// reason, each path at a check of its own, and leaves what the name leads to
-// as it was.
+// reason, each path at its own step, and leaves what the name leads to as it
+// was.
 TEST_F(StartUpTest, StopsWithTheCodeOfANameThatCannotBeOpened) {
   const struct {
     const char* name;
     std::function<void()> make;
     int code;
+    CheckSite site;
     std::string reason;  // On standard error.
   } kCases[] = {
       // The open is refused, and so is the create over what is there.
       {"a directory", [] { std::filesystem::create_directory("menu.SWL"); }, kIoAccessDenied,
+       CheckSite::kStartUpNewFileMade,
        "swledit: menu.SWL: is not a plain file (a device, a pipe or a directory); left as it is\n"},
       // Opened, but record 0 cannot be read.
-      {"an empty file", [] { WriteFileBytes("menu.SWL", ""); }, kIoShortRead, ""},
+      {"an empty file", [] { WriteFileBytes("menu.SWL", ""); }, kIoShortRead,
+       CheckSite::kStartUpFoundRecordRead, ""},
   };
-  std::vector<std::string> places;
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     RemoveEveryFile();
     test.make();
     const std::filesystem::file_type type = std::filesystem::status("menu.SWL").type();
     OpenTestConsole(kColumns, kRows, "menu\r");
-    places.push_back(StopPlace(RunEditor, test.code, "editor_main.cc", test.reason));
-    EXPECT_FALSE(places.back().empty());
+    ExpectStopAt(RunEditor, test.code, test.site, test.reason);
     EXPECT_EQ(std::filesystem::status("menu.SWL").type(), type);
     EXPECT_TRUE(std::filesystem::is_empty("menu.SWL"));
   }
-  EXPECT_NE(places[0], places[1]);
 }
 
 // "Q", "q" and Page Down (0, then the scan code of "Q") end the loop: the

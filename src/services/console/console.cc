@@ -68,7 +68,7 @@ void Present() {
   CatchUpWithTerminal(console);
   if (console.device->Present(console.screen)) return;
   SetIoError(kIoGeneralFailure);
-  CheckIoError();
+  CheckIoError(CheckSite::kConsoleShowScreen);
 }
 
 // Takes keyboard bytes into the key queue. A Ctrl-\ among them is Ctrl-Break:

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "services/failure/io_error.h"
-#include "services/failure/run_time_error_stop.h"
 #include "support/console_testing.h"
 
 namespace {
@@ -370,15 +369,9 @@ TEST(ConsoleInput, KeysTypedWhileBusyStayQueuedInOrder) {
   for (const uint8_t key : expected) EXPECT_EQ(ReadKeystroke(), key);
 }
 
-// The run-time error line of a stop with code 162 at a check in console.cc,
-// at any line of it, as the whole of the output.
-std::string ConsoleCheckStopPattern() {
-  char line[kRunTimeErrorLineLength];
-  const int length = FormatRunTimeError(kIoGeneralFailure, {SourceFileSegment("console.cc"), 0}, line);
-  // "Runtime error 162 at SSSS:", then the offset, whichever line it is.
-  const std::string_view up_to_offset(line, length - std::string_view("0000.\r\n").size());
-  return "^" + std::string(up_to_offset) + "[0-9A-F]{4}\\.\r\n$";
-}
+// The run-time error line of a stop with code 162 at the console's own
+// check (CheckSite::kConsoleShowScreen), as the whole of the output.
+constexpr char kConsoleCheckStopPattern[] = "^Runtime error 162 at 0007:0001\\.\r\n$";
 
 // A terminal that takes no output ends the program in the very operation
 // that found it so, at the console's own check, with code 162: not later, at
@@ -410,7 +403,7 @@ TEST(ConsoleWriteFailureDeathTest, StopsAtTheConsolesOwnCheckWithCode162) {
           test.operation();
           std::_Exit(0);
         },
-        testing::ExitedWithCode(kIoGeneralFailure), ConsoleCheckStopPattern());
+        testing::ExitedWithCode(kIoGeneralFailure), kConsoleCheckStopPattern);
   }
 }
 
