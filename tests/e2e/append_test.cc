@@ -173,6 +173,20 @@ TEST_F(AppendTest, SavesOnALoneEscAndOnAKeyWithoutACharacterWhoseScanCodeRunsNex
   }
 }
 
+// "N" at the question saves nothing: the command screen shows option 0 again
+// and the file is byte for byte as it was.
+TEST_F(AppendTest, AnNAtTheQuestionKeepsTheFileAsItWas) {
+  const std::string before = EncodeRecords(kThreeRecords);
+  auto session = StartAppend(before);
+  ASSERT_TRUE(TypeOption(*session, kTypical));
+  session->Send("N");
+  session->Send("Q");
+  ASSERT_EQ(session->WaitForExit(), Exited(0));
+  EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, kFirst)));
+  EXPECT_EQ(session->RowText(kRowUnderMenu), ClosingLine(kMenuFileName));
+  EXPECT_EQ(MenuBytes(), before);
+}
+
 // A paste is typed into a field as its characters, its line ends and
 // other control bytes dropped, and cut to the field as typing would be; at
 // the confirmation it is no key at all, so "N" pasted there rejects nothing.

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -128,14 +127,6 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-std::string RuntimeErrorLine(int code, CheckSite site) {
-  const CheckSiteAddress address = AddressOf(site);
-  char line[40];
-  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, address.segment,
-                address.offset);
-  return line;
 }
 
 ::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code,

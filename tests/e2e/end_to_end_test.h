@@ -91,8 +91,6 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
                                    const std::vector<std::string>& expected);
 // Whether every non-blank cell of the row has the PC foreground colour.
 ::testing::AssertionResult RowInColor(const PtySession& session, int row, int color);
-// The run-time error line of a stop with `code` at `site`, CR LF included.
-std::string RuntimeErrorLine(int code, CheckSite site);
 // Whether the program's standard output is exactly that line.
 ::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code,
                                              CheckSite site);

@@ -316,7 +316,7 @@ TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
       setrlimit(RLIMIT_FSIZE, &limit);
       DeleteCurrentOption();
     };
-    EXPECT_EXIT(fill_a_small_disk(), testing::ExitedWithCode(kIoShortWrite), "");
+    ExpectStopAt(fill_a_small_disk, kIoShortWrite, CheckSite::kDeleteCopyAfter);
     EXPECT_EQ(ReadBytes("NAME.SWL"), before);
     EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"NAME.SWL"});
   }
@@ -327,7 +327,7 @@ TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
   if (!small.mounted()) GTEST_SKIP() << small.reason();
   const Bytes before = ForeignRecords(100);
   OpenMenuBytes(before, 1, "small/NAME.SWL");
-  EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoShortWrite), "");
+  ExpectStopAt(DeleteCurrentOption, kIoShortWrite, CheckSite::kDeleteCopyAfter);
   EXPECT_EQ(ReadBytes("small/NAME.SWL"), before);
   EXPECT_EQ(DirectoryNames("small"), std::vector<std::string>{"NAME.SWL"});
   // The tmpfs can go only once the editor lets go of the menu's directory.

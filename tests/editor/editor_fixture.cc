@@ -12,9 +12,11 @@
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
 #include "services/failure/io_error.h"
+#include "services/failure/run_time_error_stop.h"
 #include "services/record_files/record_file.h"
 #include "support/console_testing.h"
 #include "support/file_helpers.h"
+#include "support/editor_texts.h"
 #include "support/menu_fixture.h"
 
 namespace {
@@ -62,6 +64,8 @@ void EditorTest::TearDown() {
   AssignFileName(MenuFile, "");
   MenuFile = RecordFile{};
   TakeIoError();
+  // A run left at a key wait names no scratch file for a later stop.
+  RemoveAtStop(-1, nullptr);
   ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
 }
 
@@ -121,10 +125,9 @@ void EditorTest::ExpectStopAt(const std::function<void()>& run, int code, CheckS
         run();
       },
       testing::ExitedWithCode(code), testing::Eq(reason));
-  const CheckSiteAddress address = AddressOf(site);
-  char expected[40];
-  std::snprintf(expected, sizeof expected, "Runtime error %03d at %04X:%04X.\r\n", code,
-                address.segment, address.offset);
-  EXPECT_EQ(ReadFileBytes(kStdoutFile), expected)
+  // The file goes, so that what a test finds in the directory is the run's.
+  const std::string out = ReadFileBytes(kStdoutFile);
+  unlink(kStdoutFile);
+  EXPECT_EQ(out, RuntimeErrorLine(code, site))
       << "expected the stop at \"" << kCheckSites[static_cast<size_t>(site)].step << "\"";
 }

@@ -1,6 +1,7 @@
 # Each layer, and each room of services/, includes only its own headers and
-# those of the layers it links, directly or through them: the build's own
-# link lists are the drawing of the layers, and this keeps the includes to it.
+# those of the layers it links, directly or through them, and no layer links
+# itself through others: the build's own link lists are the drawing of the
+# layers, and this keeps the includes to it and the drawing free of circles.
 # LAYERS names a file of lines "FOLDER TARGET LINKED..." (src/ relative).
 cmake_minimum_required(VERSION 3.20)
 file(STRINGS ${LAYERS} lines)
@@ -21,7 +22,9 @@ foreach(target IN LISTS targets)
   set(pending ${links_of_${target}})
   while(pending)
     list(POP_FRONT pending linked)
-    if(DEFINED folder_of_${linked} AND NOT folder_of_${linked} IN_LIST allowed)
+    if(linked STREQUAL target)
+      list(APPEND faults "${target} links itself through the layers it links: a circle")
+    elseif(DEFINED folder_of_${linked} AND NOT folder_of_${linked} IN_LIST allowed)
       list(APPEND allowed ${folder_of_${linked}})
       list(APPEND pending ${links_of_${linked}})
     endif()

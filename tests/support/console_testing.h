@@ -20,7 +20,10 @@ void OpenTestConsole(int columns, int rows, std::string_view keyboard);
 
 // Runs `run` in this process until a key wait finds the keyboard script used
 // up; true when the run stopped there, false when it returned first. The
-// console stays open with the screen as the run left it.
+// console stays open with the screen as the run left it. The run is left
+// where it waited, as a kill would leave it: only a key wait where nothing
+// of the program's own is half made (no scratch file between its making and
+// its placing) is a place for a script to end.
 bool RunUntilTheKeysRunOut(const std::function<void()>& run);
 
 // Appends bytes to the scripted keyboard, typed now: the next screen write

@@ -1,5 +1,7 @@
 #include "support/editor_texts.h"
 
+#include <cstdio>
+
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string ClosingLine(std::string_view file_name) {
@@ -41,4 +43,12 @@ std::vector<std::string> CommandScreenRows(int number, const FixtureRecord& opti
   std::vector<std::string> rows = OptionRows(number, option);
   rows.insert(rows.end(), kMenuLines.begin(), kMenuLines.end());
   return rows;
+}
+
+std::string RuntimeErrorLine(int code, CheckSite site) {
+  const CheckSiteAddress address = AddressOf(site);
+  char line[40];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, address.segment,
+                address.offset);
+  return line;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/failure/check_sites.h"
 #include "support/menu_fixture.h"
 
 inline constexpr std::string_view kTitleLine =
@@ -49,5 +50,9 @@ std::vector<std::string> OptionRows(int number, const FixtureRecord& option);
 
 // The command screen: the option's rows, then the five menu lines.
 std::vector<std::string> CommandScreenRows(int number, const FixtureRecord& option);
+
+// The run-time error line of a stop with `code` at `site`, CR LF included,
+// spelled out apart from the program's own formatting of it.
+std::string RuntimeErrorLine(int code, CheckSite site);
 
 #endif  // SWLEDIT_TESTS_SUPPORT_EDITOR_TEXTS_H_

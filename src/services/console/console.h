@@ -62,12 +62,12 @@ void MoveCursor(int column, int row);
 // The terminal's height in cells, as the screen has it now.
 int ConsoleRows();
 
-// Reads a typed line (line editing as in services/line_editor.h) and stores
+// Reads a typed line (line editing as in services/console_logic/line_editor.h) and stores
 // its first out.size() characters in `out`; returns how many were stored. A
 // pasted text is typed into it as its characters.
 int ReadLineText(std::span<uint8_t> out);
 // Reads lines until one holds a word, and returns that word as a number (see
-// services/number_reader.h). A word that is not a number stores code 106 and
+// services/console_logic/number_reader.h). A word that is not a number stores code 106 and
 // yields 0.
 int32_t ReadLineNumber();
 // Waits for one key and returns at its press, unechoed. A key without a

@@ -3,7 +3,7 @@
 // replacement put under the file's name in one step. The replacement takes a
 // name only once it is complete, so other programs meet it whole.
 //
-// As in services/record_file.h, every operation that can fail stores its code
+// As in services/record_files/record_file.h, every operation that can fail stores its code
 // in the pending error code and leaves the caller to run CheckIoError at a
 // check site of its own; the operating system's errno maps onto the codes
 // through the same table.
@@ -56,7 +56,7 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record);
 
 // Puts the content of `replacement` (made by CreateReplacementRecordFile for
 // `original`, which may be closed) under the name of the file it replaces:
-// it takes every right of that file (KeepFileRights, services/file_rights.h:
+// it takes every right of that file (KeepFileRights, services/record_files/file_rights.h:
 // a right it cannot take exactly stops the call, code 5 or the failure's own,
 // with nothing changed), goes to the disk, and then takes the name in one
 // step, so at every instant the name holds either the old file, complete, or the new one; the
