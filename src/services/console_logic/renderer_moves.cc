@@ -121,9 +121,18 @@ std::optional<size_t> CursorMoves::Cost(MoveCapability capability, int first, in
 }
 
 std::string CursorMoves::Bytes(MoveCapability capability, int first, int second) const {
-  if (!TakesParameters(capability)) return Text(capability);
-  if (!Cost(capability, first, second)) return "";
-  return ExpandCapability(Text(capability), first, second);
+  std::string bytes;
+  AppendBytes(capability, first, second, bytes);
+  return bytes;
+}
+
+void CursorMoves::AppendBytes(MoveCapability capability, int first, int second,
+                              std::string& out) const {
+  if (!TakesParameters(capability)) {
+    out += Text(capability);
+  } else if (Cost(capability, first, second)) {
+    AppendCapability(Text(capability), first, second, out);
+  }
 }
 
 const CursorMoves::Price& CursorMoves::PriceOf(MoveCapability capability) const {
@@ -222,8 +231,9 @@ void CursorMoves::Write(const Way& way, int row, const Rewriting& rewriting,
       rewriting.Write(row, step.first, step.second, out);
       continue;
     }
-    const std::string bytes = Bytes(step.capability, step.first, step.second);
-    for (int count = 0; count < step.repeat; ++count) out += bytes;
+    for (int count = 0; count < step.repeat; ++count) {
+      AppendBytes(step.capability, step.first, step.second, out);
+    }
   }
 }
 

@@ -79,6 +79,8 @@ class CursorMoves {
   std::optional<size_t> Cost(MoveCapability capability, int first, int second = 0) const;
   // Its bytes; empty where the terminal has no such way.
   std::string Bytes(MoveCapability capability, int first, int second = 0) const;
+  // The same appended to `out`.
+  void AppendBytes(MoveCapability capability, int first, int second, std::string& out) const;
 
   // The cheapest way from (from_column, from_row), either -1 when unknown,
   // to (column, row): a cursor address, home, a row or column address, a
