@@ -48,18 +48,33 @@ class CellComparison {
     return std::memcmp(&shown_.cells[static_cast<size_t>(shown_row) * shown_.columns],
                        cells.data(), cells.size_bytes()) == 0;
   }
-  bool Changed(int column, int row) const {
-    return !LooksSame(Shown(column, row), screen_.At(column, row));
-  }
+  // One row on both sides, for questions about its cells.
+  class RowPair {
+   public:
+    RowPair(const CellComparison& cells, int row)
+        : cells_(cells), wanted_(cells.screen_.Row(row).data()), shown_(cells.ShownRow(row)) {}
+    const Cell& Wanted(int column) const { return wanted_[column]; }
+    bool Changed(int column) const {
+      return !cells_.LooksSame(shown_ != nullptr ? shown_[column] : cells_.means_.cleared_cell,
+                               wanted_[column]);
+    }
+
+   private:
+    const CellComparison& cells_;
+    const Cell* wanted_;
+    const Cell* shown_;  // Null past the end of what the terminal shows.
+  };
+
   // The next stretch of changed cells in `row` at or after `column`, split
   // at `tail`; first is the row's width when there is none.
   Run NextRun(int row, int column, int tail) const {
+    const RowPair cells(*this, row);
     const int columns = screen_.Columns();
     int first = column;
-    while (first < columns && !Changed(first, row)) ++first;
+    while (first < columns && !cells.Changed(first)) ++first;
     const int last = first < tail ? tail : columns;
     int end = first;
-    while (end < last && Changed(end, row)) ++end;
+    while (end < last && cells.Changed(end)) ++end;
     return Run{first, end};
   }
   // Where every cell from on to the line's end is blank and may be erased;
@@ -67,13 +82,15 @@ class CellComparison {
   int ErasableTail(int row) const {
     int tail = screen_.Columns();
     if (means_.clear_to_line_end.empty() || !means_.erase_shows_blank) return tail;
-    while (tail > 0 && BlankOnBlack(screen_.At(tail - 1, row))) --tail;
+    const Cell* wanted = screen_.Row(row).data();
+    while (tail > 0 && BlankOnBlack(wanted[tail - 1])) --tail;
     return tail;
   }
   // Whether an erase gives every cell of `run` what the model wants.
   bool ErasableRun(int row, Run run) const {
+    const Cell* wanted = screen_.Row(row).data();
     for (int column = run.first; column < run.end; ++column) {
-      if (!BlankOnBlack(screen_.At(column, row))) return false;
+      if (!BlankOnBlack(wanted[column])) return false;
     }
     return means_.erase_shows_blank;
   }
@@ -83,8 +100,9 @@ class CellComparison {
     const int rows = RowsToPaint();
     for (int next_column = column + 1; row < rows; ++row, next_column = 0) {
       if (RowHolds(row)) continue;
+      const RowPair cells(*this, row);
       for (; next_column < screen_.Columns(); ++next_column) {
-        if (Changed(next_column, row)) return Place{next_column, row};
+        if (cells.Changed(next_column)) return Place{next_column, row};
       }
     }
     return Cursor();
@@ -108,12 +126,12 @@ class CellComparison {
   bool BlankOnBlack(const Cell& cell) const {
     return Blank(cell) && means_.pen.BackgroundOf(cell) == TerminalMeans::kBlack;
   }
-  // What the terminal shows where the model has (column, row).
-  const Cell& Shown(int column, int row) const {
+  // What the terminal shows where the model has row `row`; null where that
+  // is past the end of its rows, which show what a clear leaves.
+  const Cell* ShownRow(int row) const {
     const int shown_row = row + shown_.shift;
-    return shown_row < shown_.rows
-               ? shown_.cells[static_cast<size_t>(shown_row) * shown_.columns + column]
-               : means_.cleared_cell;
+    return shown_row < shown_.rows ? &shown_.cells[static_cast<size_t>(shown_row) * shown_.columns]
+                                   : nullptr;
   }
 
   const TerminalMeans& means_;

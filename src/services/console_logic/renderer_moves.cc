@@ -78,6 +78,7 @@ bool TakesParameters(MoveCapability capability) {
 CursorMoves::CursorMoves(const TerminalCapabilities& capabilities) {
   const auto set = [this](MoveCapability capability, const std::string& text) {
     texts_[static_cast<size_t>(capability)] = text;
+    fixed_costs_[static_cast<size_t>(capability)] = text.size();
   };
   set(MoveCapability::kCursorAddress, capabilities.cursor_address);
   set(MoveCapability::kRowAddress, capabilities.row_address);
@@ -101,9 +102,9 @@ CursorMoves::CursorMoves(const TerminalCapabilities& capabilities) {
 
 std::optional<size_t> CursorMoves::Cost(MoveCapability capability, int first, int second) const {
   if (!TakesParameters(capability)) {
-    const std::string& text = Text(capability);
-    if (text.empty()) return std::nullopt;
-    return text.size();
+    const size_t cost = fixed_costs_[static_cast<size_t>(capability)];
+    if (cost == 0) return std::nullopt;
+    return cost;
   }
   const Price& price = PriceOf(capability);
   switch (price.state) {
@@ -293,7 +294,8 @@ std::optional<CursorMoves::Way> CursorMoves::Right(int row, int from_column, int
   if (!best || static_cast<size_t>(distance) < best->cost) {
     if (const std::optional<size_t> cost = rewriting.Cost(row, from_column, column)) {
       Way rewrite;
-      rewrite.steps[0] = Step{MoveCapability::kCursorRight, from_column, column, 1, true};
+      rewrite.steps[0] = Step{MoveCapability::kCursorRight, true, static_cast<int16_t>(from_column),
+                              static_cast<int16_t>(column), 1};
       rewrite.step_count = 1;
       rewrite.cost = *cost;
       KeepCheaper(best, rewrite);
@@ -313,7 +315,7 @@ std::optional<CursorMoves::Way> CursorMoves::Single(MoveCapability capability, i
   const std::optional<size_t> cost = Cost(capability, first, second);
   if (!cost) return std::nullopt;
   Way way;
-  way.steps[0] = Step{capability, first, second, 1, false};
+  way.steps[0] = Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1};
   way.step_count = 1;
   way.cost = *cost;
   return way;
@@ -323,7 +325,7 @@ std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability,
                                                       int count) const {
   std::optional<Way> way = Single(capability, 0);
   if (!way) return std::nullopt;
-  way->steps[0].repeat = count;
+  way->steps[0].repeat = static_cast<int16_t>(count);
   way->cost *= static_cast<size_t>(count);
   return way;
 }

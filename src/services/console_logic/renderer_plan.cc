@@ -28,10 +28,11 @@ class CellsOnTheWay final : public Rewriting {
       : cells_(cells), pen_(pen), rule_(rule) {}
   std::optional<size_t> Cost(int row, int from_column, int column) const override {
     const TerminalMeans& means = cells_.Means();
+    const CellComparison::RowPair cells(cells_, row);
     size_t bytes = 0;
     for (int i = from_column; i < column; ++i) {
-      const Cell& wanted = cells_.Screen().At(i, row);
-      if (rule_ != OnTheWay::kPainted && cells_.Changed(i, row)) return std::nullopt;
+      const Cell& wanted = cells.Wanted(i);
+      if (rule_ != OnTheWay::kPainted && cells.Changed(i)) return std::nullopt;
       // A blank written shows only the pen's background.
       const bool pen_writes_it = means.pen.BackgroundIs(pen_, means.pen.BackgroundOf(wanted)) &&
                                  (cells_.Blank(wanted) || wanted.Foreground() == pen_.color);
@@ -41,8 +42,9 @@ class CellsOnTheWay final : public Rewriting {
     return bytes;
   }
   void Write(int row, int from_column, int column, std::string& out) const override {
+    const CellComparison::RowPair cells(cells_, row);
     for (int i = from_column; i < column; ++i) {
-      out += cells_.Means().glyphs[cells_.Screen().At(i, row).character];
+      out += cells_.Means().glyphs[cells.Wanted(i).character];
     }
   }
 
@@ -52,21 +54,28 @@ class CellsOnTheWay final : public Rewriting {
   OnTheWay rule_;
 };
 
+CursorMoves::Way CheapestWay(const CellComparison& cells, const TerminalState& from, Place to,
+                             OnTheWay rule = OnTheWay::kAsThePenWrites) {
+  return cells.Means().moves.Cheapest(from.column, from.row, to.column, to.row,
+                                      CellsOnTheWay(cells, from.pen, rule));
+}
+
 size_t MoveCost(const CellComparison& cells, const TerminalState& from, Place to,
                 OnTheWay rule = OnTheWay::kAsThePenWrites) {
-  return cells.Means()
-      .moves.Cheapest(from.column, from.row, to.column, to.row, CellsOnTheWay(cells, from.pen, rule))
-      .cost;
+  return CheapestWay(cells, from, to, rule).cost;
+}
+
+// Takes the cursor from `state` to `to` by `way`, worked out from there.
+void TakeWay(const CellComparison& cells, const CursorMoves::Way& way, Place to,
+             TerminalState& state, std::string& out, OnTheWay rule = OnTheWay::kAsThePenWrites) {
+  cells.Means().moves.Write(way, to.row, CellsOnTheWay(cells, state.pen, rule), out);
+  state.column = to.column;
+  state.row = to.row;
 }
 
 void MoveTo(const CellComparison& cells, Place to, TerminalState& state, std::string& out,
             OnTheWay rule = OnTheWay::kAsThePenWrites) {
-  const CellsOnTheWay on_the_way(cells, state.pen, rule);
-  const CursorMoves& moves = cells.Means().moves;
-  moves.Write(moves.Cheapest(state.column, state.row, to.column, to.row, on_the_way), to.row,
-              on_the_way, out);
-  state.column = to.column;
-  state.row = to.row;
+  TakeWay(cells, CheapestWay(cells, state, to, rule), to, state, out, rule);
 }
 
 // The floor of the update, counted along the plan's walk over the same
@@ -244,21 +253,24 @@ class Plan {
   // where that lets the move write cells again.
   void MoveToRun(int row, Run run) {
     const Place to{run.first, row};
+    CursorMoves::Way way = CheapestWay(cells_, state_, to);
     const Cell& first = cells_.Screen().At(run.first, row);
-    if (!cells_.Blank(first)) {
+    if (!cells_.Blank(first) && way.cost > 0) {
       // The run's first glyph needs its colour anyway: set before the move,
       // the cells on the way in that colour may be written again.
       const size_t start = out_.size();
       TerminalState pen_set = state_;
       means_.pen.Set(first.Foreground(), means_.pen.BackgroundOf(first), pen_set.pen, out_);
-      if (out_.size() > start &&
-          MoveCost(cells_, pen_set, to) < MoveCost(cells_, state_, to)) {
+      const CursorMoves::Way pen_set_way =
+          out_.size() > start ? CheapestWay(cells_, pen_set, to) : way;
+      if (pen_set_way.cost < way.cost) {
         state_ = pen_set;
+        way = pen_set_way;
       } else {
         out_.resize(start);
       }
     }
-    MoveTo(cells_, to, state_, out_);
+    TakeWay(cells_, way, to, state_, out_);
   }
 
   const CellComparison cells_;
@@ -294,8 +306,9 @@ bool ChangedCellsReach(const UpdateInput& input, size_t count) {
   const int rows = cells.RowsToPaint();
   for (int row = 0; row < rows; ++row) {
     if (cells.RowHolds(row)) continue;
+    const CellComparison::RowPair pair(cells, row);
     for (int column = 0; column < input.screen.Columns(); ++column) {
-      changed += cells.Changed(column, row) ? 1 : 0;
+      changed += pair.Changed(column) ? 1 : 0;
       if (changed >= count) return true;
     }
   }
