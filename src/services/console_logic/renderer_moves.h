@@ -105,6 +105,9 @@ class CursorMoves {
     std::array<int, 2> offset{};
   };
 
+  // What Cost gives, 0 where the terminal has no such way: a way of no
+  // bytes is none.
+  size_t Length(MoveCapability capability, int first, int second = 0) const;
   const std::string& Text(MoveCapability capability) const {
     return texts_[static_cast<size_t>(capability)];
   }

@@ -146,14 +146,31 @@ TerminalCapabilities EightColorCapabilities() {
 
 // The fallback where the cursor address, the row and column addresses, the
 // counted moves and the erase expand to nothing, as a broken entry's would:
-// none of them is a way, and the cursor is addressed the ANSI way.
-TerminalCapabilities EmptyExpansionCapabilities() {
+// `text` tiparm cannot expand ("%"), or one that prints nothing ("%i"). None
+// of them is a way, and the cursor is addressed the ANSI way.
+TerminalCapabilities EmptyExpansionCapabilities(const char* text) {
   TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
   for (std::string* broken :
        {&capabilities.cursor_address, &capabilities.row_address, &capabilities.column_address,
         &capabilities.parm_down, &capabilities.parm_up, &capabilities.parm_right,
         &capabilities.parm_left, &capabilities.erase_chars}) {
-    *broken = "%";
+    *broken = text;
+  }
+  return capabilities;
+}
+
+// An entry with a cursor address and no other way to move or to erase
+// cells (it keeps el, which the way out needs): every other way is missing,
+// none of them a free move.
+TerminalCapabilities AddressOnlyCapabilities() {
+  TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
+  for (std::string* missing :
+       {&capabilities.row_address, &capabilities.column_address, &capabilities.parm_down,
+        &capabilities.parm_up, &capabilities.parm_right, &capabilities.parm_left,
+        &capabilities.erase_chars, &capabilities.cursor_home, &capabilities.carriage_return,
+        &capabilities.cursor_down, &capabilities.cursor_up, &capabilities.cursor_right,
+        &capabilities.cursor_left}) {
+    missing->clear();
   }
   return capabilities;
 }
@@ -168,7 +185,7 @@ struct Terminal {
 // The fallback, a made-up 8-colour terminal, installed terminfo entries
 // (tmux and screen have no bce, so blanks are written black; linux and tmux
 // end sgr0 with SI; vt100 has no colours at all), and the fallback with
-// moves that expand to nothing.
+// moves that expand to nothing or are missing.
 std::vector<Terminal> Terminals() {
   return {{"ansi fallback, 16 colours", AnsiFallbackCapabilities(true), false},
           {"8 colours, bold for bright", EightColorCapabilities(), true},
@@ -177,7 +194,9 @@ std::vector<Terminal> Terminals() {
           {"tmux", LoadTerminalCapabilities("tmux", true), true},
           {"screen", LoadTerminalCapabilities("screen", true), true},
           {"vt100, no colours", LoadTerminalCapabilities("vt100", true), false, false},
-          {"moves that expand to nothing", EmptyExpansionCapabilities(), false}};
+          {"moves tiparm cannot expand", EmptyExpansionCapabilities("%"), false},
+          {"moves that print nothing", EmptyExpansionCapabilities("%i"), false},
+          {"a cursor address and no other move", AddressOnlyCapabilities(), false}};
 }
 
 // The test terminal as the entry describes it: bold for bright where it has
