@@ -55,8 +55,9 @@ class CellComparison {
         : cells_(cells), wanted_(cells.screen_.Row(row).data()), shown_(cells.ShownRow(row)) {}
     const Cell& Wanted(int column) const { return wanted_[column]; }
     bool Changed(int column) const {
-      return !cells_.LooksSame(shown_ != nullptr ? shown_[column] : cells_.means_.cleared_cell,
-                               wanted_[column]);
+      const Cell& shown = shown_ != nullptr ? shown_[column] : cells_.means_.cleared_cell;
+      // A cell the same byte for byte looks the same: most are.
+      return !(shown == wanted_[column] || cells_.LooksSame(shown, wanted_[column]));
     }
 
    private:

@@ -323,10 +323,12 @@ std::optional<CursorMoves::Way> CursorMoves::Single(MoveCapability capability, i
 
 std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability,
                                                       int count) const {
-  std::optional<Way> way = Single(capability, 0);
-  if (!way) return std::nullopt;
-  way->steps[0].repeat = static_cast<int16_t>(count);
-  way->cost *= static_cast<size_t>(count);
+  const size_t cost = Length(capability, 0);
+  if (cost == 0) return std::nullopt;
+  Way way;
+  way.steps[0] = Step{capability, false, 0, 0, static_cast<int16_t>(count)};
+  way.step_count = 1;
+  way.cost = cost * static_cast<size_t>(count);
   return way;
 }
 
