@@ -17,6 +17,7 @@ enum class OnTheWay {
   kAsThePenWrites,  // Only where the pen writes them as they show.
   kAnyPen,          // Whatever the pen, as the floor prices them.
   kPainted,         // As the pen writes them, every cell showing the model.
+  kPaintedAnyPen,   // Whatever the pen, every cell showing the model.
 };
 
 // The cells on the way along a row written again, for the moves: only cells
@@ -32,11 +33,13 @@ class CellsOnTheWay final : public Rewriting {
     size_t bytes = 0;
     for (int i = from_column; i < column; ++i) {
       const Cell& wanted = cells.Wanted(i);
-      if (rule_ != OnTheWay::kPainted && cells.Changed(i)) return std::nullopt;
+      const bool painted = rule_ == OnTheWay::kPainted || rule_ == OnTheWay::kPaintedAnyPen;
+      if (!painted && cells.Changed(i)) return std::nullopt;
       // A blank written shows only the pen's background.
       const bool pen_writes_it = means.pen.BackgroundIs(pen_, means.pen.BackgroundOf(wanted)) &&
                                  (cells_.Blank(wanted) || wanted.Foreground() == pen_.color);
-      if (!pen_writes_it && rule_ != OnTheWay::kAnyPen) return std::nullopt;
+      const bool any_pen = rule_ == OnTheWay::kAnyPen || rule_ == OnTheWay::kPaintedAnyPen;
+      if (!pen_writes_it && !any_pen) return std::nullopt;
       bytes += means.glyphs[wanted.character].size();
     }
     return bytes;
@@ -131,13 +134,15 @@ class FloorCount {
     exits_[exit_count_++] = erased_exit_;
   }
   // The floor, the cursor taken to the model's at last.
-  size_t Total() const { return bytes_ + CheapestMove(cells_.Cursor()) + pen_total_; }
+  size_t Total() const {
+    return bytes_ + CheapestMove(cells_.Cursor(), OnTheWay::kPaintedAnyPen) + pen_total_;
+  }
 
  private:
-  size_t CheapestMove(Place to) const {
+  size_t CheapestMove(Place to, OnTheWay rule = OnTheWay::kAnyPen) const {
     size_t cheapest = std::numeric_limits<size_t>::max();
     for (size_t i = 0; i < exit_count_; ++i) {
-      cheapest = std::min(cheapest, MoveCost(cells_, exits_[i], to, OnTheWay::kAnyPen));
+      cheapest = std::min(cheapest, MoveCost(cells_, exits_[i], to, rule));
     }
     return cheapest;
   }

@@ -48,8 +48,9 @@ struct UpdatePlan {
   // Where the floor was asked for, the fewest bytes the cost model allows
   // for the update: the changed glyphs, the moves between them each priced
   // at its cheapest from wherever some plan may have left the cursor (cells
-  // on the way written again whatever the pen), the erases and the colour
-  // changes. 0 otherwise.
+  // on the way written again whatever the pen; on the last move to the
+  // model's cursor those just painted too), the erases and the colour
+  // changes. 0 otherwise. The plan's bytes are never fewer.
   size_t fewest_bytes = 0;
 };
 

@@ -494,6 +494,28 @@ TEST(Renderer, SendsItsFloorAndLittleMore) {
   }
 }
 
+// The floor holds where the cursor ends among cells the update has just
+// painted: the last move may write them again, as they now show what the
+// model has. A row painted to its last column leaves the cursor's place
+// unknown; from home, or a row or column address, writing a cell again
+// reaches column 1.
+TEST(Renderer, SendsItsFloorWhereTheCursorEndsOnCellsJustPainted) {
+  for (const Terminal& terminal_kind : Terminals()) {
+    for (int row : {0, 3}) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", row " + std::to_string(row));
+      ScreenModel screen(kColumns, kRows);
+      Renderer renderer(terminal_kind.capabilities);
+      WriteEditorScreen(screen, 0);
+      renderer.Render(screen);
+      screen.SetAttribute(0x5E);
+      for (int column = 0; column < kColumns; ++column) screen.Put(column, row, ' ');
+      screen.MoveCursor(1, row);
+      const size_t floor = renderer.FewestBytes(screen);
+      EXPECT_GE(renderer.Render(screen).size(), floor);
+    }
+  }
+}
+
 TEST(Renderer, WorksOnATerminalLargerThanTheModel) {
   constexpr int kTerminalColumns = kColumns + 7;
   constexpr int kTerminalRows = kRows + 5;
