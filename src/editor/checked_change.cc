@@ -2,9 +2,9 @@
 
 #include "editor/editor_state.h"
 
-void CheckIoErrorAfterChange(const char* state, CheckPlace place) {
+void CheckIoErrorAfterChange(const char* state, CheckSite site) {
   const uint16_t code = PendingIoError();
   if (code == 0) return;
   SetFileIoError(code, MenuFile.name, state);
-  CheckIoError(place);
+  CheckIoError(site);
 }

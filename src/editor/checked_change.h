@@ -7,8 +7,7 @@
 #include "services/failure/io_error.h"
 
 // Where a failure is pending, gives it the reason "NAME.SWL: " and `state`
-// (what the menu file holds now), then checks. The check reports the place
-// of the caller.
-void CheckIoErrorAfterChange(const char* state, CheckPlace place = CheckHere());
+// (what the menu file holds now), then checks at the caller's `site`.
+void CheckIoErrorAfterChange(const char* state, CheckSite site);
 
 #endif  // SWLEDIT_EDITOR_CHECKED_CHANGE_H_

@@ -7,13 +7,13 @@
 #include "services/console/console.h"
 #include "services/failure/io_error.h"
 
-// Writes `text` and ends the line. The checks report the place of the
-// caller, so every line written this way is a check site of its own.
-inline void WriteCheckedLine(std::string_view text, CheckPlace place = CheckHere()) {
+// Writes `text` and ends the line, both checked at the caller's `site`: the
+// line is one step of its own.
+inline void WriteCheckedLine(std::string_view text, CheckSite site) {
   WriteText(text);
-  CheckIoError(place);
+  CheckIoError(site);
   EndLine();
-  CheckIoError(place);
+  CheckIoError(site);
 }
 
 #endif  // SWLEDIT_EDITOR_CHECKED_LINE_H_

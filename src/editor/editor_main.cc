@@ -30,23 +30,25 @@ inline constexpr uint16_t kOpeningPauseMilliseconds = 500;
 void ShowBanner() {
   ClearScreen();
   SetTextColor(kTitleColor);
-  WriteCheckedLine("Glintrow Menu Selection Program (we suggest running from your GFiles directory)");
+  WriteCheckedLine("Glintrow Menu Selection Program (we suggest running from your GFiles directory)",
+                   CheckSite::kStartUpTitleLine);
   SetTextColor(kBannerColor);
-  WriteCheckedLine("Editor of .SWL menu files: insert, delete and step through options");
+  WriteCheckedLine("Editor of .SWL menu files: insert, delete and step through options",
+                   CheckSite::kStartUpSecondBannerLine);
   EndLine();
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpFirstEmptyLine);
   EndLine();
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpSecondEmptyLine);
 }
 
 // The typed name (its first 12 characters) with ".SWL" appended, cut to 12.
 void AskForFileName() {
   SetTextColor(kPromptColor);
   WriteText("Filename to load [8 characters max] : ");
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNamePrompt);
   std::array<uint8_t, FileName.kCapacity> typed;
   const int length = ReadLineText(typed);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNameRead);
   std::array<uint8_t, FileName.kCapacity + 4> name;
   std::copy_n(typed.begin(), length, name.begin());
   std::copy_n(".SWL", 4, name.begin() + length);
@@ -61,40 +63,41 @@ void AskForFileName() {
 // be opened), that file is left as it was and the stop follows.
 void CreateMenuFile() {
   EndLine();
-  CheckIoError();
-  WriteCheckedLine("File Not Found.  Opening New Glintrow Menu File.");
+  CheckIoError(CheckSite::kStartUpNotFoundNameLineEnd);
+  WriteCheckedLine("File Not Found.  Opening New Glintrow Menu File.",
+                   CheckSite::kStartUpNotFoundLine);
   RecordFileReplacement new_file;
   CreateNewRecordFileFor(new_file, MenuFile, kMenuOptionSize);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNewFileMade);
   CurrentOption = DefaultMenuOption();
   WriteMenuOption(new_file.file, CurrentOption);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNewFileRecordWrite);
   PlaceNewRecordFile(new_file, MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNewFileNamed);
   OpenRecordFile(MenuFile, kMenuOptionSize);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNewFileOpen);
   RequireFileUnderName(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNewFileUnderName);
   ReadMenuOption(MenuFile, CurrentOption);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNewFileRecordRead);
   SeekRecord(MenuFile, 0);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpNewFileSeekBack);
 }
 
 // The file is claimed first, so that a second editor on it stops before it
 // shows anything of the file.
 void OpenExistingMenuFile() {
   ClaimRecordFile(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpClaim);
   // What a killed run of either program left beside the menu goes first.
   RemoveStaleScratchFiles(MenuFile);
   EndLine();
-  CheckIoError();
-  WriteCheckedLine("File Found! Opening...");
+  CheckIoError(CheckSite::kStartUpFoundNameLineEnd);
+  WriteCheckedLine("File Found! Opening...", CheckSite::kStartUpFoundLine);
   ReadMenuOption(MenuFile, CurrentOption);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpFoundRecordRead);
   SeekRecord(MenuFile, 0);
-  CheckIoError();
+  CheckIoError(CheckSite::kStartUpFoundSeekBack);
 }
 
 void StartUp() {
@@ -150,19 +153,19 @@ void CommandLoop() {
 // command list's colour.
 void CloseDown() {
   CloseRecordFile(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kQuitClose);
   WriteText("File Closed.   Saved under ");
-  CheckIoError();
+  CheckIoError(CheckSite::kQuitClosingText);
   WriteChar('"');
-  CheckIoError();
+  CheckIoError(CheckSite::kQuitQuoteBeforeName);
   WriteText(FileName.Value());
-  CheckIoError();
+  CheckIoError(CheckSite::kQuitName);
   WriteChar('"');
-  CheckIoError();
+  CheckIoError(CheckSite::kQuitQuoteAfterName);
   WriteChar('.');
-  CheckIoError();
+  CheckIoError(CheckSite::kQuitFullStop);
   EndLine();
-  CheckIoError();
+  CheckIoError(CheckSite::kQuitLineEnd);
 }
 
 }  // namespace

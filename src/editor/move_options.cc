@@ -11,18 +11,18 @@
 // 32,767 records, and still exact beyond them.
 void NextOption() {
   const int32_t count = RecordCount(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kForwardCount);
   int32_t position = RecordPosition(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kForwardPosition);
   position = (count - 1 == position) ? 0 : position + 1;
-  ReadCurrentOption(position);
+  ReadCurrentOption(position, CheckSite::kForwardRead);
 }
 
 void PreviousOption() {
   int32_t position = RecordPosition(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kBackwardPosition);
   const int32_t count = RecordCount(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kBackwardCount);
   position = (position == 0) ? count - 1 : position - 1;
-  ReadCurrentOption(position);
+  ReadCurrentOption(position, CheckSite::kBackwardRead);
 }

@@ -5,10 +5,10 @@
 #include "editor/menu_file.h"
 #include "services/record_files/record_file.h"
 
-void ReadCurrentOption(int32_t position, const char* state, CheckPlace place) {
+void ReadCurrentOption(int32_t position, CheckSite site, const char* state) {
   const auto check = [&] {
-    if (state != nullptr) CheckIoErrorAfterChange(state, place);
-    CheckIoError(place);
+    if (state != nullptr) CheckIoErrorAfterChange(state, site);
+    CheckIoError(site);
   };
   SeekRecord(MenuFile, position);
   check();

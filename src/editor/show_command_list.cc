@@ -12,9 +12,9 @@ inline constexpr int kCommandColor = 1;  // Blue.
 // In the order the keys are listed; each line is a check site of its own.
 void ShowCommandList() {
   SetTextColor(kCommandColor);
-  WriteCheckedLine("(I)nsert an option");
-  WriteCheckedLine("(D)elete CURRENT Item");
-  WriteCheckedLine("(]) Go FORWARD one item number");
-  WriteCheckedLine("([) Go BACKWARD one item number");
-  WriteCheckedLine("(Q)uit");
+  WriteCheckedLine("(I)nsert an option", CheckSite::kDisplayInsertCommand);
+  WriteCheckedLine("(D)elete CURRENT Item", CheckSite::kDisplayDeleteCommand);
+  WriteCheckedLine("(]) Go FORWARD one item number", CheckSite::kDisplayForwardCommand);
+  WriteCheckedLine("([) Go BACKWARD one item number", CheckSite::kDisplayBackwardCommand);
+  WriteCheckedLine("(Q)uit", CheckSite::kDisplayQuitCommand);
 }

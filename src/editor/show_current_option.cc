@@ -19,23 +19,23 @@ void WriteDisplayLine(const OptionDisplayLine& line) {
       break;
     case OptionDisplayLine::Kind::kNumber:
       WriteText(line.label);
-      CheckIoError();
+      CheckIoError(CheckSite::kDisplayNumberLabel);
       WriteNumber(line.number);
-      CheckIoError();
+      CheckIoError(CheckSite::kDisplayNumber);
       break;
     case OptionDisplayLine::Kind::kQuoted:
       WriteText(line.label);
-      CheckIoError();
+      CheckIoError(CheckSite::kDisplayTextLabel);
       WriteChar('"');
-      CheckIoError();
+      CheckIoError(CheckSite::kDisplayOpeningQuote);
       WriteText(line.text);
-      CheckIoError();
+      CheckIoError(CheckSite::kDisplayText);
       WriteChar('"');
-      CheckIoError();
+      CheckIoError(CheckSite::kDisplayClosingQuote);
       break;
   }
   EndLine();
-  CheckIoError();
+  CheckIoError(CheckSite::kDisplayLineEnd);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void WriteDisplayLine(const OptionDisplayLine& line) {
 void ShowCurrentOption() {
   SetTextColor(kDisplayColor);
   const int32_t position = RecordPosition(MenuFile);
-  CheckIoError();
+  CheckIoError(CheckSite::kDisplayPosition);
   for (const OptionDisplayLine& line : OptionDisplayLines(CurrentOption, position)) {
     WriteDisplayLine(line);
   }

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,13 @@
 #include "services/failure/io_error.h"
 #include "services/process/posix_calls.h"
 #include "swlmenu/failure.h"
+#include "swlmenu/input_text.h"
 #include "swlmenu/menu_commands.h"
 #include "swlmenu/menu_records.h"
 #include "swlmenu/menu_text_reader.h"
 #include "swlmenu/menu_text_writer.h"
 #include "swlmenu/private_text_file.h"
+#include "swlmenu/text_fault.h"
 #include "swlmenu/user_editor.h"
 
 namespace {
@@ -86,25 +89,30 @@ void EditMenu(std::string_view menu_name) {
       EndRefused(kExitNoEdit, "the editor " + command.front() + " " + editor_failure + "; " +
                                   std::string(menu_name) + " is as it was");
     }
-    const std::string text = ReadPrivateTextFile(copy);
+    const InputText edited_text = ReadPrivateTextFile(copy);
     check(copy.name);
-    if (text == exported) break;
-    TextPlace place;
-    const std::vector<MenuOption> edited = ReadMenuText(text, copy.name, &place);
-    if (PendingIoError() == 0) {
-      const std::vector<uint8_t> edited_records = EncodeMenuRecords(edited);
-      if (edited_records != records) ReplaceMenuRecords(menu, menu_name, edited_records);
-      check(menu_name);
-      break;
+    // A NUL byte or too many bytes is a fault of the text like any other:
+    // the operator's work is not given up without asking.
+    std::optional<TextFault> fault = edited_text.fault;
+    if (!fault) {
+      if (edited_text.text == exported) break;
+      const MenuTextReading edited = ReadMenuText(edited_text.text);
+      if (!edited.fault) {
+        const std::vector<uint8_t> edited_records = EncodeMenuRecords(edited.options);
+        if (edited_records != records) ReplaceMenuRecords(menu, menu_name, edited_records);
+        check(menu_name);
+        break;
+      }
+      fault = edited.fault;
     }
     // A text that is no menu: the operator mends it or gives it up.
-    const std::string reason(PendingIoReason());
-    const uint16_t code = TakeIoError();
-    if (AskAfterFault(reason) == Answer::kDiscard) {
-      SetIoError(code, reason + "; discarded, " + std::string(menu_name) + " is as it was");
-      check(menu_name);
+    const std::string fault_line = PrintableReason(FaultLine(copy.name, *fault));
+    if (AskAfterFault(fault_line) == Answer::kDiscard) {
+      RemovePrivateTextFile(copy);
+      EndRefused(kExitNotAMenu,
+                 fault_line + "; discarded, " + std::string(menu_name) + " is as it was");
     }
-    line = place.line;
+    line = fault->place.line;  // 0, the editor's own choice, for a fault of no place.
   }
   RemovePrivateTextFile(copy);
 }

@@ -58,6 +58,10 @@ void CheckFailure(std::string_view name) {
 }
 
 void EndRefused(int status, std::string_view reason) {
+  EndWithReason(PrintableReason(reason), status);
+}
+
+std::string PrintableReason(std::string_view reason) {
   char kept[kMaxStopReasonLength + 1];
-  EndWithReason({kept, KeepPrintable(reason, kept)}, status);
+  return {kept, KeepPrintable(reason, kept)};
 }

@@ -2,11 +2,13 @@
 // status that tells the kind of failure. Failures of files and of the
 // operating system travel as the pending error code (services/failure/io_error.h)
 // until the check after the operation finds them; swlmenu's own refusals (a
-// command line outside its usage, what check found) end it directly.
+// command line outside its usage, what check found, a text that is no menu)
+// end it directly.
 #ifndef SWLEDIT_SWLMENU_FAILURE_H_
 #define SWLEDIT_SWLMENU_FAILURE_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "services/failure/program_end.h"
@@ -31,5 +33,9 @@ void CheckFailure(std::string_view name);
 // with `status` (kExitUsage, kExitFindings, ...). The pending error code is
 // neither read nor changed.
 [[noreturn]] void EndRefused(int status, std::string_view reason);
+
+// `reason` as EndRefused tells it: kept printable and as long as a failure's
+// reason is; for the same line told elsewhere too (on the terminal).
+std::string PrintableReason(std::string_view reason);
 
 #endif  // SWLEDIT_SWLMENU_FAILURE_H_

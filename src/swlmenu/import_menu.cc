@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "menu_data/menu_option.h"
@@ -9,6 +11,7 @@
 #include "swlmenu/menu_file_access.h"
 #include "swlmenu/menu_records.h"
 #include "swlmenu/menu_text_reader.h"
+#include "swlmenu/text_fault.h"
 
 namespace {
 
@@ -56,8 +59,9 @@ class RecordRuns : public MenuOptionSink {
 void ImportMenu(std::string_view text_name, std::string_view menu_name) {
   RecordFile menu;
   BindMenuFile(menu, menu_name);
-  std::string text = ReadInputText(text_name);
+  InputText input = ReadInputText(text_name);
   CheckFailure(InputName(text_name));
+  if (input.fault) EndRefused(kExitNotAMenu, FaultLine(InputName(text_name), *input.fault));
 
   // The new records go to a file of their own beside the menu file, which
   // other programs meet only once it is complete, and which then takes the
@@ -79,9 +83,13 @@ void ImportMenu(std::string_view text_name, std::string_view menu_name) {
     BeginMenuReplacement(menu, menu_name, replacement);
   }
   RecordRuns records(replacement.file);
-  if (ReadMenuTextInto(text, InputName(text_name), records)) records.Flush();
+  if (const std::optional<TextFault> fault = ReadMenuTextInto(input.text, records)) {
+    EndRefused(kExitNotAMenu, FaultLine(InputName(text_name), *fault));
+  }
+  CheckFailure(menu_name);  // Where the records' writes stopped the reading.
+  records.Flush();
   CheckFailure(menu_name);
-  std::string().swap(text);
+  std::string().swap(input.text);
   // Each record written once, none left from a reading that gave way.
   if (RecordCount(replacement.file) != records.count()) SetIoError(kIoShortWrite);
   CheckFailure(menu_name);

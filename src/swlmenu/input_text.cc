@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "services/failure/errno_codes.h"
 #include "services/failure/io_error.h"
 #include "services/process/posix_calls.h"
-#include "swlmenu/failure.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string_view InputName(std::string_view name) {
   return name == kStandardInput ? "standard input" : name;
 }
 
-std::string ReadInputText(std::string_view name) {
+InputText ReadInputText(std::string_view name) {
   const bool standard_input = name == kStandardInput;
   if (standard_input && StandardDescriptorWasClosed(STDIN_FILENO)) {
     SetIoError(IoCodeOfErrno(EBADF),
@@ -34,12 +34,12 @@ std::string ReadInputText(std::string_view name) {
     FailWithErrno(errno);
     return {};
   }
-  std::string text = ReadOpenText(input, InputName(name));
+  InputText read = ReadOpenText(input);
   if (!standard_input) std::fclose(input);
-  return text;
+  return read;
 }
 
-std::string ReadOpenText(std::FILE* input, std::string_view shown_name) {
+InputText ReadOpenText(std::FILE* input) {
   std::string text;
   // A plain file's text is held at its size from the start: growing it
   // would hold the old and the new copy at once, half as much again.
@@ -48,25 +48,20 @@ std::string ReadOpenText(std::FILE* input, std::string_view shown_name) {
     text.reserve(static_cast<size_t>(size));
   }
   std::array<char, 1 << 16> buffer;
-  bool refused = false;
-  for (size_t count;
-       !refused && (count = std::fread(buffer.data(), 1, buffer.size(), input)) > 0;) {
+  for (size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), input)) > 0;) {
     if (const void* nul = std::memchr(buffer.data(), '\0', count); nul != nullptr) {
       const size_t at =
           text.size() + static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
-      SetIoError(kExitNotAMenu, std::string(shown_name) + ": a NUL byte at byte " +
-                                    std::to_string(at) + "; menu text holds none");
-      refused = true;
-    } else if (count > kMaxInputTextBytes - text.size()) {
-      SetIoError(kExitNotAMenu, std::string(shown_name) + ": more than " +
-                                    std::to_string(kMaxInputTextBytes >> 20) +
-                                    " MiB, more than the largest menu's text");
-      refused = true;
-    } else {
-      text.append(buffer.data(), count);
+      return {{}, TextFault{{}, "a NUL byte at byte " + std::to_string(at) +
+                                    "; menu text holds none"}};
     }
+    if (count > kMaxInputTextBytes - text.size()) {
+      return {{}, TextFault{{}, "more than " + std::to_string(kMaxInputTextBytes >> 20) +
+                                    " MiB, more than the largest menu's text"}};
+    }
+    text.append(buffer.data(), count);
   }
-  if (refused) return {};
   if (std::ferror(input) != 0) FailWithErrno(errno);
-  return text;  // Moved out, never copied: it may be most of the memory.
+  // Moved out, never copied: it may be most of the memory.
+  return {std::move(text), std::nullopt};
 }

@@ -18,9 +18,9 @@ std::string Place(int16_t x, int16_t y) {
   return "x " + std::to_string(x) + ", y " + std::to_string(y);
 }
 
-std::string Quoted(std::span<const uint8_t> bytes, bool utf8) {
+std::string Quoted(std::span<const uint8_t> bytes, const LocaleCodeset& codeset) {
   std::string out;
-  AppendListedString(bytes, utf8, out);
+  AppendListedString(bytes, codeset, out);
   return out;
 }
 
@@ -133,7 +133,7 @@ int LayoutCheck::AppendSameKey(const MenuOption& option, int32_t number, const s
   if (!rules_.keys_case_sensitive) {
     for (char& byte : compared) byte = static_cast<char>(ToUpper(static_cast<uint8_t>(byte)));
   }
-  std::string quoted = Quoted(key, rules_.utf8);
+  std::string quoted = Quoted(key, rules_.codeset);
   const auto [first, added] =
       keys_.try_emplace(std::move(compared), KeyHolder{{number, option.X, option.Y}, quoted});
   if (added) return 0;

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "menu_data/menu_option.h"
+#include "services/text/locale_codeset.h"
 #include "swlmenu/menu_screen.h"
 
 struct LayoutRules {
@@ -20,9 +21,9 @@ struct LayoutRules {
   // Command keys compared byte for byte; otherwise "a" to "z" count as "A"
   // to "Z", as a host that upper-cases the key typed compares them.
   bool keys_case_sensitive = false;
-  // Command keys quoted as their code page 437 glyphs in UTF-8; otherwise
-  // as their ASCII stand-ins, as `swlmenu show` writes them.
-  bool utf8 = false;
+  // The codeset command keys are quoted in, as `swlmenu show` writes strings
+  // (swlmenu/option_listing.h): ASCII alone unless given.
+  LocaleCodeset codeset{.utf8 = false, .bytes = {}};
 };
 
 // Looks at a menu's options one at a time, in file order, keeping of the

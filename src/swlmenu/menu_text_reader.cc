@@ -5,10 +5,11 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "services/failure/io_error.h"
-#include "swlmenu/failure.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/option_field_value.h"
 #include "swlmenu/quick_menu_text_reader.h"
@@ -68,8 +69,8 @@ enum class Place {
 };
 
 // The events of nlohmann's SAX parser, taken as a menu text. Each returns
-// false to stop the parse at the first thing that is not a menu; the reason
-// is kept for the message.
+// false to stop the parse at the first thing that is not a menu; the fault
+// is kept for the command that reads.
 class MenuTextReader {
  public:
   MenuTextReader(std::string_view text, MenuOptionSink& sink)
@@ -121,18 +122,15 @@ class MenuTextReader {
     return RefuseAt(position == 0 ? 0 : position - 1, std::string(message));
   }
 
-  // Refuses at the byte at `offset`: the reason begins with its place.
+  // Refuses at the byte at `offset`.
   bool RefuseAt(size_t offset, std::string reason) {
-    error_place_ = PlaceOf(offset);
-    reason_ = "line " + std::to_string(error_place_.line) + ", column " +
-              std::to_string(error_place_.column) + ": " + reason;
+    fault_ = {PlaceOf(offset), std::move(reason)};
     return false;
   }
 
   // Whether the sink stopped the reading.
   bool sink_stopped() const { return sink_stopped_; }
-  const std::string& reason() const { return reason_; }
-  const TextPlace& place() const { return error_place_; }
+  const TextFault& fault() const { return fault_; }
 
  private:
   // Passes on an event's answer, noting first where its token ended: the
@@ -212,7 +210,8 @@ class MenuTextReader {
           byte == ':') {
         ++at;
       } else if (text_.substr(at, 2) == "//") {
-        at = std::min(text_.find('\n', at), text_.size());
+        // The parser ends such a comment at either line end, \r too.
+        at = std::min(text_.find_first_of("\r\n", at), text_.size());
       } else if (text_.substr(at, 2) == "/*") {
         const size_t close = text_.find("*/", at + 2);
         at = close == std::string_view::npos ? text_.size() : close + 2;
@@ -304,7 +303,7 @@ class MenuTextReader {
   std::string_view text_;
   const char* read_to_;  // Past the last byte the parser has read.
   size_t token_end_ = 0;  // Where the last token reported ends, as an offset.
-  TextPlace error_place_;
+  TextFault fault_;
   Place place_ = Place::kBefore;
   // The field whose value comes next, by its index among its object's names.
   size_t field_ = 0;
@@ -315,21 +314,18 @@ class MenuTextReader {
   MenuOptionSink& sink_;
   size_t count_ = 0;  // The options read whole so far.
   bool sink_stopped_ = false;
-  std::string reason_;
 };
 
 }  // namespace
 
-bool ReadMenuTextInto(std::string_view text, std::string_view source, MenuOptionSink& sink,
-                      TextPlace* error_place) {
-  if (ReadMenuTextQuickly(text, sink)) return true;
-  if (PendingIoError() != 0) return false;  // The sink's failure.
+std::optional<TextFault> ReadMenuTextInto(std::string_view text, MenuOptionSink& sink) {
+  if (ReadMenuTextQuickly(text, sink)) return std::nullopt;
+  if (PendingIoError() != 0) return std::nullopt;  // The sink's failure.
   sink.Restart();
-  return ReadMenuTextFully(text, source, sink, error_place);
+  return ReadMenuTextFully(text, sink);
 }
 
-bool ReadMenuTextFully(std::string_view text, std::string_view source, MenuOptionSink& sink,
-                       TextPlace* error_place) {
+std::optional<TextFault> ReadMenuTextFully(std::string_view text, MenuOptionSink& sink) {
   MenuTextReader reader(text, sink);
   // Comments, // to the line's end and /* */, are blanks: an operator may
   // annotate a menu.
@@ -342,19 +338,16 @@ bool ReadMenuTextFully(std::string_view text, std::string_view source, MenuOptio
   if (nul == std::string_view::npos) {
     if (Json::sax_parse(reader.begin(), reader.end(), &reader, Json::input_format_t::json,
                         kStrict, kIgnoreComments)) {
-      return true;
+      return std::nullopt;
     }
   } else {
     reader.RefuseAt(nul, "a NUL byte; menu text holds none");
   }
-  if (reader.sink_stopped()) return false;
-  SetIoError(kExitNotAMenu, std::string(source) + ": " + reader.reason());
-  if (error_place != nullptr) *error_place = reader.place();
-  return false;
+  if (reader.sink_stopped()) return std::nullopt;
+  return reader.fault();
 }
 
-std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source,
-                                     TextPlace* error_place) {
+MenuTextReading ReadMenuText(std::string_view text) {
   class Collected : public MenuOptionSink {
    public:
     bool Take(const MenuOption& option) override {
@@ -364,6 +357,7 @@ std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view sou
     void Restart() override { options.clear(); }
     std::vector<MenuOption> options;
   } collected;
-  if (!ReadMenuTextInto(text, source, collected, error_place)) return {};
-  return std::move(collected.options);
+  std::optional<TextFault> fault = ReadMenuTextInto(text, collected);
+  if (fault) return {{}, std::move(fault)};
+  return {std::move(collected.options), std::nullopt};
 }

@@ -2,16 +2,18 @@
 #ifndef SWLEDIT_SWLMENU_MENU_TEXT_READER_H_
 #define SWLEDIT_SWLMENU_MENU_TEXT_READER_H_
 
-#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "swlmenu/text_fault.h"
 
-// A place in a text: line and column (in bytes), both counted from 1.
-struct TextPlace {
-  size_t line = 0;
-  size_t column = 0;
+// What a reading of menu text gives: every option in order, or the fault
+// that makes the text none.
+struct MenuTextReading {
+  std::vector<MenuOption> options;  // Empty where there is a fault.
+  std::optional<TextFault> fault;
 };
 
 // The options of the menu text `text`, read strictly: every field of every
@@ -19,13 +21,10 @@ struct TextPlace {
 // range, each string within its field's capacity and made of code page 437
 // text characters, at least one option. Bytes after each string's length are
 // zeros. Comments (// to the line's end, /* */) count as blanks. Anything
-// else leaves kExitNotAMenu pending, with a reason that begins with `source`
-// and the line and column of the fault (the value, the field's name or the
-// closing bracket of what misses something), and names the option (counted
-// from 0, as the records) and the field; the result is then empty, and the
-// place goes to `error_place` where given.
-std::vector<MenuOption> ReadMenuText(std::string_view text, std::string_view source,
-                                     TextPlace* error_place = nullptr);
+// else is the reading's fault: placed at the value, the field's name or the
+// closing bracket of what misses something, its reason naming the option
+// (counted from 0, as the records) and the field.
+MenuTextReading ReadMenuText(std::string_view text);
 
 // Where ReadMenuTextInto puts the options it reads, one at a time.
 class MenuOptionSink {
@@ -39,16 +38,14 @@ class MenuOptionSink {
 };
 
 // As ReadMenuText, but each option goes to `sink` as soon as it is read, in
-// order, so that memory holds none of them. True where the text is a menu
-// (every option taken); false with the failure pending, the text's, or the
-// sink's where it stopped the reading.
-bool ReadMenuTextInto(std::string_view text, std::string_view source, MenuOptionSink& sink,
-                      TextPlace* error_place = nullptr);
+// order, so that memory holds none of them. The text's fault, where it is no
+// menu; none where every option was taken, and none either where the sink
+// stopped the reading: its failure is then pending.
+std::optional<TextFault> ReadMenuTextInto(std::string_view text, MenuOptionSink& sink);
 
 // The full reading alone, which ReadMenuTextInto makes where the quick one
 // (swlmenu/quick_menu_text_reader.h) gives way, from the first option; the
 // tests hold the two readings to one answer.
-bool ReadMenuTextFully(std::string_view text, std::string_view source, MenuOptionSink& sink,
-                       TextPlace* error_place = nullptr);
+std::optional<TextFault> ReadMenuTextFully(std::string_view text, MenuOptionSink& sink);
 
 #endif  // SWLEDIT_SWLMENU_MENU_TEXT_READER_H_

@@ -7,11 +7,14 @@
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_writer.h"
 
-void AppendListedString(std::span<const uint8_t> bytes, bool utf8, std::string& out) {
+void AppendListedString(std::span<const uint8_t> bytes, const LocaleCodeset& codeset,
+                        std::string& out) {
   out += '"';
   for (const uint8_t byte : bytes) {
-    if (utf8) {
+    if (codeset.utf8) {
       out += Cp437Glyph(byte);
+    } else if (const int own = codeset.bytes.ByteOf(byte); own >= 0) {
+      out += static_cast<char>(own);
     } else {
       out += Cp437AsciiStandIn(byte);
     }
@@ -19,7 +22,8 @@ void AppendListedString(std::span<const uint8_t> bytes, bool utf8, std::string& 
   out += '"';
 }
 
-void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, std::string& out) {
+void AppendOptionListing(const MenuOption& option, int32_t number, const LocaleCodeset& codeset,
+                         std::string& out) {
   for (const OptionDisplayLine& line : OptionDisplayLines(option, number)) {
     out += line.label;
     switch (line.kind) {
@@ -29,7 +33,7 @@ void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, st
         out += std::to_string(line.number);
         break;
       case OptionDisplayLine::Kind::kQuoted:
-        AppendListedString(line.text, utf8, out);
+        AppendListedString(line.text, codeset, out);
         break;
     }
     out += '\n';

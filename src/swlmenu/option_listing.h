@@ -8,16 +8,21 @@
 #include <string>
 
 #include "menu_data/menu_option.h"
+#include "services/text/locale_codeset.h"
 
 // Appends the twelve lines that show `option` as record `number`, each
 // ended by a line feed, the last one empty. The strings' bytes are their
-// code page 437 glyphs in UTF-8 where `utf8`, their ASCII stand-ins
-// otherwise, as on the editor's screen: every byte comes out printable.
-void AppendOptionListing(const MenuOption& option, int32_t number, bool utf8, std::string& out);
+// code page 437 glyphs written in `codeset`, as on the editor's screen: in
+// UTF-8 every glyph, in a codeset of one byte a character the glyphs it has
+// as its own bytes and the rest as ASCII stand-ins. Every byte comes out
+// printable.
+void AppendOptionListing(const MenuOption& option, int32_t number, const LocaleCodeset& codeset,
+                         std::string& out);
 
 // Appends `bytes` as the listing shows a string: between double quotes, each
-// byte its glyph in UTF-8 where `utf8`, its ASCII stand-in otherwise.
-void AppendListedString(std::span<const uint8_t> bytes, bool utf8, std::string& out);
+// byte its glyph written in `codeset` as above.
+void AppendListedString(std::span<const uint8_t> bytes, const LocaleCodeset& codeset,
+                        std::string& out);
 
 // Appends the listing of `option` for `git diff`, the same in every locale:
 // a line "option " and its text, then a line for each other field, indented

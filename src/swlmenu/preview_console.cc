@@ -80,7 +80,10 @@ void PreviewOnConsole(const MenuLayout& layout, std::span<const MenuOption> opti
   OpenConsole();
   for (;;) {
     Paint(layout, options, active);
-    uint8_t key = ToUpper(ReadKeystroke());
+    const int keystroke = ReadKeystrokeOrResize();
+    // The status line and the list under the menu follow the terminal's rows.
+    if (keystroke == kConsoleResized) continue;
+    const uint8_t key = ToUpper(static_cast<uint8_t>(keystroke));
     int step = 0;
     if (key == 0) {
       step = StepOfScanCode(ReadKeystroke());

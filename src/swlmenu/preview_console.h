@@ -15,8 +15,9 @@
 // names the active option (its number, command key and place), and the rows
 // after it list the options not wholly on the screen, as many as fit (where
 // not all do, the last of those rows tells how many more there are). A
-// terminal of fewer than 26 rows has the status line on its last row. "]",
-// Right and Down make the next option active, "[", Left and Up the one
+// terminal of fewer than 26 rows has the status line on its last row. A
+// resize lays the screen out again for the new size at once, no key typed.
+// "]", Right and Down make the next option active, "[", Left and Up the one
 // before, each round at the end; "Q" or Esc leaves with the screen cleared
 // and the terminal handed back.
 void PreviewOnConsole(const MenuLayout& layout, std::span<const MenuOption> options,

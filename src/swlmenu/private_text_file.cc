@@ -15,7 +15,6 @@
 #include "services/failure/errno_codes.h"
 #include "services/failure/io_error.h"
 #include "services/process/posix_calls.h"
-#include "swlmenu/input_text.h"
 
 namespace {
 
@@ -137,7 +136,7 @@ void MakePrivateTextFile(PrivateTextFile& file, std::string_view name, std::stri
   }
 }
 
-std::string ReadPrivateTextFile(const PrivateTextFile& file) {
+InputText ReadPrivateTextFile(const PrivateTextFile& file) {
   int directory =
       openat(file.parent, file.directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   const int descriptor =
@@ -151,9 +150,9 @@ std::string ReadPrivateTextFile(const PrivateTextFile& file) {
     if (descriptor >= 0) close(descriptor);
     return {};
   }
-  std::string text = ReadOpenText(input, file.name);
+  InputText read = ReadOpenText(input);
   std::fclose(input);
-  return text;
+  return read;
 }
 
 void RemovePrivateTextFile(PrivateTextFile& file) {

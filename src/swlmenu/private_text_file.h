@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "swlmenu/input_text.h"
+
 struct PrivateTextFile {
   std::string path;       // The file's whole path, for the editor.
   std::string name;       // The file's name in the private directory.
@@ -26,9 +28,9 @@ struct PrivateTextFile {
 void MakePrivateTextFile(PrivateTextFile& file, std::string_view name, std::string_view text);
 
 // The file's text as it is now (an editor may have put a new file under its
-// name), read as import reads a text (swlmenu/input_text.h); a failure is
-// left pending.
-std::string ReadPrivateTextFile(const PrivateTextFile& file);
+// name), read as import reads a text (swlmenu/input_text.h), with the same
+// faults; a failure is left pending.
+InputText ReadPrivateTextFile(const PrivateTextFile& file);
 
 // Removes the private directory and all in it, and lets the guard go.
 void RemovePrivateTextFile(PrivateTextFile& file);

@@ -10,14 +10,14 @@ void ShowMenu(std::string_view menu_name, bool for_diff) {
   CheckFailure(kStandardOutputName);
   RecordFile file;
   OpenMenuToRead(file, menu_name);
-  const bool utf8 = LocaleIsUtf8();
+  const LocaleCodeset codeset = OperatorCodeset();
   std::string listing;
   ForEachMenuOption(file, menu_name, [&](int32_t number, const MenuOption& option) {
     listing.clear();
     if (for_diff) {
       AppendOptionDiffListing(option, listing);
     } else {
-      AppendOptionListing(option, number, utf8, listing);
+      AppendOptionListing(option, number, codeset, listing);
     }
     WriteStandardOutput(listing);
     CheckFailure(kStandardOutputName);

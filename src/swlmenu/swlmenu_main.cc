@@ -266,7 +266,7 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments) {
   // ':' first: a missing value is told apart from an unknown option, and
   // getopt_long writes no message of its own.
   const std::string short_options = ":h" + std::string(command.short_options);
-  line.check.rules.utf8 = LocaleIsUtf8();
+  line.check.rules.codeset = OperatorCodeset();
   // getopt_long takes words it may reorder, the command's name first.
   std::vector<char*> words;
   for (const char* argument : arguments) words.push_back(const_cast<char*>(argument));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/append_dialogue.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
@@ -73,9 +74,9 @@ TEST_F(BackgroundTest, EveryCellShowsOnBlackWhereTheTerminalHasColors) {
     ASSERT_TRUE(WaitForOption(*session, 0, DistinctRecords(2)[0]));
     EXPECT_TRUE(WaitForEveryCellOn(*session, kind.background)) << "the command screen";
     session->Send("I");
-    ASSERT_TRUE(session->WaitForText("You want the option to say"));
+    ASSERT_TRUE(session->WaitForText(kPrompts[0].text));
     session->Send("Text\r5\r");
-    ASSERT_TRUE(session->WaitForText("This Should Appear at Y Coordinate :"));
+    ASSERT_TRUE(session->WaitForText(AnsweredRow(2, "")));
     EXPECT_TRUE(WaitForEveryCellOn(*session, kind.background)) << "the dialogue";
     session->Send("6\r1\r2\rK\rM\rN");
     ASSERT_TRUE(WaitForOption(*session, 0, DistinctRecords(2)[0]));

@@ -1,5 +1,7 @@
-// "D" end to end: what the operator sees, what the menu file holds byte for
-// byte afterwards, and what a stop at any point of a deletion leaves behind.
+// "D" end to end: what the operator sees on the terminal, what the menu file
+// holds byte for byte afterwards and the run's status, what strace shows of
+// the calls a deletion makes, and what a kill at any of them leaves behind.
+// Which record goes and what is left beside it are the in-process tests'.
 
 #include <unistd.h>
 
@@ -18,12 +20,10 @@
 #include "support/file_attributes.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
-#include "scoped_bindfs.h"
+#include "scoped_fuse_mount.h"
 #include "pty_session.h"
 
 namespace {
-
-constexpr std::string_view kRefusal = "Last Option! Go Delete The File!!";
 
 std::vector<FixtureRecord> Without(std::vector<FixtureRecord> records, int index) {
   records.erase(records.begin() + index);
@@ -52,50 +52,35 @@ TEST_F(DeleteTest, RefusesTheLastOptionUnderTheCommandList) {
   WriteFileBytes(PathOf("NAME.SWL"), before);
   auto session = OpenEditor("NAME");
   session->Send("D");
-  ASSERT_TRUE(session->WaitForText(kRefusal));
-  const int row = session->FindRow(kRefusal);
+  ASSERT_TRUE(session->WaitForText(kRefusalLine));
+  const int row = session->FindRow(kRefusalLine);
   EXPECT_EQ(row, session->FindRow(kMenuLines.back()) + 1);
   EXPECT_TRUE(RowInColor(*session, row, kBlue));
   // The pause ends and the command loop redraws record 0.
   ASSERT_TRUE(session->WaitForScreen(
-      [](const PtySession& screen) { return screen.FindRow(kRefusal) < 0; }));
+      [](const PtySession& screen) { return screen.FindRow(kRefusalLine) < 0; }));
   EXPECT_TRUE(WaitForOption(*session, 0, DistinctRecords(1)[0]));
   Quit(*session);
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
 
+// Each deletion shows record 0, and the next deletes that one; the file
+// then holds the rest byte for byte, and "Q" ends the run with status 0.
 TEST_F(DeleteTest, RemovesTheCurrentOptionAndShowsRecordZero) {
-  struct Case {
-    int records;
-    int current;
-    std::vector<std::string> keys;  // Each deletes, and record 0 shows.
-    std::vector<int> deleted;       // Record numbers, in the order deleted.
-  };
-  const Case cases[] = {
-      {2, 0, {"D"}, {0}},
-      {2, 1, {"D"}, {1}},
-      {3, 1, {"D"}, {1}},
-      {3, 1, {"D", "D"}, {1, 0}},
-      {3, 2, {"d"}, {2}},
-      {4, 1, {std::string(kF10), "d"}, {1, 0}},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.records << " records, current " << test.current
-                                    << ", " << test.keys.size() << " deletions");
-    std::vector<FixtureRecord> records = DistinctRecords(test.records);
-    WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
-    auto session = OpenEditor("NAME");
-    StepTo(*session, records, test.current);
-    for (size_t n = 0; n < test.keys.size(); ++n) {
-      session->Send(test.keys[n]);
-      records = Without(records, test.deleted[n]);
-      EXPECT_TRUE(WaitForOption(*session, 0, records[0])) << session->ScreenText();
-    }
-    Quit(*session);
-    EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
-    EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
-  }
+  std::vector<FixtureRecord> records = DistinctRecords(4);
+  WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
+  auto session = OpenEditor("NAME");
+  StepTo(*session, records, 2);
+  session->Send("d");
+  records = Without(records, 2);
+  EXPECT_TRUE(WaitForRows(*session, 0, CommandScreenRows(0, records[0])));
+  session->Send(kF10);
+  records = Without(records, 0);
+  EXPECT_TRUE(WaitForRows(*session, 0, CommandScreenRows(0, records[0])));
+  Quit(*session);
+  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
+  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
 }
 
 // A key string of the terminal's own entry is that key: vt100's F10 is ESC O
@@ -114,22 +99,6 @@ TEST_F(DeleteTest, TheTerminalsOwnF10Deletes) {
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
 }
 
-// "temp." is just another file of the operator's: a delete never opens,
-// empties or follows it.
-TEST_F(DeleteTest, LeavesAFileNamedTempUntouched) {
-  const std::string temp(4000, 'x');
-  WriteFileBytes(PathOf("temp."), temp);
-  const std::vector<FixtureRecord> records = DistinctRecords(3);
-  WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
-  auto session = OpenEditor("NAME");
-  session->Send("D");
-  EXPECT_TRUE(WaitForOption(*session, 0, records[1]));
-  Quit(*session);
-  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(Without(records, 0)));
-  EXPECT_EQ(ReadFileBytes(PathOf("temp.")), temp);
-  EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"NAME.SWL", "temp."}));
-}
-
 // A fragment another program left at the end is found before the delete
 // writes anything: no copy is begun (strace shows none), and the menu file
 // stays as it was.
@@ -146,7 +115,7 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
   StepTo(*session, records, 1);
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(100));
-  EXPECT_TRUE(WroteRuntimeError(*session, 100));
+  EXPECT_TRUE(WroteRuntimeError(*session, 100, CheckSite::kDeleteWholeRecords));
   EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
   EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   const std::string calls = ReadFileBytes(trace);
@@ -156,87 +125,23 @@ TEST_F(DeleteTest, ATrailingFragmentStopsWithShortReadBeforeAnyWrite) {
   }
 }
 
-enum class FullDisk { kSmallTmpfs, kFileSizeLimit };
-
-void PrintTo(FullDisk way, std::ostream* out) {
-  *out << (way == FullDisk::kSmallTmpfs ? "SmallTmpfs" : "FileSizeLimit");
-}
-
-class DeleteFullDiskTest : public DeleteTest, public ::testing::WithParamInterface<FullDisk> {};
-
-// A disk that fills during the copy: a small tmpfs as the working directory
-// (root only), or a file-size limit on the process.
-TEST_P(DeleteFullDiskTest, StopsWithShortWriteAndTheMenuUnchanged) {
-  PtyOptions options;
-  std::unique_ptr<ScopedTmpfs> small;
-  if (GetParam() == FullDisk::kSmallTmpfs) {
-    // 100 records fill eight 4 KiB pages of its twelve; the copy needs as
-    // many again.
-    small = std::make_unique<ScopedTmpfs>(Directory(), "48k");
-    if (!small->mounted()) GTEST_SKIP() << small->reason();
-  } else {
-    const std::string prlimit = FindProgram("prlimit");
-    if (prlimit.empty()) GTEST_SKIP() << "prlimit (util-linux) is not installed";
-    options.wrapper = {prlimit, "--fsize=4096", "--"};
-  }
-  const std::string before = EncodeRecords(DistinctRecords(100));
-  WriteFileBytes(PathOf("NAME.SWL"), before);
-  auto session = OpenEditor("NAME", options);
-  session->Send("D");
-  EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
-  EXPECT_TRUE(session->Stdout().starts_with("Runtime error 101 at ")) << session->Stdout();
-  EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), before);
-  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, DeleteFullDiskTest,
-                         ::testing::Values(FullDisk::kSmallTmpfs, FullDisk::kFileSizeLimit),
-                         ::testing::PrintToStringParamName());
-
-TEST_F(DeleteTest, ReplacesAMenuFileOnAnotherFileSystemThanTheWorkingDirectory) {
-  const ScopedTmpfs other(PathOf("m"), "1m");
-  if (!other.mounted()) GTEST_SKIP() << other.reason();
-  const std::vector<FixtureRecord> records = DistinctRecords(4);
-  WriteFileBytes(PathOf("m/NAME.SWL"), EncodeRecords(records));
-  auto session = OpenEditor("m/NAME");
-  StepTo(*session, records, 2);
-  session->Send("D");
-  EXPECT_TRUE(WaitForOption(*session, 0, records[0]));
-  session->Send("Q");
-  EXPECT_TRUE(session->WaitForText(ClosingLine("m/NAME.SWL")));
-  EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(Without(records, 2)));
-  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"m"});
-  EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
-}
-
 // Where the kernel cannot copy between the two files, the records go through
-// a buffer; any other failure of the copy stops with the menu unchanged.
+// a buffer. The copy's other failures stop the run: fault_matrix_test.cc.
 TEST_F(DeleteTest, CopiesThroughABufferWhereTheKernelCannotCopy) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
-  struct Case {
-    const char* error;
-    int status;
-  };
-  const Case cases[] = {{"ENOSYS", 0}, {"EXDEV", 0}, {"EINVAL", 0}, {"EOPNOTSUPP", 0}, {"EIO", 162}};
   const std::vector<FixtureRecord> records = DistinctRecords(5);
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.error);
+  for (const char* error : {"ENOSYS", "EXDEV", "EINVAL", "EOPNOTSUPP"}) {
+    SCOPED_TRACE(error);
     WriteFileBytes(PathOf("NAME.SWL"), EncodeRecords(records));
     auto session = OpenEditor(
         "NAME", TracedBy(strace, {"-o", "/dev/null", "-e",
-                                  std::string("inject=copy_file_range:error=") + test.error}));
+                                  std::string("inject=copy_file_range:error=") + error}));
     StepTo(*session, records, 3);
     session->Send("D");
-    if (test.status == 0) {
-      EXPECT_TRUE(WaitForOption(*session, 0, records[0]));
-      Quit(*session);
-      EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(Without(records, 3)));
-    } else {
-      EXPECT_EQ(session->WaitForExit(), Exited(test.status));
-      EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(records));
-    }
+    EXPECT_TRUE(WaitForOption(*session, 0, records[0]));
+    Quit(*session);
+    EXPECT_EQ(ReadFileBytes(PathOf("NAME.SWL")), EncodeRecords(Without(records, 3)));
     EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"NAME.SWL"});
   }
 }
@@ -272,14 +177,15 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
   std::unique_ptr<ScopedTmpfs> other;
-  std::unique_ptr<ScopedBindfs> fuse;
+  std::unique_ptr<ScopedFuseMount> fuse;
   std::string name = "NAME";
   if (GetParam() == Layout::kOtherFileSystem) {
     other = std::make_unique<ScopedTmpfs>(PathOf("m"), "1m");
     if (!other->mounted()) GTEST_SKIP() << other->reason();
     name = "m/NAME";
   } else if (GetParam() == Layout::kNoUnnamedFiles) {
-    fuse = std::make_unique<ScopedBindfs>(Directory().string() + ".fuse", PathOf("m"));
+    fuse = std::make_unique<ScopedFuseMount>(FuseKind::kBindfs, Directory().string() + ".fuse",
+                                             PathOf("m"));
     if (!fuse->mounted()) GTEST_SKIP() << fuse->reason();
     name = "m/NAME";
   }

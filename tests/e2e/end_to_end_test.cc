@@ -5,11 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <iomanip>
-#include <regex>
 #include <sstream>
 #include <utility>
+
+#include "support/latin1_locale.h"
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -49,6 +50,16 @@ PtyOptions Redirected(const std::string& redirections) {
   PtyOptions options;
   // The shell sets up the streams, then becomes the program.
   options.wrapper = {FindProgram("sh"), "-c", "exec \"$0\" \"$@\" " + redirections};
+  return options;
+}
+
+PtyOptions InLatin1Locale() {
+  const std::string env = FindProgram("env");
+  EXPECT_FALSE(env.empty());
+  PtyOptions options;
+  options.wrapper = {env, "LOCPATH=" + std::string(kTestLocalePath),
+                     "LC_ALL=" + std::string(kLatin1Locale)};
+  options.latin1 = true;
   return options;
 }
 
@@ -119,13 +130,21 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code) {
-  std::ostringstream pattern;
-  pattern << "Runtime error " << std::setw(3) << std::setfill('0') << code
-          << R"( at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)";
-  const std::regex line(pattern.str());
-  if (std::regex_match(session.Stdout(), line)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "standard output: \"" << session.Stdout() << "\"";
+std::string RuntimeErrorLine(int code, CheckSite site) {
+  const CheckSiteAddress address = AddressOf(site);
+  char line[40];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, address.segment,
+                address.offset);
+  return line;
+}
+
+::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code,
+                                             CheckSite site) {
+  const std::string expected = RuntimeErrorLine(code, site);
+  if (session.Stdout() == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "standard output: \"" << session.Stdout() << "\", expected \"" << expected
+         << "\" (" << kCheckSites[static_cast<size_t>(site)].step << ")";
 }
 
 void EndToEndTest::SetUp() { ASSERT_FALSE(directory_.path().empty()); }

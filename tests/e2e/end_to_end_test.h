@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/failure/check_sites.h"
 #include "support/editor_texts.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
@@ -74,6 +75,11 @@ bool RunQuietly(const std::vector<std::string>& argv);
 // its standard streams (">&-" closes standard output, ">/dev/full" ...).
 PtyOptions Redirected(const std::string& redirections);
 
+// The options that run a program in the tests' ISO-8859-1 locale, on a
+// terminal that shows ISO-8859-1: the screen reads the program's bytes as
+// Latin-1 characters.
+PtyOptions InLatin1Locale();
+
 // The options that start a program under `strace`, which follows its
 // children, is quiet about their ends and takes `strace_options`.
 // LeakSanitizer cannot work in a traced process: a sanitizer build leaves its
@@ -85,9 +91,11 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
                                    const std::vector<std::string>& expected);
 // Whether every non-blank cell of the row has the PC foreground colour.
 ::testing::AssertionResult RowInColor(const PtySession& session, int row, int color);
-// Whether the program's standard output is exactly the run-time error line
-// of `code`, at some address.
-::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code);
+// The run-time error line of a stop with `code` at `site`, CR LF included.
+std::string RuntimeErrorLine(int code, CheckSite site);
+// Whether the program's standard output is exactly that line.
+::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code,
+                                             CheckSite site);
 
 class EndToEndTest : public ::testing::Test {
  protected:

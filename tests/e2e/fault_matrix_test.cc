@@ -5,6 +5,7 @@
 // its replacing rename, with nothing left beside it.
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -58,6 +59,7 @@ struct FaultCase {
   std::vector<std::string> paths;  // Relative to the working directory; "." is it.
   std::vector<Injection> injections;
   int code;  // 0: no stop; the run then ends with "Q".
+  std::optional<CheckSite> site;  // The step that stops, where one does.
   FileAfter file_after;
   std::string_view shown = {};  // A text the screen shows at the end.
   // What standard error says, where the failure comes after a change:
@@ -76,169 +78,172 @@ const FaultCase kFaultCases[] = {
     // rights, the disk and the claim, and only then linked in under the name.
     // Until then nothing is under the name, so every failure leaves no file.
     {"CreateAccessDenied", Scenario::kStartNew, {"."}, {{"openat", "error=EACCES", "4"}}, 5,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileMade, FileAfter::kAbsent},
     {"CreateReadOnlyFileSystem", Scenario::kStartNew, {"."}, {{"openat", "error=EROFS", "4"}},
-     150, FileAfter::kAbsent},
+     150, CheckSite::kStartUpNewFileMade, FileAfter::kAbsent},
     {"CreateNoSpace", Scenario::kStartNew, {"."}, {{"openat", "error=ENOSPC", "4"}}, 101,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileMade, FileAfter::kAbsent},
     {"CreateTooManyFiles", Scenario::kStartNew, {"."}, {{"openat", "error=EMFILE", "4"}}, 4,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileMade, FileAfter::kAbsent},
     // Creating, only the directory itself can be missing.
     {"CreateNotFound", Scenario::kStartNew, {"."}, {{"openat", "error=ENOENT", "4"}}, 3,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileMade, FileAfter::kAbsent},
     // The new file has no name to follow: every call counts.
     {"NewRecordNoSpace", Scenario::kStartNew, {}, {{"pwrite64", "error=ENOSPC", "1"}}, 101,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileRecordWrite, FileAfter::kAbsent},
     {"NewRecordTooBig", Scenario::kStartNew, {}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileRecordWrite, FileAfter::kAbsent},
     {"NewRecordShortWrite", Scenario::kStartNew, {}, {{"pwrite64", "retval=0", "1"}}, 101,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileRecordWrite, FileAfter::kAbsent},
     {"NewRecordIoError", Scenario::kStartNew, {}, {{"pwrite64", "error=EIO", "1"}}, 162,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileRecordWrite, FileAfter::kAbsent},
     {"NewRightsDenied", Scenario::kStartNew, {}, {{"fchmod", "error=EPERM", "1"}}, 5,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileNamed, FileAfter::kAbsent},
     {"NewFlushIoError", Scenario::kStartNew, {}, {{"fsync", "error=EIO", "1"}}, 162,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileNamed, FileAfter::kAbsent},
     {"NewClaimIoError", Scenario::kStartNew, {}, {{"flock", "error=EIO", "1"}}, 162,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileNamed, FileAfter::kAbsent},
     {"NewLinkNoSpace", Scenario::kStartNew, {}, {{"linkat", "error=ENOSPC", "1"}}, 101,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileNamed, FileAfter::kAbsent},
     {"NewLinkNameTaken", Scenario::kStartNew, {}, {{"linkat", "error=EEXIST", "1"}}, 5,
-     FileAfter::kAbsent},
+     CheckSite::kStartUpNewFileNamed, FileAfter::kAbsent},
     // Once linked in, the file is complete under its name, whatever stops.
     {"NewDirectoryFlushIoError", Scenario::kStartNew, {}, {{"fsync", "error=EIO", "2"}}, 162,
-     FileAfter::kDefaultRecord, {},
+     CheckSite::kStartUpNewFileNamed, FileAfter::kDefaultRecord, {},
      "swledit: NEW.SWL: holds the new records, but the disk may not keep the change\n"},
     {"NewReopenTooManyFiles", Scenario::kStartNew, {"NEW.SWL"},
-     {{"openat", "error=EMFILE", "2"}}, 4, FileAfter::kDefaultRecord},
+     {{"openat", "error=EMFILE", "2"}}, 4,
+     CheckSite::kStartUpNewFileOpen, FileAfter::kDefaultRecord},
     {"NewReopenNotFound", Scenario::kStartNew, {"NEW.SWL"}, {{"openat", "error=ENOENT", "2"}}, 2,
-     FileAfter::kDefaultRecord},
+     CheckSite::kStartUpNewFileOpen, FileAfter::kDefaultRecord},
     {"NewReadIoError", Scenario::kStartNew, {"NEW.SWL"}, {{"pread64", "error=EIO", "1"}}, 162,
-     FileAfter::kDefaultRecord},
+     CheckSite::kStartUpNewFileRecordRead, FileAfter::kDefaultRecord},
     // A failed first open only chooses the new-file path; the create then
     // refuses the file that is there.
     {"OpenNotFound", Scenario::kStartOld, {"NAME.SWL"}, {{"openat", "error=ENOENT", "1"}}, 5,
-     FileAfter::kUnchanged, kNotFoundLine},
+     CheckSite::kStartUpNewFileMade, FileAfter::kUnchanged, kNotFoundLine},
     {"OpenAccessDenied", Scenario::kStartOld, {"NAME.SWL"}, {{"openat", "error=EACCES", "1"}}, 5,
-     FileAfter::kUnchanged, kNotFoundLine},
+     CheckSite::kStartUpNewFileMade, FileAfter::kUnchanged, kNotFoundLine},
     {"OpenTooManyFiles", Scenario::kStartOld, {"NAME.SWL"}, {{"openat", "error=EMFILE", "1"}}, 5,
-     FileAfter::kUnchanged, kNotFoundLine},
+     CheckSite::kStartUpNewFileMade, FileAfter::kUnchanged, kNotFoundLine},
     // The claim on the opened file: a system without locks for it.
     {"ClaimNoLocks", Scenario::kStartOld, {}, {{"flock", "error=ENOLCK", "1"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kStartUpClaim, FileAfter::kUnchanged},
     {"ReadRecordZeroIoError", Scenario::kStartOld, {"NAME.SWL"}, {{"pread64", "error=EIO", "1"}},
-     162, FileAfter::kUnchanged, kFoundLine},
+     162, CheckSite::kStartUpFoundRecordRead, FileAfter::kUnchanged, kFoundLine},
     {"StepReadIoError", Scenario::kStep, {"NAME.SWL"}, {{"pread64", "error=EIO", "2"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kForwardRead, FileAfter::kUnchanged},
     // The append's reopen, then the write of the new record.
     {"AppendReopenTooManyFiles", Scenario::kAppend, {"NAME.SWL"},
-     {{"openat", "error=EMFILE", "2"}}, 4, FileAfter::kUnchanged},
+     {{"openat", "error=EMFILE", "2"}}, 4, CheckSite::kInsertReopen, FileAfter::kUnchanged},
     {"AppendReopenNotFound", Scenario::kAppend, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
-     2, FileAfter::kUnchanged},
+     2, CheckSite::kInsertReopen, FileAfter::kUnchanged},
     {"AppendReopenAccessDenied", Scenario::kAppend, {"NAME.SWL"},
-     {{"openat", "error=EACCES", "2"}}, 5, FileAfter::kUnchanged},
+     {{"openat", "error=EACCES", "2"}}, 5, CheckSite::kInsertReopen, FileAfter::kUnchanged},
     {"AppendNoSpace", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "error=ENOSPC", "1"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kInsertWrite, FileAfter::kUnchanged},
     {"AppendTooBig", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "error=EFBIG", "1"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kInsertWrite, FileAfter::kUnchanged},
     {"AppendShortWrite", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "retval=0", "1"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kInsertWrite, FileAfter::kUnchanged},
     {"AppendIoError", Scenario::kAppend, {"NAME.SWL"}, {{"pwrite64", "error=EIO", "1"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kInsertWrite, FileAfter::kUnchanged},
     {"AppendReadOnlyFileSystem", Scenario::kAppend, {"NAME.SWL"},
-     {{"pwrite64", "error=EROFS", "1"}}, 150, FileAfter::kUnchanged},
+     {{"pwrite64", "error=EROFS", "1"}}, 150, CheckSite::kInsertWrite, FileAfter::kUnchanged},
     // The new option goes to the disk before it is reported saved; a
     // failure after its write says what the file holds.
     {"AppendFlushIoError", Scenario::kAppend, {"NAME.SWL"}, {{"fsync", "error=EIO", "1"}}, 162,
-     FileAfter::kAppended, {},
+     CheckSite::kInsertFlush, FileAfter::kAppended, {},
      "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
     {"AppendFlushNoSpace", Scenario::kAppend, {"NAME.SWL"}, {{"fsync", "error=ENOSPC", "1"}},
-     101, FileAfter::kAppended, {},
+     101, CheckSite::kInsertFlush, FileAfter::kAppended, {},
      "swledit: NAME.SWL: the new option is in the file, but may not be on the disk\n"},
     {"AppendSavedReadIoError", Scenario::kAppend, {"NAME.SWL"},
-     {{"pread64", "error=EIO", "2"}}, 162, FileAfter::kAppended, "New Option Saved!",
+     {{"pread64", "error=EIO", "2"}}, 162,
+     CheckSite::kInsertRecordZeroRead, FileAfter::kAppended, kSavedLine,
      "swledit: NAME.SWL: the new option is saved; record 0 could not be read again\n"},
     {"AppendSavedReopenTooManyFiles", Scenario::kAppend, {"NAME.SWL"},
-     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kAppended, "New Option Saved!",
+     {{"openat", "error=EMFILE", "3"}}, 4,
+     CheckSite::kInsertReopenAfterWrite, FileAfter::kAppended, kSavedLine,
      "swledit: NAME.SWL: the new option is saved; the file could not be opened again\n"},
     // The deletion's reopen has no check of its own: the count after it
     // stops with "not open".
     {"DeleteReopenNotFound", Scenario::kDelete, {"NAME.SWL"}, {{"openat", "error=ENOENT", "2"}},
-     103, FileAfter::kUnchanged},
+     103, CheckSite::kDeleteReopenAndCount, FileAfter::kUnchanged},
     // The replacement is made as a file without a name in the menu's
     // directory, held since the start: the sixth open there, after the
     // start's lookup of the name, the first open, the claim's lookup, the
     // deletion's reopen and its lookup of the name.
     {"ReplacementAccessDenied", Scenario::kDelete, {"."}, {{"openat", "error=EACCES", "6"}}, 5,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteNewFileMade, FileAfter::kUnchanged},
     {"ReplacementReadOnlyFileSystem", Scenario::kDelete, {"."},
-     {{"openat", "error=EROFS", "6"}}, 150, FileAfter::kUnchanged},
+     {{"openat", "error=EROFS", "6"}}, 150, CheckSite::kDeleteNewFileMade, FileAfter::kUnchanged},
     {"ReplacementNoSpace", Scenario::kDelete, {"."}, {{"openat", "error=ENOSPC", "6"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteNewFileMade, FileAfter::kUnchanged},
     {"ReplacementTooManyFiles", Scenario::kDelete, {"."}, {{"openat", "error=EMFILE", "6"}}, 4,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteNewFileMade, FileAfter::kUnchanged},
     // A file system without such files: the replacement has a name of its
     // own beside the menu from the start, and the deletion completes; a stop
     // during the copy removes it.
-    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "6"}}, 0,
+    {"NamedReplacement", Scenario::kDelete, {"."}, {{"openat", "error=EOPNOTSUPP", "6"}}, 0, {},
      FileAfter::kWithoutRecord1},
     {"NamedReplacementCopyNoSpace", Scenario::kDelete, {"NAME.SWL", "."},
      {{"openat", "error=EOPNOTSUPP", "6"}, {"copy_file_range", "error=ENOSPC", "1"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteCopyBefore, FileAfter::kUnchanged},
     // The copy: the kernel's copy of the records before the deleted one,
     // then of those after it.
     {"CopyNoSpace", Scenario::kDelete, {"NAME.SWL"}, {{"copy_file_range", "error=ENOSPC", "1"}},
-     101, FileAfter::kUnchanged},
+     101, CheckSite::kDeleteCopyBefore, FileAfter::kUnchanged},
     {"CopyTooBig", Scenario::kDelete, {"NAME.SWL"}, {{"copy_file_range", "error=EFBIG", "2"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteCopyAfter, FileAfter::kUnchanged},
     {"CopyIoError", Scenario::kDelete, {"NAME.SWL"}, {{"copy_file_range", "error=EIO", "2"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteCopyAfter, FileAfter::kUnchanged},
     // Without the kernel's copy the records go through a buffer. The
     // replacement has no name to follow, so every call counts: the run
     // writes no record before these.
     {"BufferCopyNoSpace", Scenario::kDelete, {},
      {{"copy_file_range", "error=ENOSYS", "1+"}, {"pwrite64", "error=ENOSPC", "1"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteCopyBefore, FileAfter::kUnchanged},
     {"BufferCopyShortWrite", Scenario::kDelete, {},
      {{"copy_file_range", "error=ENOSYS", "1+"}, {"pwrite64", "retval=0", "2"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteCopyAfter, FileAfter::kUnchanged},
     // The replacement takes the menu's rights, goes to the disk, is claimed,
     // gets a name of its own beside the menu, then takes the menu's name.
     {"KeepRightsAccessDenied", Scenario::kDelete, {}, {{"fchmod", "error=EPERM", "1"}}, 5,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     // The menu's attributes are read, and a list the replacement took from
     // its folder is dropped, before the replacement goes to the disk.
     {"ReadAttributesIoError", Scenario::kDelete, {}, {{"flistxattr", "error=EIO", "1"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"DropFolderListIoError", Scenario::kDelete, {}, {{"fremovexattr", "error=EIO", "1"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"FlushIoError", Scenario::kDelete, {}, {{"fsync", "error=EIO", "1"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"FlushNoSpace", Scenario::kDelete, {}, {{"fsync", "error=ENOSPC", "1"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"ClaimOfTheReplacementIoError", Scenario::kDelete, {}, {{"flock", "error=EIO", "2"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"LinkNoSpace", Scenario::kDelete, {}, {{"linkat", "error=ENOSPC", "1"}}, 101,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"LinkReadOnlyFileSystem", Scenario::kDelete, {}, {{"linkat", "error=EROFS", "1"}}, 150,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     // A failed rename leaves the replacement's own name behind it removed.
     {"RenameAccessDenied", Scenario::kDelete, {}, {{"renameat", "error=EACCES", "1"}}, 5,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"RenameReadOnlyFileSystem", Scenario::kDelete, {}, {{"renameat", "error=EROFS", "1"}}, 150,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     {"RenameIoError", Scenario::kDelete, {}, {{"renameat", "error=EIO", "1"}}, 162,
-     FileAfter::kUnchanged},
+     CheckSite::kDeleteReplace, FileAfter::kUnchanged},
     // After the replacing rename the menu file holds the new set, whatever
     // stops the rest.
     {"DirectoryFlushIoError", Scenario::kDelete, {"."}, {{"fsync", "error=EIO", "1"}}, 162,
-     FileAfter::kWithoutRecord1, {},
+     CheckSite::kDeleteReplace, FileAfter::kWithoutRecord1, {},
      "swledit: NAME.SWL: holds the new records, but the disk may not keep the change\n"},
     {"FinalReopenTooManyFiles", Scenario::kDelete, {"NAME.SWL"},
-     {{"openat", "error=EMFILE", "3"}}, 4, FileAfter::kWithoutRecord1, {},
+     {{"openat", "error=EMFILE", "3"}}, 4, CheckSite::kDeleteReopen, FileAfter::kWithoutRecord1, {},
      "swledit: NAME.SWL: the option is deleted; the file could not be opened again\n"},
     {"FinalReadIoError", Scenario::kDelete, {"NAME.SWL"}, {{"pread64", "error=EIO", "3"}}, 162,
-     FileAfter::kWithoutRecord1, {},
+     CheckSite::kDeleteRecordZeroRead, FileAfter::kWithoutRecord1, {},
      "swledit: NAME.SWL: the option is deleted; record 0 could not be read again\n"},
 };
 
@@ -306,7 +311,7 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
         break;
       case Scenario::kDelete:
         session.Send("]");
-        ASSERT_TRUE(session.WaitForText("Command #1"));
+        ASSERT_TRUE(session.WaitForText(CommandRow(1)));
         session.Send("D");
         break;
       default:
@@ -352,7 +357,8 @@ TEST_P(FaultMatrix, EndsWithTheMappedCodeAndTheMenuFileWhole) {
   if (test.code == 0) {
     EXPECT_EQ(session->Stdout(), "");
   } else {
-    EXPECT_TRUE(WroteRuntimeError(*session, test.code));
+    ASSERT_TRUE(test.site.has_value()) << "a stop without its step";
+    EXPECT_TRUE(WroteRuntimeError(*session, test.code, *test.site));
   }
   if (!test.shown.empty()) {
     EXPECT_GE(session->FindRow(test.shown), 0) << session->ScreenText();

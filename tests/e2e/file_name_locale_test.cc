@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/latin1_locale.h"
+#include "support/append_dialogue.h"
 #include "support/menu_fixture.h"
 #include "pty_session.h"
 
@@ -46,18 +46,6 @@ TEST_F(FileNameInLocale, GoesAsTypedInAnEightBitLocale) {
   EXPECT_EQ(ReadFileBytes(PathOf("Menu_1.SWL")), DefaultRecordBytes());
 }
 
-// The editor in the tests' ISO-8859-1 locale, on a terminal that shows
-// ISO-8859-1: the screen reads the program's bytes as Latin-1 characters.
-PtyOptions InLatin1Locale() {
-  const std::string env = FindProgram("env");
-  EXPECT_FALSE(env.empty());
-  PtyOptions options;
-  options.wrapper = {env, "LOCPATH=" + std::string(kTestLocalePath),
-                     "LC_ALL=" + std::string(kLatin1Locale)};
-  options.latin1 = true;
-  return options;
-}
-
 // Whether the terminal received a byte of the C1 controls (0x80-0x9F),
 // which an ISO-8859-1 terminal would act on.
 bool SentAC1Control(const PtySession& session) {
@@ -92,11 +80,11 @@ TEST_F(FileNameInLocale, FieldsTakeAndTheScreenShowsTheCharactersTheLocaleShares
   EXPECT_TRUE(RowsAre(*session, 10,
                       {OptionTextRow("\u00C7\u00FC\u00E9\u00A3\u00B0\u00BD\u00BF#a")}));
   session->Send("I");
-  ASSERT_TRUE(session->WaitForText("You want the option to say \""));
+  ASSERT_TRUE(session->WaitForText(kPrompts[0].text));
   session->Send("\xE9t\xE9\xC0");
-  EXPECT_TRUE(session->WaitForText("You want the option to say \"\u00E9t\u00E9"));
+  EXPECT_TRUE(session->WaitForText(AnsweredRow(0, "\u00E9t\u00E9")));
   session->Send("\r1\r2\r3\r4\rK\r\xFC\rY");
-  ASSERT_TRUE(session->WaitForText("New Option Saved!"));
+  ASSERT_TRUE(session->WaitForText(kSavedLine));
   ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));

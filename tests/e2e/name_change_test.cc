@@ -17,6 +17,7 @@
 
 #include "call_trace.h"
 #include "end_to_end_test.h"
+#include "support/append_dialogue.h"
 #include "option_screen.h"
 #include "pty_session.h"
 #include "support/menu_fixture.h"
@@ -91,6 +92,7 @@ struct ReplacedCase {
   std::string typed;     // The name typed at the prompt.
   std::string bound;     // The name the editor binds, which its reason names.
   Command command;
+  CheckSite site;  // The step that finds the name changed.
   // Puts another file, or another folder, under the name; `other` is the
   // content of the file the name then leads to.
   std::function<void(const std::filesystem::path& directory, const std::string& other)> replace;
@@ -113,13 +115,13 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
   };
   const ReplacedCase kCases[] = {
       {"a file renamed over it during the append", "NAME", "NAME.SWL", Command::kAppend,
-       rename_over("NAME.SWL")},
+       CheckSite::kInsertUnderNameBeforeWrite, rename_over("NAME.SWL")},
       {"a file renamed over it before the delete", "NAME", "NAME.SWL", Command::kDelete,
-       rename_over("NAME.SWL")},
+       CheckSite::kDeleteUnderName, rename_over("NAME.SWL")},
       {"its folder replaced during the append", "sub/M", "sub/M.SWL", Command::kAppend,
-       replace_folder},
+       CheckSite::kInsertUnderNameBeforeWrite, replace_folder},
       {"its folder replaced before the delete", "sub/M", "sub/M.SWL", Command::kDelete,
-       replace_folder},
+       CheckSite::kDeleteUnderName, replace_folder},
   };
   for (const ReplacedCase& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -139,10 +141,10 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
     auto session = OpenEditor(test.typed);
     if (test.command == Command::kAppend) {
       session->Send("I");
-      ASSERT_TRUE(session->WaitForText("You want the option to say"));
+      ASSERT_TRUE(session->WaitForText(kPrompts[0].text));
       test.replace(Directory(), other);
       session->Send("Added\r1\r2\r3\r4\rAK\rstring\r");
-      ASSERT_TRUE(session->WaitForText("Is This correct? [Y] :"));
+      ASSERT_TRUE(session->WaitForText(kPrompts[kQuestion].text));
       session->Send("Y");
     } else {
       session->Send("]");
@@ -151,10 +153,10 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
       session->Send("D");
     }
     EXPECT_EQ(session->WaitForExit(), Exited(5)) << session->ScreenText();
-    EXPECT_TRUE(WroteRuntimeError(*session, 5));
+    EXPECT_TRUE(WroteRuntimeError(*session, 5, test.site));
     EXPECT_EQ(session->Stderr(),
               "swledit: " + test.bound + " was replaced by another program; nothing changed\n");
-    EXPECT_EQ(session->FindRow("New Option Saved!"), -1) << session->ScreenText();
+    EXPECT_EQ(session->FindRow(kSavedLine), -1) << session->ScreenText();
     EXPECT_EQ(ContentOf(opened), menu_);
     close(opened);
     EXPECT_EQ(ReadFileBytes(PathOf(test.bound)), other);

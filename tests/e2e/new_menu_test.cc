@@ -3,6 +3,8 @@
 // at any step of its making or a second editor arriving meanwhile leaves no
 // file, or the whole default option, and never a file that later starts
 // refuse.
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <csignal>
 #include <memory>
@@ -16,7 +18,7 @@
 #include "option_screen.h"
 #include "pty_session.h"
 #include "support/menu_fixture.h"
-#include "scoped_bindfs.h"
+#include "scoped_fuse_mount.h"
 
 namespace {
 
@@ -76,10 +78,11 @@ class NewMenuKillTest : public NewMenuTest, public ::testing::WithParamInterface
 TEST_P(NewMenuKillTest, AKillAtAnyStepOfTheMakingLeavesNoFileOrTheWholeOne) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
-  std::unique_ptr<ScopedBindfs> fuse;
+  std::unique_ptr<ScopedFuseMount> fuse;
   std::string typed(kTypedName);
   if (GetParam() == Layout::kNoUnnamedFiles) {
-    fuse = std::make_unique<ScopedBindfs>(Directory().string() + ".fuse", PathOf("m"));
+    fuse = std::make_unique<ScopedFuseMount>(FuseKind::kBindfs, Directory().string() + ".fuse",
+                                             PathOf("m"));
     if (!fuse->mounted()) GTEST_SKIP() << fuse->reason();
     typed = "m/" + typed;
   }
@@ -191,7 +194,12 @@ TEST_F(NewMenuTest, ASecondEditorAtAnyStepOfTheMakingMeetsNoHalfMadeFile) {
     PtySession& refused = second_refused ? *second : *first;
     EXPECT_TRUE(going_on.WaitForText(kDefaultOptionText)) << going_on.ScreenText();
     EXPECT_EQ(refused.WaitForExit(), Exited(5)) << refused.ScreenText();
-    EXPECT_TRUE(WroteRuntimeError(refused, 5));
+    // Refused where it meets the other's file: its claim, or the name taken
+    // when it makes its own file or gives it the name.
+    EXPECT_THAT(refused.Stdout(),
+                testing::AnyOf(RuntimeErrorLine(5, CheckSite::kStartUpClaim),
+                               RuntimeErrorLine(5, CheckSite::kStartUpNewFileMade),
+                               RuntimeErrorLine(5, CheckSite::kStartUpNewFileNamed)));
     EXPECT_TRUE(std::regex_match(refused.Stderr(), kSecondRefusal)) << refused.Stderr();
     going_on.Send("Q");
     EXPECT_EQ(going_on.WaitForExit(), Exited(0));
@@ -209,7 +217,7 @@ TEST_F(NewMenuTest, AFullDiskLeavesNoFile) {
   auto session = StartEditor();
   session->Send("m/NEW" + std::string(kEnter));
   EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
-  EXPECT_TRUE(WroteRuntimeError(*session, 101));
+  EXPECT_TRUE(WroteRuntimeError(*session, 101, CheckSite::kStartUpNewFileRecordWrite));
   EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"filler"});
   std::filesystem::remove(PathOf("m/filler"));
   auto next = StartEditor();

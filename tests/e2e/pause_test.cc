@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/append_dialogue.h"
 
 namespace {
 
@@ -95,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(kNotFoundLine), kOpeningPause, "Q",
                       ClosingLine(kMenuFileName), DefaultRecordBytes()},
         PausedMessage{"OptionSaved", {kFirst, kSecond}, false, "I" + std::string(kTypedAnswers),
-                      "Is This correct? [Y] :", "Y", "New Option Saved!", kMessagePause, "[",
-                      "Command #2", EncodeRecords({kFirst, kSecond, kTyped})},
+                      std::string(kPrompts[kQuestion].text), "Y", std::string(kSavedLine),
+                      kMessagePause, "[", CommandRow(2), EncodeRecords({kFirst, kSecond, kTyped})},
         PausedMessage{"DeleteRefused", {kFirst}, false, "", std::string(kMenuLines.back()), "D",
-                      "Last Option! Go Delete The File!!", kMessagePause, "Q",
+                      std::string(kRefusalLine), kMessagePause, "Q",
                       ClosingLine(kMenuFileName), EncodeRecords({kFirst})}),
     [](const ::testing::TestParamInfo<PausedMessage>& param_info) {
       return std::string(param_info.param.name);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "support/append_dialogue.h"
 #include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
@@ -102,7 +103,7 @@ TEST_F(ResizeTest, TheCommandScreenComesBackWholeWhenTheWindowGrowsBack) {
   // The cursor stands at the bottom, where the next line goes, and the rows
   // above it show the end of the command list.
   EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
-    return screen.RowText(6) == "(Q)uit" && screen.CursorPosition() == CursorPos{0, 7};
+    return screen.RowText(6) == kMenuLines.back() && screen.CursorPosition() == CursorPos{0, 7};
   })) << session->ScreenText();
   ASSERT_TRUE(session->Resize(80, 25));
   EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, cursor));
@@ -121,9 +122,9 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
   WriteMenuFile(PathOf("NAME.SWL"), records);
   auto session = OpenEditor("NAME");
   session->Send("I");
-  ASSERT_TRUE(session->WaitForText("You want the option to say \""));
+  ASSERT_TRUE(session->WaitForText(kPrompts[0].text));
   session->Send("Text\r");
-  ASSERT_TRUE(session->WaitForText("This Should Appear at X Coordinate :"));
+  ASSERT_TRUE(session->WaitForText(AnsweredRow(1, "")));
   const std::vector<std::string> whole = AllRows(*session);
   const CursorPos cursor = session->CursorPosition();
   ASSERT_EQ(cursor, (CursorPos{37, 4}));
@@ -137,7 +138,7 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
   EXPECT_TRUE(WaitForScreenAndCursor(*session, whole, cursor));
   // Behind typed digits too; the next digit goes behind them.
   session->Send("12");
-  ASSERT_TRUE(session->WaitForText("This Should Appear at X Coordinate : 12"));
+  ASSERT_TRUE(session->WaitForText(AnsweredRow(1, "12")));
   EXPECT_TRUE(ShrinkGrowBackAndType(*session, '3'));
 
   // Keys typed right after the window changed go where the changed window
@@ -158,7 +159,7 @@ TEST_F(ResizeTest, ThePromptsOfTheDialogueComeBackAndTypingGoesOnWhereTheCursorI
   // Erased again: the field takes a number.
   session->Send("\x01");  // Ctrl-A.
   session->Send("-5\r1\r2\r3\rK\rM\rY");
-  ASSERT_TRUE(session->WaitForText("New Option Saved!"));
+  ASSERT_TRUE(session->WaitForText(kSavedLine));
   ASSERT_TRUE(WaitForOption(*session, 0, records[0]));
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "option_screen.h"
+#include "scoped_fuse_mount.h"
 #include "support/file_attributes.h"
 #include "support/file_helpers.h"
 #include "support/menu_fixture.h"
@@ -73,41 +74,6 @@ Rights WithInode(Rights rights, ino_t inode) {
   rights.inode = inode;
   return rights;
 }
-
-// A FAT file system, served by FUSE from an image, mounted on a directory
-// for one test and unmounted when the test ends. FAT keeps no owners and no
-// access rights: every file has the mount's, and changes to them fail.
-class FuseFatMount {
- public:
-  FuseFatMount(const std::filesystem::path& image, const std::filesystem::path& directory)
-      : directory_(directory) {
-    const std::string make = FindProgram("mkfs.fat");
-    const std::string serve = FindProgram("fusefat");
-    fusermount_ = FindProgram("fusermount");
-    if (make.empty() || serve.empty() || fusermount_.empty()) {
-      reason_ = "mkfs.fat, fusefat or fusermount is not installed (scripts/setup.sh installs them)";
-    } else if (!RunQuietly({make, "-C", image.string(), "2048"})) {
-      reason_ = "mkfs.fat could not make an image";
-    } else if (!RunQuietly({serve, "-o", "rw+", image.string(), directory.string()})) {
-      reason_ = "this system refuses a FUSE mount";
-    } else {
-      mounted_ = true;
-    }
-  }
-  ~FuseFatMount() {
-    if (mounted_) RunQuietly({fusermount_, "-u", directory_.string()});
-  }
-  FuseFatMount(const FuseFatMount&) = delete;
-  FuseFatMount& operator=(const FuseFatMount&) = delete;
-  bool mounted() const { return mounted_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::filesystem::path directory_;
-  std::string fusermount_;
-  bool mounted_ = false;
-  std::string reason_;
-};
 
 // The two ways a menu file is replaced.
 enum class Way {
@@ -227,9 +193,8 @@ TEST_F(RightsTest, ARightThatCannotBeGivenStopsWithNothingChanged) {
       EXPECT_EQ(run.error, "swlmenu: " + test.reason + "\n");
     } else {
       EXPECT_EQ(run.error, test.reason.empty() ? "" : "swledit: " + test.reason + "\n");
-      EXPECT_TRUE(run.out.starts_with("Runtime error " + std::string(test.code < 100 ? "00" : "") +
-                                      std::to_string(test.code) + " at "))
-          << run.out;
+      // The rights are given as the new file takes the menu's name.
+      EXPECT_EQ(run.out, RuntimeErrorLine(test.code, CheckSite::kDeleteReplace));
     }
     EXPECT_EQ(ReadFileBytes(PathOf(kMenuFile)), EncodeRecords(records_));
     EXPECT_EQ(RightsOf(PathOf(kMenuFile)), before);
@@ -298,7 +263,7 @@ TEST_F(RightsTest, ADeleteAndAnImportNeedNoRightsWhereTheFileSystemKeepsNone) {
     std::filesystem::remove(image);
     // FUSE mounts only on an empty directory.
     std::filesystem::remove(PathOf("menu.json"));
-    const FuseFatMount fat(image, Directory());
+    const ScopedFuseMount fat(FuseKind::kFatImage, image, Directory());
     if (!fat.mounted()) GTEST_SKIP() << fat.reason();
     WriteFileBytes(PathOf("menu.json"), std::string(kImportedText));
     WriteMenuFile(PathOf(kMenuFile), records_);

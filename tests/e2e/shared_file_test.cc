@@ -58,7 +58,7 @@ class SharedFileTest : public EndToEndTest {
     auto second = StartEditor();
     second->Send(std::string(typed_name) + std::string(kEnter));
     EXPECT_EQ(second->WaitForExit(), Exited(5)) << second->ScreenText();
-    EXPECT_TRUE(WroteRuntimeError(*second, 5));
+    EXPECT_TRUE(WroteRuntimeError(*second, 5, CheckSite::kStartUpClaim));
     const std::string pattern = ClaimedPattern(std::string(typed_name) + ".SWL");
     EXPECT_THAT(second->Stderr(), MatchesRegex(pattern));
     std::smatch holder;
@@ -94,7 +94,7 @@ TEST_F(SharedFileTest, ASecondEditorIsRefusedAndTheFirstGoesOn) {
 
   first->Send("I");
   first->Send(kTypedOption);
-  ASSERT_TRUE(first->WaitForText("New Option Saved!"));
+  ASSERT_TRUE(first->WaitForText(kSavedLine));
   ASSERT_TRUE(WaitForOption(*first, 0, records[0]));
   first->Send("Q");
   EXPECT_EQ(first->WaitForExit(), Exited(0));
@@ -202,7 +202,7 @@ TEST_F(SharedFileTest, ADeleteNeverSplitsAHardLink) {
   auto session = OpenEditor("NAME");
   session->Send("D");
   EXPECT_EQ(session->WaitForExit(), Exited(5));
-  EXPECT_TRUE(WroteRuntimeError(*session, 5));
+  EXPECT_TRUE(WroteRuntimeError(*session, 5, CheckSite::kDeleteNewFileMade));
   EXPECT_EQ(session->Stderr(),
             "swledit: NAME.SWL: has other names (hard links), which a new file would part; "
             "left as it is\n");
@@ -234,7 +234,7 @@ TEST_F(SharedFileTest, OnlyAPlainFileIsAMenuFile) {
     auto session = StartEditor();
     session->Send("NAME\r");
     EXPECT_EQ(session->WaitForExit(), Exited(5)) << session->ScreenText();
-    EXPECT_TRUE(WroteRuntimeError(*session, 5));
+    EXPECT_TRUE(WroteRuntimeError(*session, 5, CheckSite::kStartUpNewFileMade));
     EXPECT_EQ(session->Stderr(),
               "swledit: NAME.SWL: is not a plain file (a device, a pipe or a directory); "
               "left as it is\n");
@@ -250,9 +250,10 @@ TEST_F(SharedFileTest, AFullFileSystemLeavesTheMenuExactlyAsItWas) {
   const struct {
     const char* what;
     std::string_view keys;
+    CheckSite site;
   } kCases[] = {
-      {"append", "I"},
-      {"delete", "D"},
+      {"append", "I", CheckSite::kInsertWrite},
+      {"delete", "D", CheckSite::kDeleteCopyAfter},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -266,7 +267,7 @@ TEST_F(SharedFileTest, AFullFileSystemLeavesTheMenuExactlyAsItWas) {
     session->Send(test.keys);
     if (test.keys == "I") session->Send(kTypedOption);
     EXPECT_EQ(session->WaitForExit(), Exited(101)) << session->ScreenText();
-    EXPECT_TRUE(WroteRuntimeError(*session, 101));
+    EXPECT_TRUE(WroteRuntimeError(*session, 101, test.site));
     EXPECT_EQ(ReadFileBytes(PathOf("m/NAME.SWL")), EncodeRecords(records));
     EXPECT_EQ(DirectoryNames(PathOf("m")), std::vector<std::string>{"NAME.SWL"});
   }

@@ -1,5 +1,6 @@
-// Start-up: the banner, the file-name prompt, the name rules and the two
-// ways a menu file is opened.
+// Start-up on the real terminal: the banner, the file-name prompt, the two
+// ways a menu file is opened, the name rule as the directory shows it, and
+// keys typed before the editor takes the terminal.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -18,33 +19,38 @@ constexpr int kMessageRow = 6;
 
 using StartUp = EndToEndTest;
 
-TEST_F(StartUp, ShowsTheBannerAndPromptInTheirColors) {
-  auto session = StartEditor();
-  EXPECT_TRUE(RowsAre(*session, kTitleRow, {std::string(kTitleLine)}));
-  EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
-  EXPECT_TRUE(RowInColor(*session, kBannerRow, kYellow));
-  EXPECT_TRUE(RowsAre(*session, 2, {"", "", "Filename to load [8 characters max] :"}));
-  EXPECT_TRUE(RowInColor(*session, kPromptRow, kRed));
-}
+// The banner and the prompt in their colours, the typed name behind the
+// prompt, the message of the way the file is opened, then record 0 with the
+// command list; "Q" ends the run with status 0, an existing file unchanged
+// and a missing one made with the default option alone.
+TEST_F(StartUp, OpensAnExistingFileOrCreatesAMissingOne) {
+  const std::vector<FixtureRecord> two = DistinctRecords(2);
+  for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "existing" : "missing");
+    const std::string_view message = exists ? kFoundLine : kNotFoundLine;
+    const FixtureRecord shown = exists ? two[0] : RecordSaying(kDefaultOptionText);
+    const std::string file_after = exists ? EncodeRecords(two) : DefaultRecordBytes();
+    std::filesystem::remove(PathOf("menu.SWL"));
+    if (exists) WriteMenuFile(PathOf("menu.SWL"), two);
+    auto session = StartEditor();
+    EXPECT_TRUE(RowsAre(*session, kTitleRow, {std::string(kTitleLine)}));
+    EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
+    EXPECT_TRUE(RowInColor(*session, kBannerRow, kYellow));
+    session->Send("menu\r");
+    ASSERT_TRUE(session->WaitForText(message));
+    EXPECT_TRUE(
+        RowsAre(*session, kPromptRow, {std::string(kPrompt) + "menu", "", std::string(message)}));
+    EXPECT_TRUE(RowInColor(*session, kPromptRow, kRed));
+    EXPECT_TRUE(RowInColor(*session, kMessageRow, kRed));
 
-TEST_F(StartUp, CreatesAMissingFileWithTheDefaultOption) {
-  auto session = StartEditor();
-  session->Send("menu\r");
-  ASSERT_TRUE(session->WaitForText(kNotFoundLine));
-  EXPECT_TRUE(RowsAre(*session, kPromptRow,
-                      {"Filename to load [8 characters max] : menu", "", std::string(kNotFoundLine)}));
-  EXPECT_TRUE(RowInColor(*session, kPromptRow, kRed));
-  EXPECT_TRUE(RowInColor(*session, kMessageRow, kRed));
-  EXPECT_TRUE(RowInColor(*session, kTitleRow, kWhite));
-
-  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
-  EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, RecordSaying(kDefaultOptionText))));
-  EXPECT_EQ(session->RowText(kRowUnderMenu), "");
-  session->Send("Q");
-  EXPECT_EQ(session->WaitForExit(), Exited(0));
-
-  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), DefaultRecordBytes());
-  EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"menu.SWL"});
+    ASSERT_TRUE(WaitForRows(*session, 0, CommandScreenRows(0, shown)));
+    EXPECT_EQ(session->RowText(kRowUnderMenu), "");
+    session->Send("Q");
+    EXPECT_EQ(session->WaitForExit(), Exited(0));
+    EXPECT_EQ(session->RowText(kRowUnderMenu), ClosingLine("menu.SWL"));
+    EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), file_after);
+    EXPECT_EQ(DirectoryNames(Directory()), std::vector<std::string>{"menu.SWL"});
+  }
 }
 
 // Keys typed before the editor takes the terminal are read as typed: the
@@ -65,29 +71,6 @@ TEST_F(StartUp, AnEnterTypedAheadIsEnter) {
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
 }
 
-TEST_F(StartUp, OpensAnExistingFileWithoutChangingIt) {
-  FixtureRecord first;
-  first.x = 3;
-  first.y = 4;
-  first.option_text = "First";
-  FixtureRecord second;
-  second.option_text = "Second";
-  WriteMenuFile(PathOf("menu.SWL"), {first, second});
-  const std::string before = ReadFileBytes(PathOf("menu.SWL"));
-  auto session = StartEditor();
-  session->Send("menu\r");
-  ASSERT_TRUE(session->WaitForText(kFoundLine));
-  EXPECT_TRUE(RowsAre(*session, kPromptRow,
-                      {"Filename to load [8 characters max] : menu", "", std::string(kFoundLine)}));
-  EXPECT_TRUE(RowInColor(*session, kMessageRow, kRed));
-
-  ASSERT_TRUE(session->WaitForText(kMenuLines.back()));
-  EXPECT_TRUE(RowsAre(*session, 0, CommandScreenRows(0, first)));
-  session->Send("Q");
-  EXPECT_EQ(session->WaitForExit(), Exited(0));
-  EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
-}
-
 struct NameRule {
   const char* name;
   std::string typed;      // As the terminal sends it (UTF-8).
@@ -99,7 +82,9 @@ void PrintTo(const NameRule& rule, std::ostream* out) { *out << rule.name; }
 class FileNameRule : public EndToEndTest, public ::testing::WithParamInterface<NameRule> {};
 
 // The closing line shows the name as the directory holds it: in UTF-8 the
-// 12-character rule counts characters, however many bytes each takes.
+// 12-character rule counts characters, however many bytes each takes. Every
+// case of the rule is the in-process tests'; here a name cut, one pasted and
+// one of several bytes a character.
 TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
   auto session = OpenEditor(GetParam().typed);
   session->Send("Q");
@@ -112,19 +97,9 @@ TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
 INSTANTIATE_TEST_SUITE_P(
     TypedNames, FileNameRule,
     ::testing::Values(
-        NameRule{"Typed4Characters", "menu", "menu.SWL"},
-        NameRule{"Typed8Characters", "ABCDEFGH", "ABCDEFGH.SWL"},
-        NameRule{"Typed9Characters", "ABCDEFGHI", "ABCDEFGHI.SW"},
         NameRule{"Typed10Characters", "ABCDEFGHIJ", "ABCDEFGHIJ.S"},
-        NameRule{"Typed11Characters", "ABCDEFGHIJK", "ABCDEFGHIJK."},
-        NameRule{"Typed12Characters", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
-        NameRule{"Typed17Characters", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL"},
-        NameRule{"Typed0Characters", "", ".SWL"},
         // A paste is typed as its characters, its line end dropped.
         NameRule{"PastedWithALineEnd", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL"},
-        NameRule{"Pasted17Characters", "\x1b[200~ABCDEFGHIJKLMNOPQ\x1b[201~", "ABCDEFGHIJKL"},
-        NameRule{"AccentedLetter", "caf\xC3\xA9", "caf\xC3\xA9.SWL"},
-        NameRule{"NineTwoByteCharacters", Repeated("\xC3\xA9", 9), Repeated("\xC3\xA9", 9) + ".SW"},
         // U+2588, code page 437 byte 0xDB: 36 bytes of name.
         NameRule{"TwelveThreeByteCharacters", Repeated("\xE2\x96\x88", 14),
                  Repeated("\xE2\x96\x88", 12)}),

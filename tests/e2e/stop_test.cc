@@ -19,7 +19,7 @@ TEST_F(Stop, AnEmptyMenuFileEndsInRuntimeError100) {
   session->Send("empty\r");
   EXPECT_TRUE(session->WaitForText(kFoundLine));
   EXPECT_EQ(session->WaitForExit(), Exited(100));
-  EXPECT_TRUE(WroteRuntimeError(*session, 100));
+  EXPECT_TRUE(WroteRuntimeError(*session, 100, CheckSite::kStartUpFoundRecordRead));
   EXPECT_EQ(session->Stderr(), "");
   EXPECT_EQ(ReadFileBytes(PathOf("empty.SWL")), "");
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
@@ -128,7 +128,7 @@ TEST_F(Stop, KeysTypedDuringThePauseStayQueuedInOrder) {
   ASSERT_TRUE(session->WaitForOpenFile(PathOf("menu.SWL")));
   session->Send("]]");
   session->ResumeTerminal();
-  EXPECT_TRUE(session->WaitForText("Command #2"));
+  EXPECT_TRUE(session->WaitForText(CommandRow(2)));
   EXPECT_TRUE(session->WaitForText("\"Record 2\""));
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
@@ -226,7 +226,7 @@ TEST_F(Stop, AFailedWriteToTheTerminalEndsInRuntimeError162AtOnce) {
       session->Send(test.typed);
     }
     EXPECT_EQ(session->WaitForExit(), Exited(162));
-    EXPECT_TRUE(WroteRuntimeError(*session, 162));
+    EXPECT_TRUE(WroteRuntimeError(*session, 162, CheckSite::kConsoleShowScreen));
     EXPECT_EQ(session->Stderr(), "");
     EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
     EXPECT_TRUE(std::filesystem::is_empty(Directory()));

@@ -164,6 +164,32 @@ TEST_F(SwlmenuCheck, AnswersWithTheStatusAloneWhenQuietAndTakesTheHostsRules) {
   }
 }
 
+// A key is quoted as show writes strings in the locale: glyphs in UTF-8; in
+// ISO-8859-1 the pound sign as its own byte, the double line as its ASCII
+// stand-in, as in the C locale.
+TEST_F(SwlmenuCheck, QuotesTheKeysInTheLocalesCodeset) {
+  std::vector<FixtureRecord> records = VisibleRecords(2);
+  for (FixtureRecord& record : records) record.cmd_key = "\x9C\xCD";
+  WriteMenuFile(PathOf("MENU.SWL"), records);
+  const struct {
+    const char* name;
+    PtyOptions options;
+    std::string quoted;
+  } kCases[] = {
+      {"C.UTF-8", InLocale("C.UTF-8"), "\"\u00A3\u2550\""},
+      {"C", InLocale("C"), "\"L=\""},
+      {"ISO-8859-1", InLatin1Locale(), "\"\xA3=\""},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(Swlmenu({"check", "MENU.SWL"}, test.options),
+              (ProgramRun{Exited(1),
+                          "option 1 at x 11, y 6: command key " + test.quoted +
+                              ", the same as option 0's " + test.quoted + " at x 10, y 5\n",
+                          "swlmenu: MENU.SWL: 1 layout warning\n"}));
+  }
+}
+
 // Findings of many times the output's piece of text come out whole, in
 // record order.
 TEST_F(SwlmenuCheck, TellsEveryFindingOfALargeMenu) {

@@ -215,6 +215,47 @@ TEST_F(SwlmenuEdit, DiscardsAFaultyTextWhereThereIsNoTerminalToAsk) {
   ExpectDiscardedAfterOneRun(*session);
 }
 
+// A NUL byte, which no menu text holds, is asked about as any fault is:
+// "e" opens the editor again (at no line: the fault has none), "d" gives
+// the text up; the operator's work is never dropped without asking.
+TEST_F(SwlmenuEdit, AsksAfterANulByteInTheText) {
+  const std::string add_nul = "wc -c < \"$1\" > \"$WORK/size\"; printf '\\000' >> \"$1\"\n";
+  const std::string drop_nul = "tr -d '\\000' < \"$1\" > \"$1.new\"; mv \"$1.new\" \"$1\"\n";
+  const struct {
+    const char* answer;
+    ExitStatus status;
+    bool moved;  // Option 1 moved: the mended text put in place.
+    const char* after;  // After the fault's line on standard error.
+  } kCases[] = {
+      {"e", Exited(0), true, nullptr},
+      {"d", Exited(65), false, "; discarded, MENU.SWL is as it was\n"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.answer);
+    WriteMenuFile(PathOf("MENU.SWL"), records_);
+    WriteFileBytes(PathOf("editor.log"), "");
+    EditorSteps({add_nul, drop_nul + kMoveOption1});
+    auto session = StartEdit(EditOptions());
+    ASSERT_TRUE(session->WaitForText("(e)dit again, (d)iscard?"));
+    const std::string size = ReadFileBytes(PathOf("size"));
+    const std::string fault = "swlmenu: MENU.json: a NUL byte at byte " +
+                              size.substr(0, size.find('\n')) + "; menu text holds none";
+    EXPECT_GE(session->FindRow(fault), 0) << session->ScreenText();
+    session->Send(std::string(test.answer) + "\r");
+    EXPECT_EQ(session->WaitForExit(), test.status);
+    EXPECT_EQ(session->Stderr(), test.after == nullptr ? "" : fault + test.after);
+    std::vector<FixtureRecord> expected = records_;
+    if (test.moved) expected[1].x = 40;
+    EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecords(expected));
+    const std::vector<std::string> runs = EditorRuns();
+    ASSERT_EQ(runs.size(), test.moved ? 2u : 1u);
+    if (test.moved) {
+      EXPECT_THAT(runs[1], ::testing::StartsWith(PathOf("tmp").string()));
+    }
+    EXPECT_TRUE(DirectoryNames(PathOf("tmp")).empty());
+  }
+}
+
 // VISUAL before EDITOR before vi, each a command line of words; an editor
 // that fails, or that cannot start, changes nothing.
 TEST_F(SwlmenuEdit, RunsTheUsersEditorAndChangesNothingWhereItFails) {

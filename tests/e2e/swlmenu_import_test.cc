@@ -11,23 +11,17 @@
 #include <vector>
 
 #include "support/menu_fixture.h"
+#include "support/menu_text_fixture.h"
 #include "option_screen.h"
 #include "swlmenu_run.h"
 
 namespace {
 
+using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 
-// The fields of one good option, in order, as JSON.
-const std::vector<std::pair<std::string, std::string>> kGoodFields = {
-    {"x", "1"},
-    {"y", "2"},
-    {"text", "\"Chess\""},
-    {"active_color", "3"},
-    {"inactive_color", "4"},
-    {"cmd_key", "\"CK\""},
-    {"mstring", "\"chess.exe\""},
-};
+// The good option of OptionWith (support/menu_text_fixture.h) as a record.
 const FixtureRecord kGoodRecord = {.x = 1,
                                    .y = 2,
                                    .option_text = "Chess",
@@ -35,24 +29,6 @@ const FixtureRecord kGoodRecord = {.x = 1,
                                    .inactive_color = 4,
                                    .cmd_key = "CK",
                                    .m_string = "chess.exe"};
-
-// The good option's JSON object, with the field `name` given the JSON value
-// `value` instead, or left out where `value` is empty; `extra` follows.
-std::string OptionWith(const std::string& name = "", const std::string& value = "",
-                       const std::string& extra = "") {
-  std::string object = "{";
-  for (const auto& [field, good] : kGoodFields) {
-    if (field == name && value.empty()) continue;
-    if (object.size() > 1) object += ", ";
-    object += "\"" + field + "\": " + (field == name ? value : good);
-  }
-  return object + extra + "}";
-}
-
-// A menu text around a list of option objects.
-std::string MenuText(const std::string& options) {
-  return R"({"format": "swl-menu", "version": 1, "options": [)" + options + "]}";
-}
 
 class SwlmenuImport : public SwlmenuTest {
  protected:
@@ -71,79 +47,34 @@ class SwlmenuImport : public SwlmenuTest {
   std::vector<FixtureRecord> records_;
 };
 
+// A text that is no menu is told with its place, and ends swlmenu before
+// anything is written: one fault in the parser's words, one in swlmenu's
+// (the reader's every fault: tests/swlmenu/menu_text_reader_test.cc).
 TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
   const struct {
     const char* name;
     std::string text;
     std::string message;  // After "swlmenu: menu.json: ".
+    bool parsers_words;   // The message begins so; the parser's words follow.
   } kCases[] = {
       {"not JSON", "{\n  \"format\": \"swl-menu\",\n  \"version\" 1\n}\n",
-       "line 3, column 13: syntax error while parsing object separator - unexpected number "
-       "literal; expected ':'"},
-      {"bytes that are not UTF-8", MenuText(OptionWith("text", "\"\xff\"")),
-       "line 1, column 76: syntax error while parsing value - invalid string: ill-formed UTF-8 "
-       "byte; last read: '\"\\xff'"},
-      {"more after the menu", MenuText(OptionWith()) + "\n]",
-       "line 2, column 1: syntax error while parsing value - unexpected ']'; expected end of "
-       "input"},
-      {"a NUL byte after the menu", MenuText(OptionWith()) + std::string("\0junk", 5),
-       "a NUL byte at byte 165; menu text holds none"},
-      {"a number beyond any range", MenuText(OptionWith("x", "1e999999")),
-       "line 1, column 63: number overflow parsing '1e999999'"},
-      {"nothing at all", "",
-       "line 1, column 1: syntax error while parsing value - unexpected end of input; expected "
-       "'[', '{', or a literal"},
-      {"a list, not a menu", "[]",
-       "line 1, column 1: must be a JSON object with format, version and options, not a list"},
-      {"no format", R"({"version": 1, "options": [)" + OptionWith() + "]}",
-       "line 1, column 143: field \"format\" is missing"},
-      {"another format", R"({"format": "swl", "version": 1, "options": []})",
-       "line 1, column 12: format: must be \"swl-menu\", not \"swl\""},
-      {"another version", R"({"format": "swl-menu", "version": 2, "options": []})",
-       "line 1, column 35: version: must be 1, not 2"},
-      {"options not a list", R"({"format": "swl-menu", "version": 1, "options": {}})",
-       "line 1, column 49: options: must be a list of options, not an object"},
-      {"no option", MenuText(""), "line 1, column 50: options: none; a menu has at least one option"},
-      {"an option that is not an object", MenuText(OptionWith() + ", 7"),
-       "line 1, column 166: option 1: must be an object, not 7"},
+       "line 3, column 13: ", true},
       {"a field missing", MenuText(OptionWith("cmd_key")),
-       "line 1, column 146: option 0: field \"cmd_key\" is missing"},
-      {"a field of no such name", MenuText(OptionWith("", "", ", \"label\": \"x\"")),
-       "line 1, column 165: option 0: no field is named \"label\""},
-      {"a field given twice", MenuText(OptionWith("", "", ", \"x\": 1")),
-       "line 1, column 165: option 0: field \"x\" is given twice"},
-      {"X below its range", MenuText(OptionWith("x", "-32769")),
-       "line 1, column 56: option 0, x: -32769 is outside -32768..32767"},
-      {"Y above its range", MenuText(OptionWith("y", "32768")),
-       "line 1, column 64: option 0, y: 32768 is outside -32768..32767"},
-      {"a colour above 255", MenuText(OptionWith("active_color", "256")),
-       "line 1, column 100: option 0, active_color: 256 is outside 0..255"},
-      {"a colour below 0", MenuText(OptionWith("inactive_color", "-1")),
-       "line 1, column 121: option 0, inactive_color: -1 is outside 0..255"},
-      {"a fraction", MenuText(OptionWith("x", "1.5")),
-       "line 1, column 56: option 0, x: must be a whole number in -32768..32767, not 1.5"},
-      {"a number as a string", MenuText(OptionWith("y", "\"2\"")),
-       "line 1, column 64: option 0, y: must be a whole number in -32768..32767, not a string"},
-      {"a number for a string", MenuText(OptionWith("text", "5")),
-       "line 1, column 75: option 0, text: must be a string, not 5"},
-      {"a text of 256 characters",
-       MenuText(OptionWith("text", "\"" + std::string(256, 't') + "\"")),
-       "line 1, column 75: option 0, text: 256 characters, more than the 255 it holds"},
-      {"a CMDKEY of 3 characters", MenuText(OptionWith("cmd_key", "\"abc\"")),
-       "line 1, column 135: option 0, cmd_key: 3 characters, more than the 2 it holds"},
-      {"an MString of 61 characters",
-       MenuText(OptionWith("mstring", "\"" + std::string(61, 'm') + "\"")),
-       "line 1, column 152: option 0, mstring: 61 characters, more than the 60 it holds"},
-      {"a character that no byte stands for", MenuText(OptionWith("text", "\"5 \u20AC\"")),
-       "line 1, column 75: option 0, text: character 3, U+20AC, is not one of the 256 characters of code page 437"},
-      {"a control character", MenuText(OptionWith() + ", " + OptionWith("mstring", "\"\\u0001\"")),
-       "line 1, column 268: option 1, mstring: character 1, U+0001, is not one of the 256 characters of code page 437"},
+       "line 1, column 146: option 0: field \"cmd_key\" is missing", false},
   };
   const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    EXPECT_EQ(Import(test.text),
-              (ProgramRun{Exited(65), "", "swlmenu: menu.json: " + test.message + "\n"}));
+    const ProgramRun run = Import(test.text);
+    EXPECT_EQ(run.status, Exited(65));
+    EXPECT_EQ(run.out, "");
+    const std::string line = "swlmenu: menu.json: " + test.message;
+    if (test.parsers_words) {
+      EXPECT_THAT(run.error, MatchesRegex(RegexEscaped(line) + "[^\n]+\n"));
+      EXPECT_THAT(run.error, Not(HasSubstr("json.exception")));
+    } else {
+      EXPECT_EQ(run.error, line + "\n");
+    }
     EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before);
     EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{"MENU.SWL", "menu.json"}));
   }

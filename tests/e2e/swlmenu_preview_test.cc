@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/terminfo_strings.h"
 #include "support/utf8_oracle.h"
 #include "swlmenu_run.h"
 
@@ -35,6 +36,13 @@ std::vector<FixtureRecord> Menu() {
           Record(10, 6, "[F]iles", 0x4F, 0x1E, "F"),
           Record(30, 12, "\xC9\xCD\xBB Logoff", 0x2F, 0x0C, "G"),
           Record(3, 40, "Hidden", 0x07, 0x07, "H")};
+}
+
+// An option on the screen's bottom row, then ten above the screen.
+std::vector<FixtureRecord> BottomRowAndTenAbove() {
+  std::vector<FixtureRecord> records = {Record(0, 24, "Bottom row", 0x0E, 0x0E, "B")};
+  for (int16_t n = 1; n <= 10; ++n) records.push_back(Record(n, -n, "Above", 7, 7, "A"));
+  return records;
 }
 
 class SwlmenuPreview : public SwlmenuTest {
@@ -146,8 +154,12 @@ TEST_F(SwlmenuPreview, QOrEscLeavesWithTheTerminalHandedBackAndTheFileAsItWas) {
     // The screen cleared, then the attributes reset and the cursor shown.
     for (int row = 0; row < session->Rows(); ++row) EXPECT_EQ(session->RowText(row), "") << row;
     const std::string last = session->Transcript().substr(mark);
-    EXPECT_NE(last.find("\033[m"), std::string::npos);
-    EXPECT_NE(last.find("\033[?25h"), std::string::npos);
+    // As the session's terminal's own entry makes them.
+    for (const char* capability : {"sgr0", "cnorm"}) {
+      const std::string sent = TermString(PtyOptions{}.term, capability);
+      ASSERT_NE(sent, "") << capability;
+      EXPECT_NE(last.find(sent), std::string::npos) << capability;
+    }
     EXPECT_EQ(session->Stderr(), "");
     EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), bytes);
   }
@@ -157,9 +169,7 @@ TEST_F(SwlmenuPreview, QOrEscLeavesWithTheTerminalHandedBackAndTheFileAsItWas) {
 // of them tells how many more there are. A terminal of 25 rows has the
 // status line on its last, over the menu's bottom row.
 TEST_F(SwlmenuPreview, ListsAsManyOffTheScreenAsTheRowsHoldAndCountsTheRest) {
-  std::vector<FixtureRecord> records = {Record(0, 24, "Bottom row", 0x0E, 0x0E, "B")};
-  for (int16_t n = 1; n <= 10; ++n) records.push_back(Record(n, -n, "Above", 7, 7, "A"));
-  WriteMenuFile(PathOf("MENU.SWL"), records);
+  WriteMenuFile(PathOf("MENU.SWL"), BottomRowAndTenAbove());
   {
     auto session = StartPreview({"MENU.SWL"});
     ASSERT_TRUE(session->WaitForText("... and 7 more: swlmenu preview --svg lists them all"));
@@ -174,6 +184,45 @@ TEST_F(SwlmenuPreview, ListsAsManyOffTheScreenAsTheRowsHoldAndCountsTheRest) {
       session->WaitForText("Option #0 of 11, key \"B\", at X 0, Y 24   ] [ move, Q leaves"));
   EXPECT_EQ(session->FindRow("Option #0 of 11"), 24);
   EXPECT_EQ(session->FindRow("Bottom row"), -1);
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+}
+
+// A resize lays the status line and the list under the menu out again at
+// once, for the new rows, with no key typed; the keys go on moving the
+// active option after it.
+TEST_F(SwlmenuPreview, LaysTheScreenOutAgainAtAResizeWithNoKeyTyped) {
+  WriteMenuFile(PathOf("MENU.SWL"), BottomRowAndTenAbove());
+  auto session = StartPreview({"MENU.SWL"});
+  ASSERT_TRUE(session->WaitForText("... and 7 more: swlmenu preview --svg lists them all"));
+  const std::string status = "Option #0 of 11, key \"B\", at X 0, Y 24   ] [ move, Q leaves";
+  const struct {
+    int columns;
+    int rows;
+    std::vector<std::string> from_row_24;  // The rows from 24 to the end; those above blank.
+  } kSizes[] = {
+      // The status line over the menu's bottom row, on the last row.
+      {80, 25, {status}},
+      {80, 28,
+       {"Bottom row", status, "Option #1, key \"A\", at X 1, Y -1: outside the screen",
+        "... and 9 more: swlmenu preview --svg lists them all"}},
+      {70, 27, {"Bottom row", status, "... and 10 more: swlmenu preview --svg lists them all"}},
+  };
+  for (const auto& size : kSizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    ASSERT_TRUE(session->Resize(size.columns, size.rows));
+    std::vector<std::string> expected(24, "");
+    expected.insert(expected.end(), size.from_row_24.begin(), size.from_row_24.end());
+    EXPECT_TRUE(session->WaitForScreen([&](const PtySession& screen) {
+      std::vector<std::string> rows;
+      for (int row = 0; row < screen.Rows(); ++row) rows.push_back(screen.RowText(row));
+      return rows == expected;
+    }));
+  }
+  EXPECT_EQ(session->BackgroundAt(69, kStatusRow), 7);
+  session->Send("]");
+  EXPECT_TRUE(session->WaitForText("Option #1 of 11, key \"A\", at X 1, Y -1   ] [ move"));
+  EXPECT_EQ(session->FindRow("Option #1 of 11"), kStatusRow);
   session->Send("Q");
   EXPECT_EQ(session->WaitForExit(), Exited(0));
 }

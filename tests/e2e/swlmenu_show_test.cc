@@ -1,5 +1,6 @@
 // swlmenu show end to end: each record as the editor's screen shows it, in
 // the operator's locale.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ TEST_F(SwlmenuShow, ListsEachRecordAsTheEditorShowsIt) {
 }
 
 // The strings' bytes, control bytes and 0x00 included, come out as the
-// editor's screen has them in the same locale: glyphs in UTF-8, ASCII
-// stand-ins in any other codeset.
+// editor's screen has them in the same locale: glyphs in UTF-8; in an 8-bit
+// codeset the glyphs it has as its own bytes (ISO-8859-1's sharp s, no-break
+// space, cent sign and one half), the rest as ASCII stand-ins.
 TEST_F(SwlmenuShow, ShowsTheBytesAsTheEditorDoesInEachLocale) {
   FixtureRecord record;
   record.option_text = std::string("A\x00\x01\x1B\x7F\xB3\xE1\xFF", 8) + "z";
@@ -42,24 +44,32 @@ TEST_F(SwlmenuShow, ShowsTheBytesAsTheEditorDoesInEachLocale) {
   record.m_string = "\x9B\xAB";
   WriteMenuFile(PathOf("MENU.SWL"), {record});
   const struct {
-    const char* locale;
-    std::vector<std::string> strings;  // Rows 8 to 10.
+    const char* name;
+    PtyOptions options;
+    std::vector<std::string> listed;  // Rows 8 to 10, byte for byte.
+    std::vector<std::string> shown;   // The same rows as the terminal reads them.
   } kCases[] = {
       {"C.UTF-8",
+       InLocale("C.UTF-8"),
        {CmdKeyRow(" \u266A"), MStringRow("\u00A2\u00BD"),
-        OptionTextRow("A \u263A\u2190\u2302\u2502\u00DF\u00A0z")}},
-      {"C",
-       {CmdKeyRow(" ?"), MStringRow("c%"), OptionTextRow("A o<^|B z")}},
+        OptionTextRow("A \u263A\u2190\u2302\u2502\u00DF\u00A0z")},
+       {}},
+      {"C", InLocale("C"), {CmdKeyRow(" ?"), MStringRow("c%"), OptionTextRow("A o<^|B z")}, {}},
+      {"ISO-8859-1",
+       InLatin1Locale(),
+       {CmdKeyRow(" ?"), MStringRow("\xA2\xBD"), OptionTextRow("A o<^|\xDF\xA0z")},
+       {CmdKeyRow(" ?"), MStringRow("\u00A2\u00BD"), OptionTextRow("A o<^|\u00DF\u00A0z")}},
   };
   for (const auto& test : kCases) {
-    SCOPED_TRACE(test.locale);
-    const ProgramRun run = Swlmenu({"show", "MENU.SWL"}, InLocale(test.locale));
+    SCOPED_TRACE(test.name);
+    const ProgramRun run = Swlmenu({"show", "MENU.SWL"}, test.options);
     ASSERT_EQ(run.status, Exited(0)) << run.error;
-    const std::vector<std::string> lines = ListingLines(run.out);
+    std::vector<std::string> lines = ListingLines(run.out);
     ASSERT_EQ(lines.size(), 12u) << run.out;
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.begin() + 11), test.strings);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.begin() + 11), test.listed);
 
-    auto editor = OpenEditor("MENU", InLocale(test.locale));
+    if (!test.shown.empty()) std::copy(test.shown.begin(), test.shown.end(), lines.begin() + 8);
+    auto editor = OpenEditor("MENU", test.options);
     EXPECT_TRUE(RowsAre(*editor, 0, std::vector<std::string>(lines.begin(), lines.end() - 1)));
     editor->Send("Q");
     EXPECT_EQ(editor->WaitForExit(), Exited(0));

@@ -16,6 +16,7 @@
 #include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/terminfo_strings.h"
 
 namespace {
 
@@ -47,25 +48,32 @@ struct TerminalType {
   // twin, so colours 8 to 15 arrive as bold.
   bool bright_is_bold;
   bool needs_terminfo;  // False: the built-in ANSI fallback serves it.
-  // What its sgr0, ed and cnorm make, and bracketed paste off: the
-  // attributes and modes reset, the rest of the screen from the cursor in the
-  // terminal's own background and the cursor shown, as the terminal is
-  // handed back.
-  std::string_view reset;
 };
+
+// What its sgr0, ed and cnorm make, and bracketed paste off: the attributes
+// and modes reset, the rest of the screen from the cursor in the terminal's
+// own background and the cursor shown, as the terminal is handed back. An
+// entry's bytes are the host's entry's own; without one, the editor's ANSI
+// sequences.
+std::string ResetBytes(const TerminalType& terminal) {
+  if (!terminal.needs_terminfo) return "\x1b[0m\x1b[J\x1b[?25h\x1b[?2004l";
+  const std::string paste_off = TermString(terminal.term, "BD");
+  return TermString(terminal.term, "sgr0") + TermString(terminal.term, "ed") +
+         TermString(terminal.term, "cnorm") + (paste_off.empty() ? "\x1b[?2004l" : paste_off);
+}
 
 void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal.name; }
 
 // libvterm stands in for each terminal: it reads the sequences that the
 // terminal's own terminfo entry makes the editor send.
 const TerminalType kTerminalTypes[] = {
-    {"Xterm256", "xterm-256color", false, true, "\x1b(B\x1b[m\x1b[J\x1b[?12l\x1b[?25h\x1b[?2004l"},
-    {"Xterm8BoldIsBright", "xterm", true, true, "\x1b(B\x1b[m\x1b[J\x1b[?12l\x1b[?25h\x1b[?2004l"},
-    {"LinuxConsole", "linux", true, true, "\x1b[m\x0f\x1b[J\x1b[?25h\x1b[?0c\x1b[?2004l"},
-    {"Screen256", "screen-256color", false, true, "\x1b[m\x0f\x1b[J\x1b[34h\x1b[?25h\x1b[?2004l"},
-    {"Tmux256", "tmux-256color", false, true, "\x1b[m\x0f\x1b[J\x1b[34h\x1b[?25h\x1b[?2004l"},
-    {"TermUnset", "", false, false, "\x1b[0m\x1b[J\x1b[?25h\x1b[?2004l"},
-    {"TermUnknown", "unknown-terminal", false, false, "\x1b[0m\x1b[J\x1b[?25h\x1b[?2004l"},
+    {"Xterm256", "xterm-256color", false, true},
+    {"Xterm8BoldIsBright", "xterm", true, true},
+    {"LinuxConsole", "linux", true, true},
+    {"Screen256", "screen-256color", false, true},
+    {"Tmux256", "tmux-256color", false, true},
+    {"TermUnset", "", false, false},
+    {"TermUnknown", "unknown-terminal", false, false},
 };
 
 enum class Event {
@@ -218,6 +226,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   const std::string before = EncodeRecord(kShown) + EncodeRecord(second) + std::string(50, 'f');
   WriteFileBytes(PathOf("menu.SWL"), before);
   const NoCoreFiles no_core_files;
+  const std::string reset = ResetBytes(terminal);
 
   PtyOptions options;
   options.term = terminal.term;
@@ -245,7 +254,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       ASSERT_TRUE(session->WaitForText(kSuspendedText));
       // Stopped, the program has handed the terminal back.
       EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
-      EXPECT_NE(session->Transcript().find(terminal.reset, mark), std::string::npos);
+      EXPECT_NE(session->Transcript().find(reset, mark), std::string::npos);
       {
         const size_t resumed_mark = session->Transcript().size();
         session->Send(kEnter);
@@ -273,7 +282,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   // gone (a terminal that hung up takes nothing more).
   EXPECT_TRUE(session->Transcript().starts_with(kPasteModeOn));
   if (way.signal_number != SIGHUP) {
-    const size_t last_reset = session->Transcript().rfind(terminal.reset);
+    const size_t last_reset = session->Transcript().rfind(reset);
     EXPECT_NE(last_reset, std::string::npos) << "not handed back";
     EXPECT_GT(last_reset, session->Transcript().rfind(kPasteModeOn))
         << "left with bracketed paste on";
@@ -281,7 +290,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
   EXPECT_EQ(ReadFileBytes(PathOf("menu.SWL")), before);
   if (way.event == Event::kRunTimeError) {
-    EXPECT_TRUE(WroteRuntimeError(*session, 100));
+    EXPECT_TRUE(WroteRuntimeError(*session, 100, CheckSite::kDeleteWholeRecords));
   } else {
     EXPECT_EQ(session->Stdout(), "");
   }
@@ -302,7 +311,7 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
       EXPECT_EQ(session->RowText(kRowUnderMenu), "");
       break;
     case LastScreen::kReset:
-      EXPECT_TRUE(session->Transcript().ends_with(terminal.reset))
+      EXPECT_TRUE(session->Transcript().ends_with(reset))
           << "the attributes and the cursor were not reset";
       break;
   }

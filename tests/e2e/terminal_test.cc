@@ -105,9 +105,9 @@ TEST_F(Terminal, ClaimingAHugeSizeCostsNoMemory) {
     options.claimed_columns = test.columns;
     options.claimed_rows = test.rows;
     auto session = OpenEditor("menu", options);
-    EXPECT_EQ(session->RowText(0), "Command #0");
+    EXPECT_EQ(session->RowText(0), CommandRow(0));
     session->Send("]");
-    EXPECT_TRUE(session->WaitForText("Command #1"));
+    EXPECT_TRUE(session->WaitForText(CommandRow(1)));
     EXPECT_TRUE(session->WaitForText("\"Record 1\""));
     peaks.push_back(session->PeakResidentKib());
     session->Send("Q");

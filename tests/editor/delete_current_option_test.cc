@@ -17,6 +17,7 @@
 #include "services/failure/io_error.h"
 #include "services/record_files/record_file.h"
 #include "support/console_testing.h"
+#include "support/editor_texts.h"
 #include "support/file_helpers.h"
 #include "support/scoped_tmpfs.h"
 
@@ -253,7 +254,7 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
     SetTextColor(5);
     DeleteCurrentOption();
     EXPECT_EQ(PendingIoError(), 0);
-    EXPECT_EQ(ConsoleScreen().RowText(0), "Last Option! Go Delete The File!!");
+    EXPECT_EQ(ConsoleScreen().RowText(0), kRefusalLine);
     EXPECT_EQ(ConsoleScreen().At(0, 0).Foreground(), 5);
     EXPECT_EQ(ConsoleScreen().CursorRow(), 1);
     EXPECT_EQ(ReadBytes("NAME.SWL"), before);
@@ -301,20 +302,36 @@ TEST_F(DeleteCurrentOptionTest, AMenuWithOtherNamesIsRefusedUnchanged) {
   EXPECT_EQ(DirectoryNames("."), (std::vector<std::string>{"NAME.SWL", "OTHER.SWL"}));
 }
 
+// A disk that fills during the copy: a file-size limit on the process, or a
+// small file system for the menu (root only).
 TEST_F(DeleteCurrentOptionTest, AFullDiskStopsTheCopyWithTheMenuUnchanged) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  const Bytes before = ForeignRecords(6);
-  OpenMenuBytes(before, 1);
-  // The file-size limit stands for the full disk; it ends the copy part-way
-  // through its third record.
-  const auto fill_a_small_disk = [] {
-    const rlimit limit{2 * kMenuOptionSize + 100, 2 * kMenuOptionSize + 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    DeleteCurrentOption();
-  };
-  EXPECT_EXIT(fill_a_small_disk(), testing::ExitedWithCode(kIoShortWrite), "");
-  EXPECT_EQ(ReadBytes("NAME.SWL"), before);
-  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"NAME.SWL"});
+  {
+    SCOPED_TRACE("a file-size limit");
+    const Bytes before = ForeignRecords(6);
+    OpenMenuBytes(before, 1);
+    // The limit ends the copy part-way through its third record.
+    const auto fill_a_small_disk = [] {
+      const rlimit limit{2 * kMenuOptionSize + 100, 2 * kMenuOptionSize + 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      DeleteCurrentOption();
+    };
+    EXPECT_EXIT(fill_a_small_disk(), testing::ExitedWithCode(kIoShortWrite), "");
+    EXPECT_EQ(ReadBytes("NAME.SWL"), before);
+    EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"NAME.SWL"});
+  }
+  SCOPED_TRACE("a small file system");
+  // 100 records fill eight 4 KiB pages of its twelve; the copy needs as many
+  // again.
+  const ScopedTmpfs small("small", "48k");
+  if (!small.mounted()) GTEST_SKIP() << small.reason();
+  const Bytes before = ForeignRecords(100);
+  OpenMenuBytes(before, 1, "small/NAME.SWL");
+  EXPECT_EXIT(DeleteCurrentOption(), testing::ExitedWithCode(kIoShortWrite), "");
+  EXPECT_EQ(ReadBytes("small/NAME.SWL"), before);
+  EXPECT_EQ(DirectoryNames("small"), std::vector<std::string>{"NAME.SWL"});
+  // The tmpfs can go only once the editor lets go of the menu's directory.
+  AssignFileName(MenuFile, "");
 }
 
 // A directory the operator may write but not read: the new set takes the

@@ -5,33 +5,24 @@
 
 #include <array>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "editor/editor_state.h"
 #include "editor/menu_file.h"
 #include "services/failure/io_error.h"
 #include "services/record_files/record_file.h"
-#include "services/failure/run_time_error_stop.h"
 #include "support/console_testing.h"
 #include "support/file_helpers.h"
 #include "support/menu_fixture.h"
 
 namespace {
 
-inline constexpr const char* kScreenFile = "screen.txt";
 inline constexpr const char* kStdoutFile = "stdout.txt";
-// The status of a child that wrote down its screen where the keys ran out.
-inline constexpr int kScreenWritten = 77;
 
-// Called by the test console's abort where the keyboard script runs out:
-// writes the screen down in kScreenFile as ScreenAtTheKeyWait tells, and
-// leaves.
-void WriteScreenAndLeave(int) {
-  const ScreenModel& screen = ConsoleScreen();
+// `screen` as ScreenAtTheKeyWait tells.
+std::string ScreenText(const ScreenModel& screen) {
   std::string text;
   for (int row = 0; row <= screen.CursorRow(); ++row) {
     const std::string row_text = screen.RowText(row);
@@ -51,12 +42,8 @@ void WriteScreenAndLeave(int) {
     }
     text += "\n";
   }
-  text += "cursor " + std::to_string(screen.CursorColumn()) + "," +
-          std::to_string(screen.CursorRow()) + "\n";
-  const int descriptor = open(kScreenFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (write(descriptor, text.data(), text.size()) < 0) _exit(1);
-  close(descriptor);
-  _exit(kScreenWritten);
+  return text + "cursor " + std::to_string(screen.CursorColumn()) + "," +
+         std::to_string(screen.CursorRow()) + "\n";
 }
 
 }  // namespace
@@ -109,21 +96,24 @@ MenuOption EditorTest::Option(int x, const std::string& text) {
   return option;
 }
 
-std::string EditorTest::ScreenAtTheKeyWait(const std::function<void()>& run) {
-  // The child writes into this test's directory: a fork of this process,
-  // not a fresh run of the test.
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(
-      {
-        std::signal(SIGABRT, WriteScreenAndLeave);
-        run();
-      },
-      testing::ExitedWithCode(kScreenWritten), "ran out at a key wait");
-  return ReadFileBytes(kScreenFile);
+std::vector<std::string> EditorTest::ScreenRows(int first_row, int count) {
+  std::vector<std::string> rows;
+  for (int row = first_row; row < first_row + count; ++row) {
+    rows.push_back(ConsoleScreen().RowText(row));
+  }
+  return rows;
 }
 
-std::string EditorTest::StopPlace(const std::function<void()>& run, int code,
-                                  std::string_view source_file, const std::string& reason) {
+std::string EditorTest::ScreenAtTheKeyWait(const std::function<void()>& run) {
+  if (!RunUntilTheKeysRunOut(run)) {
+    ADD_FAILURE() << "the run returned before its keys ran out";
+    return "";
+  }
+  return ScreenText(ConsoleScreen());
+}
+
+void EditorTest::ExpectStopAt(const std::function<void()>& run, int code, CheckSite site,
+                              const std::string& reason) {
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
@@ -131,15 +121,10 @@ std::string EditorTest::StopPlace(const std::function<void()>& run, int code,
         run();
       },
       testing::ExitedWithCode(code), testing::Eq(reason));
-  char expected_start[32];
-  std::snprintf(expected_start, sizeof expected_start, "Runtime error %03d at %04X:", code,
-                SourceFileSegment(source_file));
-  const std::string line = ReadFileBytes(kStdoutFile);
-  std::smatch match;
-  if (!std::regex_match(line, match,
-                        std::regex(std::string(expected_start) + "([0-9A-F]{4})\\.\r\n"))) {
-    ADD_FAILURE() << "expected \"" << expected_start << "XXXX.\", the stop wrote \"" << line << "\"";
-    return "";
-  }
-  return match[1].str();
+  const CheckSiteAddress address = AddressOf(site);
+  char expected[40];
+  std::snprintf(expected, sizeof expected, "Runtime error %03d at %04X:%04X.\r\n", code,
+                address.segment, address.offset);
+  EXPECT_EQ(ReadFileBytes(kStdoutFile), expected)
+      << "expected the stop at \"" << kCheckSites[static_cast<size_t>(site)].step << "\"";
 }

@@ -7,10 +7,10 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "services/failure/check_sites.h"
 #include "support/console_testing.h"
 #include "support/scoped_temporary_directory.h"
 
@@ -30,18 +30,21 @@ class EditorTest : public ::testing::Test {
 
   static MenuOption Option(int x, const std::string& text);
 
-  // Runs `run` in a child of this process, which stops at the key wait where
-  // the keyboard script runs out, and returns the screen there: each row in
-  // use after the colour of its first cell ("-" for an empty row), a colour
-  // that changes within the row as "{N}" before its cell, then the cursor.
+  // The text of `count` rows of the test console's screen from `first_row`.
+  static std::vector<std::string> ScreenRows(int first_row, int count);
+
+  // Runs `run` up to the key wait where the keyboard script runs out and
+  // returns the screen there: each row in use after the colour of its first
+  // cell ("-" for an empty row), a colour that changes within the row as
+  // "{N}" before its cell, then the cursor. A run that returns before fails
+  // the test.
   static std::string ScreenAtTheKeyWait(const std::function<void()>& run);
 
   // Runs `run` in a child of this process, which has to end through the
-  // run-time error stop with `code` at a check in `source_file`, writing
-  // exactly `reason` on standard error; returns the second half of the place
-  // its line names, empty where the line is wrong.
-  static std::string StopPlace(const std::function<void()>& run, int code,
-                               std::string_view source_file, const std::string& reason = "");
+  // run-time error stop with `code` at `site`, writing exactly `reason` on
+  // standard error.
+  static void ExpectStopAt(const std::function<void()>& run, int code, CheckSite site,
+                           const std::string& reason = "");
 
  private:
   std::string previous_directory_;

@@ -2,6 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
+#include "menu_data/option_display.h"
 #include "services/console/console.h"
 #include "support/editor_texts.h"
 
@@ -17,18 +18,9 @@ TEST_F(ShowCurrentOptionTest, ShowsTheTwelveLinesWithAlignedValues) {
   option.CmdKey.Assign("ab");
   OpenMenu({Option(0, "first"), option}, 1);
   ShowCurrentOption();
-  EXPECT_EQ(ConsoleScreen().ToString(),
-            R"(Command #1
-
-X - -5
-Y - 7
-
-Active   Color : 255
-INActive Color : 3
-
-CMDKEY to Execute if Selected : "ab"
-MString (optional)            : ""
-Option says...                : "Play the game")");
+  EXPECT_EQ(ScreenRows(0, kOptionDisplayLineCount),
+            OptionRows(1, {.x = -5, .y = 7, .option_text = "Play the game", .active_color = 255,
+                           .inactive_color = 3, .cmd_key = "ab", .m_string = ""}));
   // The blank line 12 leaves the cursor at the start of row 12.
   EXPECT_EQ(ConsoleScreen().CursorRow(), 12);
   EXPECT_EQ(ConsoleScreen().CursorColumn(), 0);

@@ -86,7 +86,7 @@ class StartUpTest : public EditorTest {
 TEST_F(StartUpTest, ShowsTheBannerAndThePromptInTheirColours) {
   EXPECT_EQ(ScreenAtTheKeyWait([] { RunEditorOn("menu"); }),
             "15 " + std::string(kTitleLine) + "\n"
-            "14 Editor of .SWL menu files: insert, delete and step through options\n"
+            "14 " + std::string(kBannerLine) + "\n"
             "-\n"
             "-\n"
             "4 " + std::string(kPrompt) + "menu\n"
@@ -114,7 +114,7 @@ TEST_F(StartUpTest, OpensAnExistingFileOrCreatesAMissingOneWithTheDefaultOption)
     RunEditorOn("menu\rQ");
     EXPECT_EQ(StartUpScreenWith(test.message),
               "15 " + std::string(kTitleLine) + "\n"
-              "14 Editor of .SWL menu files: insert, delete and step through options\n"
+              "14 " + std::string(kBannerLine) + "\n"
               "-\n"
               "-\n"
               "4 " + std::string(kPrompt) + "menu\n"
@@ -148,6 +148,9 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
       {"twelve", "ABCDEFGHIJKL", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"seventeen", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"empty", "", ".SWL", ".SWL"},
+      // A paste is typed as its characters, its line end dropped.
+      {"pasted with a line end", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL", "menu.SWL"},
+      {"seventeen pasted", "\x1b[200~ABCDEFGHIJKLMNOPQ\x1b[201~", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
       {"accented letter", "caf\xC3\xA9", "caf\x82.SWL", "caf\xC3\xA9.SWL"},
       {"nine two-byte characters", Repeated("\xC3\xA9", 9), Repeated("\x82", 9) + ".SW",
        Repeated("\xC3\xA9", 9) + ".SW"},
@@ -167,34 +170,34 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
 }
 
 // A name whose file cannot be used stops the start-up with its code and
-// reason, each path at a check of its own, and leaves what the name leads to
-// as it was.
+// reason, each path at its own step, and leaves what the name leads to as it
+// was.
 TEST_F(StartUpTest, StopsWithTheCodeOfANameThatCannotBeOpened) {
   const struct {
     const char* name;
     std::function<void()> make;
     int code;
+    CheckSite site;
     std::string reason;  // On standard error.
   } kCases[] = {
       // The open is refused, and so is the create over what is there.
       {"a directory", [] { std::filesystem::create_directory("menu.SWL"); }, kIoAccessDenied,
+       CheckSite::kStartUpNewFileMade,
        "swledit: menu.SWL: is not a plain file (a device, a pipe or a directory); left as it is\n"},
       // Opened, but record 0 cannot be read.
-      {"an empty file", [] { WriteFileBytes("menu.SWL", ""); }, kIoShortRead, ""},
+      {"an empty file", [] { WriteFileBytes("menu.SWL", ""); }, kIoShortRead,
+       CheckSite::kStartUpFoundRecordRead, ""},
   };
-  std::vector<std::string> places;
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     RemoveEveryFile();
     test.make();
     const std::filesystem::file_type type = std::filesystem::status("menu.SWL").type();
     OpenTestConsole(kColumns, kRows, "menu\r");
-    places.push_back(StopPlace(RunEditor, test.code, "editor_main.cc", test.reason));
-    EXPECT_FALSE(places.back().empty());
+    ExpectStopAt(RunEditor, test.code, test.site, test.reason);
     EXPECT_EQ(std::filesystem::status("menu.SWL").type(), type);
     EXPECT_TRUE(std::filesystem::is_empty("menu.SWL"));
   }
-  EXPECT_NE(places[0], places[1]);
 }
 
 // "Q", "q" and Page Down (0, then the scan code of "Q") end the loop: the
@@ -208,7 +211,7 @@ TEST_F(StartUpTest, ClosesTheFileAndReportsItsNameWithTheConsoleStillOpen) {
     EXPECT_EQ(MenuFile.descriptor, -1);
     const ScreenModel& screen = ConsoleScreen();
     EXPECT_EQ(screen.RowText(kClosingRow - 1), kMenuLines.back());
-    EXPECT_EQ(screen.RowText(kClosingRow), "File Closed.   Saved under \"menu.SWL\".");
+    EXPECT_EQ(screen.RowText(kClosingRow), ClosingLine("menu.SWL"));
     for (int column = 0; column < static_cast<int>(screen.RowText(kClosingRow).size()); ++column) {
       EXPECT_EQ(screen.At(column, kClosingRow).Foreground(), kBlue) << "column " << column;
     }

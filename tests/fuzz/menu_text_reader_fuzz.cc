@@ -1,10 +1,13 @@
 // The two readings of menu text on arbitrary bytes: where the quick reading
 // takes a text, the full one takes it too, as the same options; where the
-// full one refuses a text, it says where, and a refused text leaves no
-// options behind; a text taken is read to its end; a sink that stops the reading has its own failure kept.
+// full one refuses a text, it says where and why, as a fault it hands back
+// (no failure left pending), and a refused text leaves no options behind; a
+// text taken is read to its end; a sink that stops the reading has its own
+// failure kept.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +15,11 @@
 #include "fuzz_check.h"
 #include "menu_data/menu_option.h"
 #include "services/failure/io_error.h"
-#include "swlmenu/failure.h"
 #include "swlmenu/menu_text_reader.h"
 #include "swlmenu/quick_menu_text_reader.h"
 
 namespace {
 
-constexpr std::string_view kSource = "menu.json";
 // The failure of a sink that stops the reading: any code the reading does
 // not leave itself.
 constexpr uint16_t kSinkFailure = kIoWriteProtected;
@@ -53,41 +54,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheck(PendingIoError() == 0, "the quick reading leaves no failure of its own");
 
   Collected full;
-  TextPlace place;
-  const bool fully = ReadMenuTextFully(text, kSource, full, &place);
-  if (fully) {
-    FuzzCheck(PendingIoError() == 0, "a text taken leaves no failure");
+  const std::optional<TextFault> fault = ReadMenuTextFully(text, full);
+  // A fault of the text is the reading's answer, never a failure pending.
+  FuzzCheck(PendingIoError() == 0, "the full reading leaves no failure of its own");
+  if (!fault) {
     FuzzCheck(!full.options.empty(), "a menu text has at least one option");
     // The whole text was read: a token after it is refused.
     Collected longer;
-    FuzzCheck(!ReadMenuTextFully(std::string(text) + "\n0", kSource, longer),
+    FuzzCheck(ReadMenuTextFully(std::string(text) + "\n0", longer).has_value(),
               "nothing but blanks and comments follows a menu text taken");
-    TakeIoError();
   } else {
-    FuzzCheck(TakeIoError() == kExitNotAMenu, "a text refused leaves kExitNotAMenu");
     const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    FuzzCheck(place.line >= 1 && place.line <= lines && place.column >= 1 &&
-                  place.column <= text.size() + 1,
+    FuzzCheck(fault->place.line >= 1 && fault->place.line <= lines && fault->place.column >= 1 &&
+                  fault->place.column <= text.size() + 1,
               "the fault's place is in the text");
+    FuzzCheck(!fault->reason.empty(), "a fault has a reason");
+    // Its ids lead the parser's messages; the text's own words may hold
+    // anything, quoted.
+    FuzzCheck(!fault->reason.starts_with("[json.exception"),
+              "the parser's own ids stay out of the reason");
   }
   if (quickly) {
-    FuzzCheck(fully, "the full reading takes what the quick one takes");
+    FuzzCheck(!fault, "the full reading takes what the quick one takes");
     FuzzCheck(quick.options == full.options, "the quick reading gives the full one's options");
   }
 
-  // The reading import makes: the full reading's answer, whatever the quick
+  // The reading edit makes: the full reading's answer, whatever the quick
   // one took before it gave way.
-  const std::vector<MenuOption> read = ReadMenuText(text, kSource);
-  FuzzCheck(read == full.options || (!fully && read.empty()),
+  const MenuTextReading read = ReadMenuText(text);
+  FuzzCheck(read.options == full.options || (fault && read.options.empty()),
             "the reading gives the full one's options, none for a text refused");
-  FuzzCheck((PendingIoError() == 0) == fully, "the reading fails where the full one does");
-  TakeIoError();
+  FuzzCheck(read.fault.has_value() == fault.has_value() &&
+                (!fault || (read.fault->reason == fault->reason &&
+                            read.fault->place.line == fault->place.line &&
+                            read.fault->place.column == fault->place.column)),
+            "the reading finds the full one's fault");
+  FuzzCheck(PendingIoError() == 0, "the reading leaves no failure of its own");
 
   // A sink that stops the reading at its last option, or at its first.
-  if (fully) {
+  if (!fault) {
     for (const size_t stop_at : {full.options.size() - 1, size_t{0}}) {
       Collected stopping(stop_at);
-      FuzzCheck(!ReadMenuTextInto(text, kSource, stopping), "a sink that stops fails the reading");
+      FuzzCheck(!ReadMenuTextInto(text, stopping), "a sink that stops tells of no fault");
       FuzzCheck(TakeIoError() == kSinkFailure, "the sink's failure is the one pending");
       FuzzCheck(stopping.options.size() == stop_at, "the reading stops where the sink stopped it");
     }

@@ -21,6 +21,7 @@
 #include "menu_data/menu_option.h"
 #include "rendered_terminal.h"
 #include "services/console/console.h"
+#include "services/failure/io_error.h"
 #include "services/record_files/record_file.h"
 #include "support/console_testing.h"
 
@@ -44,7 +45,7 @@ void OpenMenuFileOnce() {
     close(descriptor);
     AssignFileName(MenuFile, name);
     OpenRecordFile(MenuFile, kMenuOptionSize);
-    CheckIoError();
+    FuzzCheck(PendingIoError() == 0, "the temporary menu file opens");
     unlink(name.c_str());
     return true;
   }();
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   OpenTestConsole(columns, rows, "");
   SeekRecord(MenuFile, number);
-  CheckIoError();
+  FuzzCheck(PendingIoError() == 0, "the open menu file goes to any record number");
   const MenuOption option = DecodeMenuOption(record);
   CurrentOption = option;
   RenderedTerminal terminal(columns, rows);

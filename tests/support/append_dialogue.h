@@ -30,6 +30,18 @@ inline constexpr Prompt kPrompts[] = {
 inline constexpr int kFieldCount = 7;
 inline constexpr int kQuestion = 7;
 
+// The dialogue's first line, for the new option `number`.
+inline std::string DialogueHeading(int number) {
+  return "This Is Glintrow Option #" + std::to_string(number);
+}
+
+// The row of prompt `index` with `answer` echoed behind it, as a row's text
+// reads: without trailing blanks.
+inline std::string AnsweredRow(int index, std::string_view answer) {
+  std::string row = std::string(kPrompts[index].text) + std::string(answer);
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
 // What the operator types at each of the seven prompts, in their order.
 struct TypedOption {
   std::string text;
@@ -50,6 +62,24 @@ struct TypedOption {
     std::string keys;
     for (int i = 0; i < count; ++i) keys += answers[i] + "\r";
     return keys;
+  }
+
+  // The dialogue's rows for the new option `number` with the answers up to
+  // the MString's echoed, down to the MString's prompt, after which its
+  // answer goes on the next row.
+  std::vector<std::string> DialogueRows(int number) const {
+    return {DialogueHeading(number),
+            "",
+            AnsweredRow(0, text),
+            "",
+            AnsweredRow(1, x),
+            AnsweredRow(2, y),
+            "",
+            AnsweredRow(3, active_color),
+            AnsweredRow(4, inactive_color),
+            "",
+            AnsweredRow(5, cmd_key),
+            AnsweredRow(6, "")};
   }
 };
 

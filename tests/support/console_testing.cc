@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "services/console/console.h"
@@ -12,6 +13,15 @@
 #include "services/console_logic/terminal_capabilities.h"
 
 namespace {
+
+// How a key wait ends the run where the script is used up: it unwinds the
+// run back to RunUntilTheKeysRunOut, and a test body that meets it elsewhere
+// fails with its message.
+class KeyScriptUsedUp : public std::runtime_error {
+ public:
+  KeyScriptUsedUp()
+      : std::runtime_error("swledit test console: the keyboard script ran out at a key wait") {}
+};
 
 // The in-memory terminal: what it has been sent and what its keyboard has
 // still to send. It outlives each console opened on it.
@@ -73,8 +83,7 @@ class TestDevice final : public ConsoleDevice {
       // Waiting for the rest of a sequence: the script has nothing more, so
       // the time runs out.
       if (timeout_milliseconds >= 0) return 0;
-      std::fputs("swledit test console: the keyboard script ran out at a key wait\n", stderr);
-      std::abort();
+      throw KeyScriptUsedUp();
     }
     const size_t count = std::min(left.size(), static_cast<size_t>(capacity));
     std::copy_n(left.begin(), count, buffer);
@@ -115,6 +124,15 @@ void OpenTestConsole(int columns, int rows, std::string_view keyboard) {
   Terminal().output_dropped = true;
   const ScreenModel& screen = OpenConsoleOn(std::make_unique<TestDevice>(columns, rows));
   Terminal() = TestTerminal{.output = {}, .keyboard = std::string(keyboard), .screen = &screen};
+}
+
+bool RunUntilTheKeysRunOut(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const KeyScriptUsedUp&) {
+    return true;
+  }
+  return false;
 }
 
 void FeedTestKeyboard(std::string_view bytes) {

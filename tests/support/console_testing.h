@@ -3,6 +3,7 @@
 #ifndef SWLEDIT_TESTS_SUPPORT_CONSOLE_TESTING_H_
 #define SWLEDIT_TESTS_SUPPORT_CONSOLE_TESTING_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,16 @@
 // Opens the console over an in-memory terminal of `columns` x `rows` that
 // understands xterm-256color sequences (UTF-8 codeset). `keyboard` is what
 // the terminal's keyboard sends, decoded like real input, typed before the
-// console opened: the key waits read it as they need it. When a key wait
-// finds the script used up, the process aborts with a message: a test that
-// runs out of keys is wrong. Pauses return at once.
+// console opened: the key waits read it as they need it. A key wait that
+// finds the script used up ends the run there: inside RunUntilTheKeysRunOut
+// that is where the run stops; anywhere else the test ran out of keys, which
+// is wrong, and it fails saying so. Pauses return at once.
 void OpenTestConsole(int columns, int rows, std::string_view keyboard);
+
+// Runs `run` in this process until a key wait finds the keyboard script used
+// up; true when the run stopped there, false when it returned first. The
+// console stays open with the screen as the run left it.
+bool RunUntilTheKeysRunOut(const std::function<void()>& run);
 
 // Appends bytes to the scripted keyboard, typed now: the next screen write
 // takes them in, as it does keys typed while the program is busy, and a

@@ -11,6 +11,8 @@
 
 inline constexpr std::string_view kTitleLine =
     "Glintrow Menu Selection Program (we suggest running from your GFiles directory)";
+inline constexpr std::string_view kBannerLine =
+    "Editor of .SWL menu files: insert, delete and step through options";
 inline constexpr std::string_view kPrompt = "Filename to load [8 characters max] : ";
 inline constexpr std::string_view kNotFoundLine = "File Not Found.  Opening New Glintrow Menu File.";
 inline constexpr std::string_view kFoundLine = "File Found! Opening...";
@@ -21,6 +23,10 @@ inline const std::vector<std::string> kMenuLines = {
     "([) Go BACKWARD one item number",
     "(Q)uit",
 };
+
+// The line after a save, and the refusal to delete the only option.
+inline constexpr std::string_view kSavedLine = "New Option Saved!";
+inline constexpr std::string_view kRefusalLine = "Last Option! Go Delete The File!!";
 
 // `text` between double quotes, as the display shows a stored string.
 std::string Quoted(const std::string& text);

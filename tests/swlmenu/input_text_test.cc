@@ -11,7 +11,7 @@
 #include "menu_data/menu_option.h"
 #include "services/failure/io_error.h"
 #include "services/record_files/record_file_fixture.h"
-#include "swlmenu/failure.h"
+#include "support/file_helpers.h"
 #include "swlmenu/menu_text_writer.h"
 
 namespace {
@@ -72,16 +72,37 @@ class InputTextFile : public TemporaryDirectoryTest {
 };
 
 // Exactly the bound is read whole; one byte more is refused, with nothing
-// kept.
+// kept, as the text's fault: no failure of the file is pending.
 TEST_F(InputTextFile, ReadsUpToTheBoundAndNoFurther) {
   const std::string at_bound = Blanks(kMaxInputTextBytes);
-  EXPECT_EQ(ReadInputText(at_bound).size(), kMaxInputTextBytes);
+  const InputText whole = ReadInputText(at_bound);
+  EXPECT_EQ(whole.text.size(), kMaxInputTextBytes);
+  EXPECT_FALSE(whole.fault);
   EXPECT_EQ(PendingIoError(), 0);
-  const std::string past_bound = Blanks(kMaxInputTextBytes + 1);
-  EXPECT_EQ(ReadInputText(past_bound), "");
-  EXPECT_EQ(PendingIoError(), kExitNotAMenu);
-  EXPECT_EQ(PendingIoReason(),
-            past_bound + ": more than 128 MiB, more than the largest menu's text");
+  const InputText past = ReadInputText(Blanks(kMaxInputTextBytes + 1));
+  EXPECT_EQ(past.text, "");
+  ASSERT_TRUE(past.fault);
+  EXPECT_EQ(past.fault->reason, "more than 128 MiB, more than the largest menu's text");
+  EXPECT_EQ(past.fault->place.line, 0u);
+  EXPECT_EQ(PendingIoError(), 0);
+}
+
+// A NUL byte ends the reading where it is met, told by its offset, in the
+// first read or a later one.
+TEST_F(InputTextFile, RefusesANulByteAtItsOffset) {
+  for (const size_t at : {size_t{0}, size_t{165}, size_t{(1 << 16) + 5}}) {
+    SCOPED_TRACE(at);
+    const std::string name = PathOf("nul.json");
+    const std::string text = std::string(at, ' ') + std::string("\0junk", 5);
+    WriteBytes(name, Bytes(text.begin(), text.end()));
+    const InputText read = ReadInputText(name);
+    EXPECT_EQ(read.text, "");
+    ASSERT_TRUE(read.fault);
+    EXPECT_EQ(read.fault->reason,
+              "a NUL byte at byte " + std::to_string(at) + "; menu text holds none");
+    EXPECT_EQ(read.fault->place.line, 0u);
+    EXPECT_EQ(PendingIoError(), 0);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu_data/menu_option.h"
+#include "support/latin1_codeset.h"
 
 namespace {
 
@@ -161,18 +162,32 @@ TEST(LayoutCheck, ComparesKeysByteForByteWhenAsked) {
   EXPECT_EQ(Check(options, {.keys_case_sensitive = true}).findings,
             "option 2 at x 0, y 2: command key \"q\", the same as option 1's \"q\" at x 0, y 1\n");
   // Beyond ASCII, a key is its own byte: the host upper-cases a to z alone.
-  EXPECT_EQ(Check(options, {.utf8 = true}).findings,
+  EXPECT_EQ(Check(options, {.codeset = {.utf8 = true, .bytes = {}}}).findings,
             "option 1 at x 0, y 1: command key \"q\", the same as option 0's \"Q\" at x 0, y 0\n"
             "option 2 at x 0, y 2: command key \"q\", the same as option 0's \"Q\" at x 0, y 0\n");
 }
 
-TEST(LayoutCheck, QuotesAKeyAsGlyphsOrAsciiStandIns) {
-  const std::vector<MenuOption> options = {Option(0, 0, "a", "\xCD\x01"),
-                                           Option(0, 1, "b", "\xCD\x01")};
-  EXPECT_EQ(
-      Check(options, {.utf8 = true}).findings,
-      "option 1 at x 0, y 1: command key \"═☺\", the same as option 0's \"═☺\" at x 0, y 0\n");
-  EXPECT_EQ(Check(options, {.utf8 = false}).findings.find("\xCD"), std::string::npos);
+// A key is quoted in the locale's codeset: glyphs in UTF-8, in an 8-bit
+// codeset the glyphs it has as its own bytes (the pound sign), the rest (the
+// double line) as ASCII stand-ins.
+TEST(LayoutCheck, QuotesAKeyInTheCodeset) {
+  const std::vector<MenuOption> options = {Option(0, 0, "a", "\x9C\xCD"),
+                                           Option(0, 1, "b", "\x9C\xCD")};
+  const struct {
+    const char* name;
+    LocaleCodeset codeset;
+    std::string quoted;
+  } kCases[] = {
+      {"UTF-8", {.utf8 = true, .bytes = {}}, "\"\u00A3\u2550\""},
+      {"ASCII", {.utf8 = false, .bytes = {}}, "\"L=\""},
+      {"ISO-8859-1", {.utf8 = false, .bytes = Latin1Codeset()}, "\"\xA3=\""},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(Check(options, {.codeset = test.codeset}).findings,
+              "option 1 at x 0, y 1: command key " + test.quoted + ", the same as option 0's " +
+                  test.quoted + " at x 0, y 0\n");
+  }
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "menu_data/menu_option.h"
 #include "services/failure/io_error.h"
-#include "swlmenu/failure.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_reader.h"
 #include "swlmenu/menu_text_writer.h"
@@ -112,7 +112,7 @@ TEST(MenuText, AChangeOfOneFieldIsAChangeOfOneLine) {
 
 TEST(MenuText, ReadsBackTheOptionsItWasWrittenFrom) {
   const std::vector<MenuOption> options = {SampleOption(), DefaultMenuOption()};
-  EXPECT_EQ(ReadMenuText(MenuTextOf(options), "menu.json"), options);
+  EXPECT_EQ(ReadMenuText(MenuTextOf(options)).options, options);
 }
 
 // Replaces the first `from` in `text` with `to`.
@@ -128,7 +128,7 @@ TEST(MenuText, ReadsCommentsAsBlanks) {
   text = Replaced(text, "\"x\": -300", "\"x\": /* left of the screen, \"}] */ -300");
   text = Replaced(text, "\"y\": 25,", "\"y\": 25, // the last row");
   text += "// the end, without a line end";
-  EXPECT_EQ(ReadMenuText(text, "menu.json"), options);
+  EXPECT_EQ(ReadMenuText(text).options, options);
 }
 
 // A menu text as export writes it, one field a line, with one thing wrong:
@@ -166,14 +166,13 @@ TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    TextPlace place;
-    EXPECT_TRUE(ReadMenuText(Replaced(good, test.from, test.to), "menu.json", &place).empty());
-    EXPECT_EQ(std::string(PendingIoReason()),
-              "menu.json: line " + std::to_string(test.place.line) + ", column " +
-                  std::to_string(test.place.column) + ": " + test.reason);
-    EXPECT_EQ(TakeIoError(), kExitNotAMenu);
-    EXPECT_EQ(place.line, test.place.line);
-    EXPECT_EQ(place.column, test.place.column);
+    const MenuTextReading read = ReadMenuText(Replaced(good, test.from, test.to));
+    EXPECT_TRUE(read.options.empty());
+    ASSERT_TRUE(read.fault.has_value());
+    EXPECT_EQ(read.fault->reason, test.reason);
+    EXPECT_EQ(read.fault->place.line, test.place.line);
+    EXPECT_EQ(read.fault->place.column, test.place.column);
+    EXPECT_EQ(PendingIoError(), 0);
   }
 }
 
@@ -252,8 +251,8 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
     SCOPED_TRACE(test.name);
     Collected quick, full;
     const bool quickly = ReadMenuTextQuickly(test.text, quick);
-    EXPECT_EQ(ReadMenuTextFully(test.text, "menu.json", full), test.menu) << PendingIoReason();
-    TakeIoError();
+    const std::optional<TextFault> fault = ReadMenuTextFully(test.text, full);
+    EXPECT_EQ(!fault, test.menu) << (fault ? fault->reason : "");
     EXPECT_EQ(quickly, test.quick);
     if (quickly) {
       EXPECT_EQ(quick.options, full.options);
@@ -280,10 +279,9 @@ TEST(MenuText, TheQuickReadingAgreesWithTheFullOneOnTextsOneByteAway) {
     Collected quick, full;
     if (!ReadMenuTextQuickly(text, quick)) return;
     ++taken_quickly;
-    const bool fully = ReadMenuTextFully(text, "menu.json", full);
-    EXPECT_TRUE(fully) << testing::PrintToString(text) << "\n" << PendingIoReason();
-    TakeIoError();
-    if (fully) {
+    const std::optional<TextFault> fault = ReadMenuTextFully(text, full);
+    EXPECT_FALSE(fault) << testing::PrintToString(text) << "\n" << (fault ? fault->reason : "");
+    if (!fault) {
       EXPECT_EQ(quick.options, full.options) << text;
     }
   };

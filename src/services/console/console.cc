@@ -52,22 +52,26 @@ ConsoleDevice& Device() {
 }
 
 // Takes in a stop from outside or a resize; the screen model follows the
-// terminal's new size.
-void CatchUpWithTerminal(Console& console) {
-  if (console.device->TakeTerminalChanges()) {
-    console.screen.Resize(console.device->Columns(), console.device->Rows());
-  }
+// terminal's new size. True when the size changed.
+bool CatchUpWithTerminal(Console& console) {
+  if (!console.device->TakeTerminalChanges()) return false;
+  console.screen.Resize(console.device->Columns(), console.device->Rows());
+  return true;
 }
 
-// Brings the terminal up to date; only while the console is open. A
-// terminal that fails to take it ends the program here, at a check site of
-// the console's own.
+// Sends the screen model as it is to the terminal. A terminal that fails to
+// take it ends the program here, at a check site of the console's own.
+void PresentScreen(Console& console) {
+  if (console.device->Present(console.screen)) return;
+  SetIoError(kIoGeneralFailure);
+  CheckIoError(CheckSite::kConsoleShowScreen);
+}
+
+// Brings the terminal up to date; only while the console is open.
 void Present() {
   Console& console = State();
   CatchUpWithTerminal(console);
-  if (console.device->Present(console.screen)) return;
-  SetIoError(kIoGeneralFailure);
-  CheckIoError();
+  PresentScreen(console);
 }
 
 // Takes keyboard bytes into the key queue. A Ctrl-\ among them is Ctrl-Break:
@@ -122,8 +126,10 @@ void LookForBreak() {
   ActOnStop();
 }
 
-// Waits until a key is decoded and returns it.
-Key NextKey() {
+// Waits until a key is decoded and returns it; where `resize_ends_wait`,
+// returns nothing as soon as the terminal's size changes first, before the
+// screen laid out for the old size goes out.
+std::optional<Key> AwaitKey(bool resize_ends_wait) {
   Console& console = State();
   ConsoleDevice& device = Device();
   // A key typed ahead is taken at once, but a Ctrl-\ typed after it still comes
@@ -134,7 +140,8 @@ Key NextKey() {
     ActOnStop();
   }
   while (!console.decoder.HasKey()) {
-    Present();
+    if (CatchUpWithTerminal(console) && resize_ends_wait) return std::nullopt;
+    PresentScreen(console);
     const int wait = console.decoder.WaitMilliseconds();
     std::array<uint8_t, 64> bytes;
     const int count = device.ReadInput(bytes.data(), static_cast<int>(bytes.size()), wait);
@@ -148,6 +155,30 @@ Key NextKey() {
     }
   }
   return console.decoder.PopKey();
+}
+
+Key NextKey() { return *AwaitKey(false); }
+
+// A keystroke as ReadKeystroke gives it; nothing where `resize_ends_wait`
+// and the terminal's size changed first.
+std::optional<uint8_t> AwaitKeystroke(bool resize_ends_wait) {
+  Console& console = State();
+  if (console.pending_scan_code) {
+    // A key wait that returns at once: a Ctrl-Break still empties the queue,
+    // this scan code with it.
+    LookForBreak();
+    const uint8_t scan_code = *console.pending_scan_code;
+    console.pending_scan_code.reset();
+    return scan_code;
+  }
+  // A paste is text, never a command: its characters are no keystrokes.
+  std::optional<Key> key;
+  do {
+    key = AwaitKey(resize_ends_wait);
+    if (!key) return std::nullopt;
+  } while (key->pasted);
+  if (key->character == 0) console.pending_scan_code = key->scan_code;
+  return key->character;
 }
 
 void WriteBytes(std::span<const uint8_t> bytes) {
@@ -265,21 +296,11 @@ int32_t ReadLineNumber() {
   }
 }
 
-uint8_t ReadKeystroke() {
-  Console& console = State();
-  if (console.pending_scan_code) {
-    // A key wait that returns at once: a Ctrl-Break still empties the queue,
-    // this scan code with it.
-    LookForBreak();
-    const uint8_t scan_code = *console.pending_scan_code;
-    console.pending_scan_code.reset();
-    return scan_code;
-  }
-  // A paste is text, never a command: its characters are no keystrokes.
-  Key key = NextKey();
-  while (key.pasted) key = NextKey();
-  if (key.character == 0) console.pending_scan_code = key.scan_code;
-  return key.character;
+uint8_t ReadKeystroke() { return *AwaitKeystroke(false); }
+
+int ReadKeystrokeOrResize() {
+  const std::optional<uint8_t> keystroke = AwaitKeystroke(true);
+  return keystroke ? *keystroke : kConsoleResized;
 }
 
 uint8_t ToUpper(uint8_t character) {

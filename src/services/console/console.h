@@ -72,6 +72,13 @@ int32_t ReadLineNumber();
 // character gives 0, and the next call returns its PC scan code at once. A
 // pasted text gives no keystroke: the wait goes on past it.
 uint8_t ReadKeystroke();
+// What ReadKeystrokeOrResize gives where the terminal's size changed first.
+inline constexpr int kConsoleResized = -1;
+// As ReadKeystroke, but a change of the terminal's size while it waits ends
+// the wait at once with kConsoleResized, the screen model at the new size
+// (ConsoleRows) and the terminal not yet brought up to date: for a screen
+// laid out by the terminal's size, which is then drawn again.
+int ReadKeystrokeOrResize();
 // "a" to "z" become "A" to "Z"; other codes stay.
 uint8_t ToUpper(uint8_t character);
 // Waits; 0 returns at once. Keys typed meanwhile stay queued.

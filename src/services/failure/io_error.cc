@@ -65,8 +65,8 @@ uint16_t TakeIoError() {
   return code;
 }
 
-void CheckIoError(CheckPlace place) {
+void CheckIoError(CheckSite site) {
   if (pending_io_error != 0) {
-    RunTimeErrorStop(pending_io_error, CheckSiteOf(place), PendingIoReason());
+    RunTimeErrorStop(pending_io_error, site, PendingIoReason());
   }
 }

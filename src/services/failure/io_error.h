@@ -1,8 +1,9 @@
 // The program-wide pending failure code and its check.
 //
 // Every operation that can fail stores a code here; the caller runs
-// CheckIoError() on the next line, which hands a pending code to the run-time
-// error stop (services/failure/run_time_error_stop.h) with the place of the check. A
+// CheckIoError(site) on the next line, which hands a pending code to the
+// run-time error stop (services/failure/run_time_error_stop.h) with the site
+// of the check, one of services/failure/check_sites.h. A
 // failing operation replaces a code still pending; a succeeding one leaves it
 // alone.
 #ifndef SWLEDIT_SERVICES_FAILURE_IO_ERROR_H_
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/failure/check_sites.h"
 #include "services/failure/run_time_error_stop.h"
 
 // Codes stored in the pending error code.
@@ -60,8 +62,8 @@ std::string_view PendingIoReason();
 // failure chooses the program's next step.
 uint16_t TakeIoError();
 
-// Ends the program through the run-time error stop when a code is pending.
-// The default names the place of the call (CheckHere).
-void CheckIoError(CheckPlace place = CheckHere());
+// Ends the program through the run-time error stop when a code is pending,
+// the run-time error line naming `site`.
+void CheckIoError(CheckSite site);
 
 #endif  // SWLEDIT_SERVICES_FAILURE_IO_ERROR_H_

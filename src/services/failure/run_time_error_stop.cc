@@ -15,10 +15,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// 32-bit FNV-1a.
-constexpr uint32_t kFnvOffsetBasis = 2166136261u;
-constexpr uint32_t kFnvPrime = 16777619u;
-
 // The file a stop removes: its name in the directory of the descriptor;
 // an empty name for none.
 int removed_at_stop_directory = -1;
@@ -36,31 +32,15 @@ char* AppendHex4(char* out, uint16_t value) {
 
 }  // namespace
 
-uint16_t SourceFileSegment(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  const std::string_view base_name =
-      slash == std::string_view::npos ? path : path.substr(slash + 1);
-  uint32_t hash = kFnvOffsetBasis;
-  for (const char character : base_name) {
-    hash = (hash ^ static_cast<uint8_t>(character)) * kFnvPrime;
-  }
-  // Folding both halves keeps every byte of the name in the 16 bits.
-  return static_cast<uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
-}
-
-CheckSite CheckSiteOf(CheckPlace place) {
-  return {SourceFileSegment(place.file), static_cast<uint16_t>(place.line)};
-}
-
-int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer) {
+int FormatRunTimeError(uint16_t code, CheckSiteAddress address, char* buffer) {
   char* out = Append(buffer, "Runtime error ");
   *out++ = static_cast<char>('0' + code / 100 % 10);
   *out++ = static_cast<char>('0' + code / 10 % 10);
   *out++ = static_cast<char>('0' + code % 10);
   out = Append(out, " at ");
-  out = AppendHex4(out, site.segment);
+  out = AppendHex4(out, address.segment);
   *out++ = ':';
-  out = AppendHex4(out, site.offset);
+  out = AppendHex4(out, address.offset);
   out = Append(out, ".\r\n");
   return static_cast<int>(out - buffer);
 }
@@ -93,7 +73,7 @@ void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason) {
     WriteUnlessStopped(STDERR_FILENO, {reason_line, static_cast<size_t>(out - reason_line)}, 0);
   }
   char line[kRunTimeErrorLineLength];
-  const int length = FormatRunTimeError(code, site, line);
+  const int length = FormatRunTimeError(code, AddressOf(site), line);
   // Straight to the descriptor, past any stream buffer. A standard output
   // that takes nothing (a full pipe) holds the stop up only until a stop
   // signal comes, whose way out it then takes.

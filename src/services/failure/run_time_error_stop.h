@@ -1,6 +1,6 @@
-// The run-time error stop: the one way the program ends on a failure, and
-// the check sites that its line names. It takes the failure as its
-// arguments: the pending error code's check (services/failure/io_error.h) calls it.
+// The run-time error stop: the one way the program ends on a failure. It
+// takes the failure as its arguments: the pending error code's check
+// (services/failure/io_error.h) calls it with the site of the check.
 #ifndef SWLEDIT_SERVICES_FAILURE_RUN_TIME_ERROR_STOP_H_
 #define SWLEDIT_SERVICES_FAILURE_RUN_TIME_ERROR_STOP_H_
 
@@ -8,30 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-// The place of one check, shown as XXXX:XXXX in the run-time error line.
-// Fixed from build to build: a 16-bit hash of the source file's base name and
-// the line of the check.
-struct CheckSite {
-  uint16_t segment;
-  uint16_t offset;
-};
-// Where a check stands in the source. A helper that checks on its caller's
-// behalf takes `CheckPlace place = CheckHere()` and passes it on, so every
-// call of the helper is a check site of its own.
-struct CheckPlace {
-  const char* file;
-  unsigned line;
-};
-constexpr CheckPlace CheckHere(const char* file = __builtin_FILE(),
-                               unsigned line = __builtin_LINE()) {
-  return {file, line};
-}
-
-CheckSite CheckSiteOf(CheckPlace place);
-
-// The segment of every check in the source file `path`: a 16-bit hash of the
-// base name only, so it is the same wherever the tree was built.
-uint16_t SourceFileSegment(std::string_view path);
+#include "services/failure/check_sites.h"
 
 // The longest reason the stop writes; a longer one is cut.
 inline constexpr size_t kMaxStopReasonLength = 200;
@@ -40,8 +17,8 @@ inline constexpr size_t kMaxStopReasonLength = 200;
 // and the terminal's settings are restored) and removes the file RemoveAtStop
 // names; then, where the failure has a reason, writes "swledit: " and the
 // reason as one line on standard error; then writes "Runtime error NNN at
-// XXXX:XXXX." and CR LF straight to standard output, and ends the process
-// with `code` as its exit status. Where standard output takes nothing and
+// XXXX:XXXX." (XXXX:XXXX the address of `site`) and CR LF straight to
+// standard output, and ends the process with `code` as its exit status. Where standard output takes nothing and
 // SIGTERM, SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and
 // the process ends with that signal's status (143, 129, 255). Runs none
 // of the editor's code; ends through EndProgram (services/failure/program_end.h).
@@ -60,9 +37,9 @@ void RemoveAtStop(int directory, const char* name);
 // The length of that line: "Runtime error NNN at XXXX:XXXX." and CR LF.
 inline constexpr int kRunTimeErrorLineLength = 33;
 
-// The line RunTimeErrorStop writes, CR LF included, unterminated;
-// kept apart for tests. `buffer` must hold kRunTimeErrorLineLength bytes;
+// The line RunTimeErrorStop writes for a check at `address`, CR LF
+// included, unterminated; kept apart for tests. `buffer` must hold kRunTimeErrorLineLength bytes;
 // returns the length. Every code of this program has three digits at most.
-int FormatRunTimeError(uint16_t code, CheckSite site, char* buffer);
+int FormatRunTimeError(uint16_t code, CheckSiteAddress address, char* buffer);
 
 #endif  // SWLEDIT_SERVICES_FAILURE_RUN_TIME_ERROR_STOP_H_

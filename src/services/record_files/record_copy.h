@@ -4,8 +4,9 @@
 // name only once it is complete, so other programs meet it whole.
 //
 // As in services/record_file.h, every operation that can fail stores its code
-// in the pending error code and leaves the caller to run CheckIoError(); the
-// operating system's errno maps onto the codes through the same table.
+// in the pending error code and leaves the caller to run CheckIoError at a
+// check site of its own; the operating system's errno maps onto the codes
+// through the same table.
 #ifndef SWLEDIT_SERVICES_RECORD_FILES_RECORD_COPY_H_
 #define SWLEDIT_SERVICES_RECORD_FILES_RECORD_COPY_H_
 

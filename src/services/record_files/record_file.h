@@ -3,8 +3,9 @@
 // the byte position, so each write is in the file when it returns.
 //
 // Every operation that can fail stores its code in the pending error code
-// (services/failure/io_error.h) and leaves the caller to run CheckIoError(). The
-// operating system's errno maps onto those codes through one table.
+// (services/failure/io_error.h) and leaves the caller to run CheckIoError at a
+// check site of its own. The operating system's errno maps onto those codes
+// through one table.
 #ifndef SWLEDIT_SERVICES_RECORD_FILES_RECORD_FILE_H_
 #define SWLEDIT_SERVICES_RECORD_FILES_RECORD_FILE_H_
 

@@ -74,9 +74,3 @@ LocaleCodeset OperatorCodeset() {
   });
   return codeset;
 }
-
-bool LocaleIsUtf8() {
-  bool utf8 = false;
-  WithOperatorLocale([&utf8] { utf8 = CodesetIsUtf8(); });
-  return utf8;
-}

@@ -49,7 +49,4 @@ struct LocaleCodeset {
 // non-ASCII glyph of code page 437.
 LocaleCodeset OperatorCodeset();
 
-// Whether the operator's locale writes UTF-8, without the rest.
-bool LocaleIsUtf8();
-
 #endif  // SWLEDIT_SERVICES_TEXT_LOCALE_CODESET_H_

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "services/failure/io_error.h"
-#include "services/failure/run_time_error_stop.h"
 #include "support/console_testing.h"
 
 namespace {
@@ -283,6 +282,28 @@ TEST(ConsoleResize, KeepsWhatFitsAndRepaints) {
   EXPECT_NE(TakeTestTerminalOutput().find("hello wo"), std::string::npos);
 }
 
+// A resize ends the wait before the screen laid out for the old size goes
+// out; the keys come after it as ReadKeystroke gives them.
+TEST(ConsoleResize, EndsAWaitForAKeystrokeWhereAsked) {
+  OpenTestConsole(80, 30, "x\x1b[6~");
+  WriteText("laid out for 30 rows");
+  ResizeTestTerminal(60, 25);
+  EXPECT_EQ(ReadKeystrokeOrResize(), kConsoleResized);
+  EXPECT_EQ(ConsoleRows(), 25);
+  EXPECT_EQ(ConsoleScreen().Columns(), 60);
+  EXPECT_EQ(TakeTestTerminalOutput(), "");
+  EXPECT_EQ(ReadKeystrokeOrResize(), 'x');
+  EXPECT_NE(TakeTestTerminalOutput().find("laid out for 30 rows"), std::string::npos);
+  EXPECT_EQ(ReadKeystrokeOrResize(), 0);
+  ResizeTestTerminal(40, 20);
+  // The scan code of the key read comes at once, before the new size.
+  EXPECT_EQ(ReadKeystrokeOrResize(), 0x51);
+  // A wait that ReadKeystroke makes goes on past a resize.
+  FeedTestKeyboard("y");
+  EXPECT_EQ(ReadKeystroke(), 'y');
+  EXPECT_EQ(ConsoleRows(), 20);
+}
+
 // A terminal that claims a huge size, at the start or later, gets a screen
 // within the model's bound.
 TEST(ConsoleResize, AHugeTerminalGetsAScreenWithinTheBound) {
@@ -370,15 +391,9 @@ TEST(ConsoleInput, KeysTypedWhileBusyStayQueuedInOrder) {
   for (const uint8_t key : expected) EXPECT_EQ(ReadKeystroke(), key);
 }
 
-// The run-time error line of a stop with code 162 at a check in console.cc,
-// at any line of it, as the whole of the output.
-std::string ConsoleCheckStopPattern() {
-  char line[kRunTimeErrorLineLength];
-  const int length = FormatRunTimeError(kIoGeneralFailure, {SourceFileSegment("console.cc"), 0}, line);
-  // "Runtime error 162 at SSSS:", then the offset, whichever line it is.
-  const std::string_view up_to_offset(line, length - std::string_view("0000.\r\n").size());
-  return "^" + std::string(up_to_offset) + "[0-9A-F]{4}\\.\r\n$";
-}
+// The run-time error line of a stop with code 162 at the console's own
+// check (CheckSite::kConsoleShowScreen), as the whole of the output.
+constexpr char kConsoleCheckStopPattern[] = "^Runtime error 162 at 0007:0001\\.\r\n$";
 
 // A terminal that takes no output ends the program in the very operation
 // that found it so, at the console's own check, with code 162: not later, at
@@ -410,18 +425,26 @@ TEST(ConsoleWriteFailureDeathTest, StopsAtTheConsolesOwnCheckWithCode162) {
           test.operation();
           std::_Exit(0);
         },
-        testing::ExitedWithCode(kIoGeneralFailure), ConsoleCheckStopPattern());
+        testing::ExitedWithCode(kIoGeneralFailure), kConsoleCheckStopPattern);
   }
 }
 
-TEST(TestConsole, AbortsWhenTheScriptRunsOutAtAKeyWait) {
-  EXPECT_DEATH(
-      {
-        OpenTestConsole(80, 25, "a");
-        ReadKeystroke();
-        ReadKeystroke();
-      },
-      "keyboard script ran out");
+// The run stops at the key wait that finds no key, not before and not after,
+// and the console is left as the run had it.
+TEST(TestConsole, EndsTheRunAtTheKeyWaitWhereTheScriptRunsOut) {
+  OpenTestConsole(80, 25, "ab");
+  std::string read;
+  EXPECT_TRUE(RunUntilTheKeysRunOut([&] {
+    for (;;) {
+      read += static_cast<char>(ReadKeystroke());
+      WriteText(read);
+    }
+  }));
+  EXPECT_EQ(read, "ab");
+  EXPECT_EQ(ConsoleScreen().ToString(), "aab");
+  FeedTestKeyboard("c");
+  EXPECT_EQ(ReadKeystroke(), 'c');
+  EXPECT_FALSE(RunUntilTheKeysRunOut([] { WriteText("d"); }));
 }
 
 }  // namespace

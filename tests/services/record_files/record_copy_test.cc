@@ -381,7 +381,7 @@ TEST_F(RecordCopyTest, AStopDuringTheCopyLeavesNothingBehind) {
     CreateReplacementRecordFile(replacement_, original_);
     CopyRecordRange(original_, replacement_.file, 0, 1);
     SetIoError(kIoShortWrite);
-    CheckIoError();
+    CheckIoError(CheckSite::kDeleteCopyBefore);
   };
   EXPECT_EXIT(stop_during_the_copy(), testing::ExitedWithCode(kIoShortWrite), "");
   EXPECT_EQ(ReadBytes(PathOf("menu.swl")), before_);

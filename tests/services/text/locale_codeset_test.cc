@@ -129,7 +129,6 @@ TEST(OperatorCodeset, AsksTheCLibraryAboutTheOperatorsLocale) {
     const ScopedEnvironment locale("LC_ALL", test.locale);
     const LocaleCodeset codeset = OperatorCodeset();
     EXPECT_EQ(codeset.utf8, test.utf8);
-    EXPECT_EQ(LocaleIsUtf8(), test.utf8);
     EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), "C");
     if (test.utf8) continue;
     const ByteCodeset expected = test.bytes.value_or(ByteCodeset());
