@@ -1,7 +1,8 @@
 /* Starts a program on this process's terminal and descriptors, waits for it,
  * and writes on descriptor 3 one line: the CLOCK_MONOTONIC time in
  * nanoseconds just before the spawn, the program's peak resident memory in
- * KiB and its wait status. Exits 0, or 127 when it could not do that.
+ * KiB, its wait status and the CPU time it used, user and system, in
+ * microseconds. Exits 0, or 127 when it could not do that.
  *   swledit_pty_spawner PROGRAM [ARGUMENT...]
  *
  * The session benchmarks start the editor through it rather than from their
@@ -48,7 +49,11 @@ int main(int argc, char** argv) {
   struct rusage usage;
   if (wait4(pid, &status, 0, &usage) != pid) return kFailureStatus;
   const long long start_nanoseconds = start.tv_sec * 1000000000LL + start.tv_nsec;
-  if (dprintf(kReportDescriptor, "%lld %ld %d\n", start_nanoseconds, usage.ru_maxrss, status) < 0) {
+  const long long cpu_microseconds =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+      usage.ru_stime.tv_usec;
+  if (dprintf(kReportDescriptor, "%lld %ld %d %lld\n", start_nanoseconds, usage.ru_maxrss, status,
+              cpu_microseconds) < 0) {
     return kFailureStatus;
   }
   return 0;

@@ -31,7 +31,7 @@ InputText ReadInputText(std::string_view name) {
   }
   std::FILE* input = standard_input ? stdin : std::fopen(std::string(name).c_str(), "rb");
   if (input == nullptr) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return {};
   }
   InputText read = ReadOpenText(input);
@@ -61,7 +61,7 @@ InputText ReadOpenText(std::FILE* input) {
     }
     text.append(buffer.data(), count);
   }
-  if (std::ferror(input) != 0) FailWithErrno(errno);
+  if (std::ferror(input) != 0) StoreErrnoAndReturnFalse(errno);
   // Moved out, never copied: it may be most of the memory.
   return {std::move(text), std::nullopt};
 }

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   // Before anything is opened: a menu file must never become standard output
   // or standard error because one of them was closed.
   if (!OpenClosedStandardDescriptors()) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     CheckFailure("/dev/null, for a closed standard descriptor");
   }
   return SwlmenuMain({argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)});

@@ -19,12 +19,12 @@ void RequireStandardOutput() {
 
 void WriteStandardOutput(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
   }
 }
 
 void FlushStandardOutput() {
-  if (std::fflush(stdout) != 0) FailWithErrno(errno);
+  if (std::fflush(stdout) != 0) StoreErrnoAndReturnFalse(errno);
 }
 
 void WriteOutAndClear(std::string& text) {

@@ -134,6 +134,23 @@ TEST_F(Stop, KeysTypedDuringThePauseStayQueuedInOrder) {
   EXPECT_EQ(session->WaitForExit(), Exited(0));
 }
 
+// A signal that would end the editor, which its caller ignores (a trap, as
+// nohup sets one), stays ignored: the terminal's hand-back on such signals
+// leaves it so, and the run goes on to its "Q".
+TEST_F(Stop, AnEndingSignalTheCallerIgnoresStaysIgnored) {
+  WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Record 0"), RecordSaying("Record 1")});
+  PtyOptions options;
+  options.wrapper = {FindProgram("sh"), "-c",
+                     "trap '' USR1 " + std::to_string(SIGRTMIN) + "; exec \"$0\" \"$@\""};
+  auto session = OpenEditor("menu", options);
+  session->Kill(SIGUSR1);
+  session->Kill(SIGRTMIN);
+  session->Send("]");
+  EXPECT_TRUE(session->WaitForText("\"Record 1\""));
+  session->Send("Q");
+  EXPECT_EQ(session->WaitForExit(), Exited(0));
+}
+
 // A Ctrl-\\ that reaches the editor after its last look for a break but
 // before its wait for a key has begun must end the run then, not wait for
 // another key. strace sends the break (SIGQUIT) while the first screen is

@@ -25,7 +25,7 @@ KeyDecoder::Options DecoderOptions(uint8_t setup) {
   KeyDecoder::Options options;
   options.utf8 = (setup & 1) != 0;
   if ((setup & 2) != 0) {
-    options.extra_sequences = {
+    options.key_strings = {
         {"\033[2$", Key{0, 0x52}}, {"\033[[A", Key{0, 0x3B}}, {"\033Ow", Key{0, 0x47}},
         {"\033[200x", Key{0, 0x4F}}, {"\033[Z", Key{0, 0x0F}}, {"\033[M", Key{0, 0x3B}},
     };
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Any three bytes after ESC [ M are the values of a mouse report: one byte
   // each without UTF-8.
   if (stream.size() >= 3) {
-    KeyDecoder mouse(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+    KeyDecoder mouse(KeyDecoder::Options{.utf8 = false, .key_strings = {}});
     FeedAll(mouse, "\033[M");
     for (size_t i = 0; i < 3; ++i) mouse.Feed(stream[i]);
     FuzzCheck(!mouse.HasKey() && !mouse.AwaitingMore(), "a mouse report gives no key");

@@ -65,7 +65,7 @@ class TestDevice final : public ConsoleDevice {
   }
 
   KeyDecoder::Options KeyOptions() const override {
-    return {.utf8 = true, .extra_sequences = renderer_.Capabilities().key_sequences};
+    return {.utf8 = true, .key_strings = renderer_.Capabilities().key_strings};
   }
 
   bool Present(const ScreenModel& screen) override {
@@ -91,7 +91,7 @@ class TestDevice final : public ConsoleDevice {
     return static_cast<int>(count);
   }
 
-  bool TakeInputNote() override { return std::exchange(Terminal().input_came, false); }
+  bool KeyboardLookDue() override { return std::exchange(Terminal().input_came, false); }
 
   int Sleep(int) override { return 0; }
 

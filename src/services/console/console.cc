@@ -35,13 +35,14 @@ struct Console {
   int previous_length = 0;
 };
 
-Console& State() {
+// The console's one instance.
+Console& TheConsole() {
   static Console console;
   return console;
 }
 
 ConsoleDevice& Device() {
-  ConsoleDevice* device = State().device.get();
+  ConsoleDevice* device = TheConsole().device.get();
   if (device == nullptr) {
     // A key wait or pause with no terminal to wait on is a fault of the
     // program itself, so it aborts.
@@ -69,7 +70,7 @@ void PresentScreen(Console& console) {
 
 // Brings the terminal up to date; only while the console is open.
 void Present() {
-  Console& console = State();
+  Console& console = TheConsole();
   CatchUpWithTerminal(console);
   PresentScreen(console);
 }
@@ -91,7 +92,7 @@ void TakeTypedBytes(Console& console, std::span<const uint8_t> bytes) {
 // and screen write. Returns only where there is none. Writes made while the
 // console is closed only change the screen model.
 void ActOnStop() {
-  Console& console = State();
+  Console& console = TheConsole();
   if (console.device == nullptr) return;
   ConsoleStop stop = console.device->PendingStop();
   // A hangup outranks a typed Ctrl-\: a terminal that is gone takes no "^C".
@@ -108,14 +109,15 @@ void ActOnStop() {
   EndProgram(ExitStatusOf(stop));
 }
 
-// Takes in at once what was typed since the last look, then acts on a stop:
-// at every screen write and every key wait that need not wait, so that a
-// Ctrl-\ typed while the program is busy or pausing ends it there; other keys
-// stay queued, in order, for the key waits.
-void LookForBreak() {
-  Console& console = State();
+// Takes what was typed since the last look into the key queue, where the
+// device says a look is due, then acts on a stop: at every screen write and
+// every key wait that need not wait, so that a Ctrl-\ typed while the
+// program is busy or pausing ends it there; other keys stay queued, in
+// order, for the key waits.
+void QueueTypedKeysAndActOnStop() {
+  Console& console = TheConsole();
   if (console.device == nullptr) return;
-  if (console.device->TakeInputNote()) {
+  if (console.device->KeyboardLookDue()) {
     std::array<uint8_t, 64> bytes;
     int count = 0;
     while (!console.break_typed &&
@@ -130,12 +132,12 @@ void LookForBreak() {
 // returns nothing as soon as the terminal's size changes first, before the
 // screen laid out for the old size goes out.
 std::optional<Key> AwaitKey(bool resize_ends_wait) {
-  Console& console = State();
+  Console& console = TheConsole();
   ConsoleDevice& device = Device();
   // A key typed ahead is taken at once, but a Ctrl-\ typed after it still comes
-  // first.
+  // first where a look at the keyboard is due.
   if (console.decoder.HasKey()) {
-    LookForBreak();
+    QueueTypedKeysAndActOnStop();
   } else {
     ActOnStop();
   }
@@ -162,11 +164,11 @@ Key NextKey() { return *AwaitKey(false); }
 // A keystroke as ReadKeystroke gives it; nothing where `resize_ends_wait`
 // and the terminal's size changed first.
 std::optional<uint8_t> AwaitKeystroke(bool resize_ends_wait) {
-  Console& console = State();
+  Console& console = TheConsole();
   if (console.pending_scan_code) {
     // A key wait that returns at once: a Ctrl-Break still empties the queue,
     // this scan code with it.
-    LookForBreak();
+    QueueTypedKeysAndActOnStop();
     const uint8_t scan_code = *console.pending_scan_code;
     console.pending_scan_code.reset();
     return scan_code;
@@ -182,15 +184,15 @@ std::optional<uint8_t> AwaitKeystroke(bool resize_ends_wait) {
 }
 
 void WriteBytes(std::span<const uint8_t> bytes) {
-  LookForBreak();
-  for (const uint8_t byte : bytes) State().screen.Write(byte);
+  QueueTypedKeysAndActOnStop();
+  for (const uint8_t byte : bytes) TheConsole().screen.Write(byte);
 }
 
 }  // namespace
 
 const ScreenModel& OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
   CloseConsole();
-  Console& console = State();
+  Console& console = TheConsole();
   console.screen = ScreenModel(device->Columns(), device->Rows());
   console.decoder = KeyDecoder(device->KeyOptions());
   console.pending_scan_code.reset();
@@ -204,7 +206,7 @@ const ScreenModel& OpenConsoleOn(std::unique_ptr<ConsoleDevice> device) {
 void OpenConsole() { OpenConsoleOn(OpenTtyDevice()); }
 
 void CloseConsole() {
-  Console& console = State();
+  Console& console = TheConsole();
   if (console.device == nullptr) return;
   SetTerminalHandBack(nullptr);
   CatchUpWithTerminal(console);
@@ -213,13 +215,13 @@ void CloseConsole() {
 }
 
 void ClearScreen() {
-  LookForBreak();
-  State().screen.Clear();
+  QueueTypedKeysAndActOnStop();
+  TheConsole().screen.Clear();
 }
 
-void SetTextColor(int color) { State().screen.SetForeground(color); }
+void SetTextColor(int color) { TheConsole().screen.SetForeground(color); }
 
-void SetTextAttribute(uint8_t attribute) { State().screen.SetAttribute(attribute); }
+void SetTextAttribute(uint8_t attribute) { TheConsole().screen.SetAttribute(attribute); }
 
 void WriteText(std::string_view text) {
   WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
@@ -236,13 +238,13 @@ void WriteNumber(int32_t value) {
 }
 
 void EndLine() {
-  LookForBreak();
-  State().screen.EndLine();
+  QueueTypedKeysAndActOnStop();
+  TheConsole().screen.EndLine();
 }
 
 void PutText(int column, int row, std::span<const uint8_t> text) {
-  LookForBreak();
-  ScreenModel& screen = State().screen;
+  QueueTypedKeysAndActOnStop();
+  ScreenModel& screen = TheConsole().screen;
   if (row < 0 || row >= screen.Rows()) return;
   for (const uint8_t character : text) {
     if (column >= screen.Columns()) return;
@@ -252,14 +254,14 @@ void PutText(int column, int row, std::span<const uint8_t> text) {
 }
 
 void MoveCursor(int column, int row) {
-  ScreenModel& screen = State().screen;
+  ScreenModel& screen = TheConsole().screen;
   screen.MoveCursor(std::min(column, screen.Columns() - 1), row);
 }
 
-int ConsoleRows() { return State().screen.Rows(); }
+int ConsoleRows() { return TheConsole().screen.Rows(); }
 
 int ReadLineText(std::span<uint8_t> out) {
-  Console& console = State();
+  Console& console = TheConsole();
   std::array<uint8_t, kMaxLineLength> line;
   int length = 0;
   {

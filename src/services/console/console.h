@@ -9,8 +9,10 @@
 // the program there, through the run-time error stop with code 162 at a
 // check site of the console's own.
 // Ctrl-Break (Ctrl-\ typed, or SIGINT/SIGQUIT) is acted on at the next key
-// wait or screen write: the key queue is emptied, "^C" and a line end are
-// written and the program ends with status 255. SIGTERM and SIGHUP end it at
+// wait or screen write (a typed one at a screen write once the keyboard has
+// not been read for a moment, as the device decides): the key queue is
+// emptied, "^C" and a line end are written and the program ends with status
+// 255. SIGTERM and SIGHUP end it at
 // the same points with status 128 + the signal's number. Once one of these
 // has come, the last writes to a terminal that reads nothing give up after a
 // short grace.

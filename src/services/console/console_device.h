@@ -38,10 +38,11 @@ class ConsoleDevice {
   // time ran out, -1 when a signal came first (the caller presents and waits
   // again).
   virtual int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) = 0;
-  // Whether keyboard bytes may have come that no ReadInput has taken yet.
-  // Costs no system call, so the console asks at every screen write; a
-  // true answer may still find nothing to read.
-  virtual bool TakeInputNote() = 0;
+  // Whether the console is to look at the keyboard now, at a screen write or
+  // at a key wait that need not wait: keyboard bytes may have come that no
+  // ReadInput has taken yet. Costs no system call, so the console asks at
+  // every screen write; a true answer may still find nothing to read.
+  virtual bool KeyboardLookDue() = 0;
   // Waits, leaving the keyboard's bytes for ReadInput; returns the milliseconds
   // left when a signal cut the wait short, else 0.
   virtual int Sleep(int milliseconds) = 0;

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +31,13 @@ namespace {
 // screen, the reset) may wait for a terminal that reads nothing, in all.
 constexpr int kStopWriteGraceMilliseconds = 250;
 
+// How old the last look at the keyboard may be before a screen write looks
+// again, on the coarse clock, which every screen write reads. A command
+// between two keys takes far less, so its writes cost no system call; a
+// Ctrl-\ typed while the program is busy for longer (a pause, a long copy,
+// a slow disk) ends it at the next screen write.
+constexpr int64_t kKeyboardLookMilliseconds = 10;
+
 [[noreturn]] void NoTerminal(const char* what, int error) {
   std::fprintf(stderr, "swledit: no terminal: %s: %s\n", what, std::strerror(error));
   EndProgram(1);
@@ -45,7 +52,8 @@ class TtyDevice final : public ConsoleDevice {
         saved_(saved),
         start_(StartBytes(capabilities)),
         reset_(ResetBytes(capabilities)),
-        renderer_(std::move(capabilities)) {
+        renderer_(std::move(capabilities)),
+        last_keyboard_look_(CoarseMonotonicMilliseconds()) {
     ArmCrashRestore(descriptor_, saved_, reset_);
     ReadSize();
   }
@@ -78,7 +86,7 @@ class TtyDevice final : public ConsoleDevice {
     const TerminalCapabilities& capabilities = renderer_.Capabilities();
     return {.utf8 = capabilities.utf8,
             .byte_codeset = capabilities.byte_codeset,
-            .extra_sequences = capabilities.key_sequences};
+            .key_strings = capabilities.key_strings};
   }
 
   bool Present(const ScreenModel& screen) override {
@@ -96,6 +104,7 @@ class TtyDevice final : public ConsoleDevice {
     pollfd wanted[] = {{.fd = descriptor_, .events = POLLIN, .revents = 0},
                        {.fd = SignalWakeDescriptor(), .events = POLLIN, .revents = 0}};
     const int ready = poll(wanted, 2, timeout_milliseconds);
+    last_keyboard_look_ = CoarseMonotonicMilliseconds();
     if (ready == 0) return 0;
     if (ready < 0) {
       if (errno == EINTR) return -1;
@@ -108,8 +117,6 @@ class TtyDevice final : public ConsoleDevice {
       DrainSignalWake();
       return -1;
     }
-    // This read takes what the note tells of, so the note goes with it.
-    TakeInputSignal();
     const ssize_t count = read(descriptor_, buffer, capacity);
     if (count > 0) {
       RestoreTypedAheadReturns(buffer, static_cast<int>(count));
@@ -121,19 +128,18 @@ class TtyDevice final : public ConsoleDevice {
     return -1;
   }
 
-  bool TakeInputNote() override { return TakeInputSignal(); }
+  bool KeyboardLookDue() override {
+    return CoarseMonotonicMilliseconds() - last_keyboard_look_ >= kKeyboardLookMilliseconds;
+  }
 
   int Sleep(int milliseconds) override {
-    timespec start = {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const int64_t start = MonotonicMilliseconds();
     // Only the signal wake is polled: typed keys stay queued in the terminal.
     pollfd wake = {.fd = SignalWakeDescriptor(), .events = POLLIN, .revents = 0};
     const int ready = poll(&wake, 1, milliseconds);
     if (ready == 0) return 0;
     if (ready > 0) DrainSignalWake();
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    const int64_t elapsed = MonotonicMilliseconds() - start;
     return elapsed >= milliseconds ? 0 : static_cast<int>(milliseconds - elapsed);
   }
 
@@ -226,7 +232,7 @@ class TtyDevice final : public ConsoleDevice {
   // when they failed and no stop came (a terminal that hung up is a stop of
   // its own); after a failure the next present repaints everything.
   bool SendWhole(std::string_view bytes) {
-    if (WriteUnlessStopped(descriptor_, bytes, kStopWriteGraceMilliseconds)) return true;
+    if (WriteNonBlockingUnlessStopped(descriptor_, bytes, kStopWriteGraceMilliseconds)) return true;
     renderer_.Invalidate();
     return PendingStop() != ConsoleStop::kNone;
   }
@@ -245,6 +251,9 @@ class TtyDevice final : public ConsoleDevice {
   int columns_ = 0;
   int rows_ = 0;
   bool gone_ = false;  // A read found the terminal hung up.
+  // When ReadInput last looked at the keyboard (at first, when the terminal
+  // was opened), on the coarse monotonic clock.
+  int64_t last_keyboard_look_;
 };
 
 }  // namespace
@@ -263,7 +272,6 @@ std::unique_ptr<ConsoleDevice> OpenTtyDevice() {
   // Handlers first: a signal that comes meanwhile is acted on with the
   // terminal restored.
   InstallConsoleSignalHandlers();
-  WatchTerminalInput(descriptor);
   device->EnterRawMode();
   return device;
 }

@@ -99,8 +99,8 @@ KeyExtraction AltKey(size_t used, uint8_t character) {
 // Of two strings alike the first counts.
 KeyDecoder::KeyDecoder(Options options)
     : utf8_(options.utf8), byte_codeset_(options.byte_codeset) {
-  for (auto& [bytes, key] : options.extra_sequences) {
-    terminal_keys_.try_emplace(SevenBitForm(std::move(bytes)), key);
+  for (auto& [bytes, key] : options.key_strings) {
+    key_strings_.try_emplace(SevenBitForm(std::move(bytes)), key);
   }
 }
 
@@ -364,8 +364,8 @@ KeyExtraction KeyDecoder::ExtractOverlong(std::string_view bytes, bool more_comi
 }
 
 std::optional<Key> KeyDecoder::TerminalKey(std::string_view bytes) const {
-  const auto found = terminal_keys_.find(bytes);
-  if (found == terminal_keys_.end()) return std::nullopt;
+  const auto found = key_strings_.find(bytes);
+  if (found == key_strings_.end()) return std::nullopt;
   return found->second;
 }
 

@@ -61,7 +61,7 @@ class KeyDecoder {
     ByteCodeset byte_codeset{};
     // The terminal's own key strings (from terminfo): where one is also a
     // standard form, or a plain byte, the terminal's key is what it means.
-    std::vector<std::pair<std::string, Key>> extra_sequences;
+    std::vector<std::pair<std::string, Key>> key_strings;
   };
 
   KeyDecoder() : KeyDecoder(Options{}) {}
@@ -126,7 +126,7 @@ class KeyDecoder {
   bool utf8_;  // Typed text and mouse values are UTF-8.
   ByteCodeset byte_codeset_;  // Typed bytes above 127 where not UTF-8.
   // The terminal's own key strings, consulted before the standard forms.
-  std::map<std::string, Key, std::less<>> terminal_keys_;
+  std::map<std::string, Key, std::less<>> key_strings_;
 
   // The bytes of an unfinished key, sequence or report: never more than a
   // sequence the decoder keeps, as a longer one becomes a body.

@@ -178,7 +178,7 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
   for (const KeyCapability& key : kKeyCapabilities) {
     std::string sequence = StringCapability(key.name);
     if (!sequence.empty()) {
-      capabilities.key_sequences.emplace_back(std::move(sequence),
+      capabilities.key_strings.emplace_back(std::move(sequence),
                                               Key{0, ScanCodesOf(key.key).plain});
     }
   }

@@ -58,7 +58,7 @@ struct TerminalCapabilities {
   std::string paste_mode_off;
   // Key strings the terminal declares (kf1, khome, ...), for the key
   // decoder's fallback.
-  std::vector<std::pair<std::string, Key>> key_sequences;
+  std::vector<std::pair<std::string, Key>> key_strings;
 };
 
 // Reads terminfo for `term` (may be null or empty). An unknown or missing

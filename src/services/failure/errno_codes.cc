@@ -46,7 +46,7 @@ uint16_t IoCodeOfErrno(int error_number) {
   return kIoGeneralFailure;
 }
 
-bool FailWithErrno(int error_number) {
+bool StoreErrnoAndReturnFalse(int error_number) {
   SetIoError(IoCodeOfErrno(error_number));
   return false;
 }

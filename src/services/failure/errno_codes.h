@@ -9,8 +9,9 @@
 // failure (162).
 uint16_t IoCodeOfErrno(int error_number);
 
-// Stores the code for `error_number` as the pending failure. Returns false,
-// so that a failed step can end with `return FailWithErrno(errno);`.
-bool FailWithErrno(int error_number);
+// Stores the code for `error_number` as the pending failure and returns
+// false, so that a failed step can end with
+// `return StoreErrnoAndReturnFalse(errno);`.
+bool StoreErrnoAndReturnFalse(int error_number);
 
 #endif  // SWLEDIT_SERVICES_FAILURE_ERRNO_CODES_H_

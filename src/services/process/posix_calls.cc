@@ -1,10 +1,12 @@
 #include "services/process/posix_calls.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -29,8 +31,15 @@ bool standard_descriptor_closed[3] = {};
 }  // namespace
 
 bool OpenClosedStandardDescriptors() {
+  // One look at all three: poll marks a closed one POLLNVAL.
+  pollfd standard[3] = {{.fd = 0, .events = 0, .revents = 0},
+                        {.fd = 1, .events = 0, .revents = 0},
+                        {.fd = 2, .events = 0, .revents = 0}};
+  while (poll(standard, 3, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
   for (int descriptor = 0; descriptor < 3; ++descriptor) {
-    if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+    if ((standard[descriptor].revents & POLLNVAL) == 0) continue;
     standard_descriptor_closed[descriptor] = true;
     // The lower ones are open, so the lowest free number is this one. Not
     // closed on exec: it stands for the stream, as an inherited one would.
@@ -84,6 +93,20 @@ ssize_t PreadAll(int descriptor, void* bytes, size_t length, int64_t offset) {
     return pread(descriptor, to + moved, length - moved, offset + static_cast<int64_t>(moved));
   });
 }
+
+namespace {
+
+int64_t Milliseconds(clockid_t clock) {
+  timespec now = {};
+  clock_gettime(clock, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+int64_t MonotonicMilliseconds() { return Milliseconds(CLOCK_MONOTONIC); }
+
+int64_t CoarseMonotonicMilliseconds() { return Milliseconds(CLOCK_MONOTONIC_COARSE); }
 
 int64_t SizeOfOpenFile(int descriptor) {
   struct stat status;

@@ -50,6 +50,13 @@ ssize_t WriteAll(int descriptor, const void* bytes, size_t length);
 ssize_t PwriteAll(int descriptor, const void* bytes, size_t length, int64_t offset);
 ssize_t PreadAll(int descriptor, void* bytes, size_t length, int64_t offset);
 
+// The monotonic clock (CLOCK_MONOTONIC) in milliseconds; no system call
+// where the C library reads it in user space, as Linux's does. The coarse one
+// (CLOCK_MONOTONIC_COARSE) is cheaper still and lags it by up to one tick of
+// the system's clock, a few milliseconds.
+int64_t MonotonicMilliseconds();
+int64_t CoarseMonotonicMilliseconds();
+
 // The size of the open file `descriptor`, or -1 with errno set.
 int64_t SizeOfOpenFile(int descriptor);
 

@@ -18,14 +18,6 @@ volatile sig_atomic_t hangup_came = 0;
 volatile sig_atomic_t resize_came = 0;
 volatile sig_atomic_t suspend_came = 0;
 volatile sig_atomic_t continue_came = 0;
-volatile sig_atomic_t input_came = 0;
-
-// The signal the kernel sends when input comes on the watched terminal.
-// SIGURG: the kernel first makes the whole foreground process group the
-// owner of the terminal's input signal, and a caller that shares the group
-// (a script) ignores SIGURG by default, where the default action of SIGIO
-// would end it.
-constexpr int kInputSignal = SIGURG;
 
 // The self-pipe: every noted signal also writes a byte here, so a wait that
 // polls its read end ends whether the signal interrupts it or came just
@@ -108,10 +100,6 @@ void NoteSignal(int signal_number) {
     case SIGCONT:
       continue_came = 1;
       break;
-    case kInputSignal:
-      // Waits for input poll the terminal itself, which wakes them.
-      input_came = 1;
-      return;
     default:
       break;
   }
@@ -119,24 +107,27 @@ void NoteSignal(int signal_number) {
   Wake(wake_pipe);
 }
 
-void SetAction(int signal_number, void (*handler)(int), int flags = 0) {
+void SetAction(int signal_number, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;  // With flags 0, an interrupted wait ends with EINTR.
+  action.sa_flags = 0;  // An interrupted wait ends with EINTR.
   sigaction(signal_number, &action, nullptr);
 }
 
 // Makes `signal_number` hand the terminal back before it ends the process;
-// an ignored one stays ignored, as it ends nothing.
+// an ignored one stays ignored, as it ends nothing. One call each where the
+// signal is not ignored, which is nearly always: the handling before comes
+// back with the new one's.
 void ArmOneCrashRestore(int signal_number) {
-  struct sigaction current = {};
-  if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
   struct sigaction action = {};
   action.sa_handler = RestoreTerminalAndDie;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_ONSTACK;
-  sigaction(signal_number, &action, nullptr);
+  struct sigaction before = {};
+  if (sigaction(signal_number, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
+    sigaction(signal_number, &before, nullptr);
+  }
 }
 
 bool Take(volatile sig_atomic_t& flag) {
@@ -158,18 +149,8 @@ void InstallConsoleSignalHandlers() {
   for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT}) {
     SetAction(signal_number, NoteSignal);
   }
-  // Input is only noted, so the calls it interrupts carry on.
-  SetAction(kInputSignal, NoteSignal, SA_RESTART);
   // A closed pipe on standard output fails the write; the process runs on.
   SetAction(SIGPIPE, SIG_IGN);
-}
-
-void WatchTerminalInput(int descriptor) {
-  fcntl(descriptor, F_SETSIG, kInputSignal);
-  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_ASYNC);
-  // Turning O_ASYNC on made the foreground process group the owner; from
-  // here on it is this process alone.
-  fcntl(descriptor, F_SETOWN, getpid());
 }
 
 void ArmCrashRestore(int descriptor, const termios& settings, std::string_view reset) {
@@ -177,13 +158,14 @@ void ArmCrashRestore(int descriptor, const termios& settings, std::string_view r
   crash_reset_length = reset.size() <= kMaxCrashResetLength ? reset.size() : 0;
   reset.copy(crash_reset, crash_reset_length);
   crash_descriptor = descriptor;
-  // Our own stack only where none is set (a sanitizer may have one).
-  stack_t current = {};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
-    stack_t ours = {};
-    ours.ss_sp = alternate_stack;
-    ours.ss_size = sizeof alternate_stack;
-    sigaltstack(&ours, nullptr);
+  // Our own stack only where none is set (a sanitizer may have one, which
+  // is put back).
+  stack_t ours = {};
+  ours.ss_sp = alternate_stack;
+  ours.ss_size = sizeof alternate_stack;
+  stack_t before = {};
+  if (sigaltstack(&ours, &before) == 0 && (before.ss_flags & SS_DISABLE) == 0) {
+    sigaltstack(&before, nullptr);
   }
   for (const int signal_number : kFatalSignals) ArmOneCrashRestore(signal_number);
   // SIGRTMIN and SIGRTMAX as the C library counts them: the first two
@@ -235,7 +217,6 @@ bool TerminalChangePending() {
 }
 bool TakeSuspendSignal() { return Take(suspend_came); }
 bool TakeContinueSignal() { return Take(continue_came); }
-bool TakeInputSignal() { return Take(input_came); }
 
 void SuspendProcess() {
   SetAction(SIGTSTP, SIG_DFL);

@@ -1,10 +1,10 @@
 // The signals the console answers. Each handler only notes that its signal
 // came; the terminal device and the console act on the notes at their own
-// points (key waits, screen writes, presents, pauses). Only the handler of
-// terminal input restarts an interrupted call, so a wait ends when any other
-// signal comes. The one exception is a signal that ends the process at once (a
-// crash, or any other whose default is to end it): its handler hands the
-// terminal back itself, since nothing else will run.
+// points (key waits, screen writes, presents, pauses). No handler restarts an
+// interrupted call, so a wait ends when any of them comes. The one exception
+// is a signal that ends the process at once (a crash, or any other whose
+// default is to end it): its handler hands the terminal back itself, since
+// nothing else will run.
 #ifndef SWLEDIT_SERVICES_PROCESS_SIGNAL_NOTES_H_
 #define SWLEDIT_SERVICES_PROCESS_SIGNAL_NOTES_H_
 
@@ -14,14 +14,8 @@
 #include <string_view>
 
 // Installs the handlers for SIGINT, SIGQUIT (Ctrl-Break), SIGTERM, SIGHUP,
-// SIGWINCH, SIGTSTP, SIGCONT and SIGURG (terminal input), and ignores
-// SIGPIPE.
+// SIGWINCH, SIGTSTP and SIGCONT, and ignores SIGPIPE.
 void InstallConsoleSignalHandlers();
-
-// From here on the kernel tells this process alone of each arrival of input on
-// the terminal `descriptor`: the note that TakeInputSignal takes. It costs no
-// system call to look at, so a screen write can look.
-void WatchTerminalInput(int descriptor);
 
 // Readable once a signal has been noted since the last DrainSignalWake: a wait
 // polls it beside its own descriptor, so a signal that comes between the last
@@ -63,7 +57,6 @@ bool TakeContinueSignal();  // SIGCONT.
 // keys that came with it are read only once the console has caught up, so
 // they go where the changed terminal puts them.
 bool TerminalChangePending();
-bool TakeInputSignal();     // Input came on the watched terminal.
 
 // Until DisarmCrashRestore, every signal whose default action ends the
 // process and that the console does not answer (crashes such as SIGSEGV,

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <ctime>
+#include <cstdint>
 
+#include "services/process/posix_calls.h"
 #include "services/process/signal_notes.h"
 
 namespace {
@@ -17,30 +18,21 @@ namespace {
 // When a write first saw a stop noted, in milliseconds of the monotonic
 // clock; -1 before. One for the whole program: the grace is for the whole
 // way out, every write on it together.
-long stop_seen_at = -1;
-
-long MonotonicMilliseconds() {
-  timespec now = {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
+int64_t stop_seen_at = -1;
 
 // The milliseconds of `grace` left since the stop was first seen.
 int GraceLeft(int grace) {
-  const long now = MonotonicMilliseconds();
+  const int64_t now = MonotonicMilliseconds();
   if (stop_seen_at < 0) stop_seen_at = now;
-  return static_cast<int>(std::max(0L, stop_seen_at + grace - now));
+  return static_cast<int>(std::max(int64_t{0}, stop_seen_at + grace - now));
 }
 
-}  // namespace
-
-bool WriteUnlessStopped(int descriptor, std::string_view bytes, int grace_milliseconds) {
-  const int flags = fcntl(descriptor, F_GETFL);
-  // A write to a blocking descriptor is begun only once poll has found room,
-  // and with at most PIPE_BUF bytes, which a pipe then takes at once: every
-  // wait is in poll, which a stop that comes meanwhile ends. A non-blocking
-  // one is tried first and takes what fits.
-  const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+// A write to a blocking descriptor is begun only once poll has found room,
+// and with at most PIPE_BUF bytes, which a pipe then takes at once: every
+// wait is in poll, which a stop that comes meanwhile ends. A non-blocking
+// one is tried first and takes what fits.
+bool WriteWhileNotStopped(int descriptor, bool blocking, std::string_view bytes,
+                          int grace_milliseconds) {
   const size_t most = blocking ? PIPE_BUF : bytes.size();
   bool wait_first = blocking;
   while (!bytes.empty()) {
@@ -64,4 +56,16 @@ bool WriteUnlessStopped(int descriptor, std::string_view bytes, int grace_millis
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteUnlessStopped(int descriptor, std::string_view bytes, int grace_milliseconds) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  return WriteWhileNotStopped(descriptor, blocking, bytes, grace_milliseconds);
+}
+
+bool WriteNonBlockingUnlessStopped(int descriptor, std::string_view bytes, int grace_milliseconds) {
+  return WriteWhileNotStopped(descriptor, false, bytes, grace_milliseconds);
 }

@@ -16,5 +16,9 @@
 // console's signal handlers (InstallConsoleSignalHandlers) to see a stop;
 // without them it waits as a plain write would.
 bool WriteUnlessStopped(int descriptor, std::string_view bytes, int grace_milliseconds);
+// The same for a descriptor known to be non-blocking (one opened with
+// O_NONBLOCK whose open file this process alone holds), without asking the
+// system for its flags at every write.
+bool WriteNonBlockingUnlessStopped(int descriptor, std::string_view bytes, int grace_milliseconds);
 
 #endif  // SWLEDIT_SERVICES_PROCESS_STOPPABLE_WRITE_H_

@@ -51,10 +51,10 @@ bool KeepOwnerAndGroup(int replacement, const struct stat& old_status,
   group_kept = true;
   if (new_status.st_uid == old_status.st_uid && new_status.st_gid == old_status.st_gid) return true;
   if (fchown(replacement, old_status.st_uid, old_status.st_gid) == 0) return true;
-  if (errno != EPERM || geteuid() == 0) return FailWithErrno(errno);
+  if (errno != EPERM || geteuid() == 0) return StoreErrnoAndReturnFalse(errno);
   if (new_status.st_gid == old_status.st_gid) return true;
   if (fchown(replacement, static_cast<uid_t>(-1), old_status.st_gid) == 0) return true;
-  if (errno != EPERM) return FailWithErrno(errno);
+  if (errno != EPERM) return StoreErrnoAndReturnFalse(errno);
   group_kept = false;
   return true;
 }
@@ -62,10 +62,10 @@ bool KeepOwnerAndGroup(int replacement, const struct stat& old_status,
 // The old file's access rights, set only where the new file's differ.
 bool KeepMode(int replacement, const struct stat& old_status, const char* name) {
   struct stat new_status;
-  if (fstat(replacement, &new_status) != 0) return FailWithErrno(errno);
+  if (fstat(replacement, &new_status) != 0) return StoreErrnoAndReturnFalse(errno);
   const mode_t wanted = old_status.st_mode & 07777;
   if ((new_status.st_mode & 07777) == wanted || fchmod(replacement, wanted) == 0) return true;
-  if (!ModesUnsupported(errno)) return FailWithErrno(errno);
+  if (!ModesUnsupported(errno)) return StoreErrnoAndReturnFalse(errno);
   RefuseFile(name,
              "has access rights that a new file on this file system cannot take; left as it is");
   return false;
@@ -78,7 +78,7 @@ bool KeepMode(int replacement, const struct stat& old_status, const char* name) 
 bool KeepAttributes(int replacement, int replaced, const char* name) {
   ssize_t names_length = flistxattr(replaced, attribute_names, sizeof attribute_names);
   if (names_length < 0) {
-    if (!RightUnsupported(errno)) return FailWithErrno(errno);
+    if (!RightUnsupported(errno)) return StoreErrnoAndReturnFalse(errno);
     names_length = 0;
   }
   bool access_list_copied = false;
@@ -91,11 +91,11 @@ bool KeepAttributes(int replacement, int replaced, const char* name) {
     if (length < 0) {
       // Removed since the list was read: the file no longer carries it.
       if (errno == ENODATA) continue;
-      return FailWithErrno(errno);
+      return StoreErrnoAndReturnFalse(errno);
     }
     if (fsetxattr(replacement, attribute.data(), attribute_value, static_cast<size_t>(length), 0) !=
         0) {
-      if (!RightUnsupported(errno)) return FailWithErrno(errno);
+      if (!RightUnsupported(errno)) return StoreErrnoAndReturnFalse(errno);
       RefuseFile(name,
                  "carries an access list or user attributes that a new file on this file system "
                  "cannot take; left as it is");
@@ -105,7 +105,7 @@ bool KeepAttributes(int replacement, int replaced, const char* name) {
   }
   if (access_list_copied || fremovexattr(replacement, kAccessListAttribute.data()) == 0)
     return true;
-  return errno == ENODATA || RightUnsupported(errno) || FailWithErrno(errno);
+  return errno == ENODATA || RightUnsupported(errno) || StoreErrnoAndReturnFalse(errno);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ bool KeepFileRights(int replacement, int replaced, const char* name) {
   struct stat old_status;
   struct stat new_status;
   if (fstat(replaced, &old_status) != 0 || fstat(replacement, &new_status) != 0) {
-    return FailWithErrno(errno);
+    return StoreErrnoAndReturnFalse(errno);
   }
   bool group_kept;
   if (!KeepOwnerAndGroup(replacement, old_status, new_status, group_kept)) return false;

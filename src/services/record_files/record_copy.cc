@@ -51,7 +51,7 @@ bool KernelCopyUnsupported(int error_number) {
 bool WriteBuffer(int descriptor, int64_t offset, size_t length) {
   const ssize_t written = PwriteAll(descriptor, copy_buffer, length, offset);
   if (written == static_cast<ssize_t>(length)) return true;
-  if (written < 0) return FailWithErrno(errno);
+  if (written < 0) return StoreErrnoAndReturnFalse(errno);
   SetIoError(kIoShortWrite);
   return false;
 }
@@ -73,7 +73,7 @@ Transfer BufferCopy(int input, int64_t input_offset, int output, int64_t output_
   const ssize_t read_bytes = pread(input, copy_buffer, wanted, input_offset);
   if (read_bytes < 0 && errno == EINTR) return {Outcome::kAgain, 0};
   if (read_bytes < 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return {Outcome::kFailed, 0};
   }
   if (read_bytes == 0) return {Outcome::kInputEnded, 0};
@@ -100,7 +100,7 @@ Transfer KernelCopy(int input, int64_t input_offset, int output, int64_t output_
     return {Outcome::kAgain, 0};
   }
   if (errno == EINTR) return {Outcome::kAgain, 0};
-  FailWithErrno(errno);
+  StoreErrnoAndReturnFalse(errno);
   return {Outcome::kFailed, 0};
 }
 
@@ -140,7 +140,7 @@ void FailInDirectory(int error_number) {
   if (error_number == ENOENT) {
     SetIoError(kIoPathNotFound);
   } else {
-    FailWithErrno(error_number);
+    StoreErrnoAndReturnFalse(error_number);
   }
 }
 
@@ -232,10 +232,10 @@ bool KeepReplacedRights(int descriptor, const RecordFile& original, const struct
   }
   int replaced_descriptor = OpenAtRetried(original.place.directory, original.place.entry,
                                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-  if (replaced_descriptor < 0) return FailWithErrno(errno);
+  if (replaced_descriptor < 0) return StoreErrnoAndReturnFalse(errno);
   bool kept = false;
   if (fstat(replaced_descriptor, &held) != 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
   } else if (!SameFile(held, replaced)) {
     RefuseReplacedName(original.name);
   } else {
@@ -366,7 +366,7 @@ void CreateReplacementRecordFile(RecordFileReplacement& replacement, const Recor
   RemoveStaleScratchFiles(original);
   struct stat status;
   if (fstat(original.descriptor, &status) != 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return;
   }
   if (status.st_nlink > 1) {
@@ -412,7 +412,7 @@ void PlaceNewRecordFile(RecordFileReplacement& replacement, RecordFile& target) 
   const int descriptor = replacement.file.descriptor;
   if (fchmod(descriptor, 0666 & ~mask) != 0 || fsync(descriptor) != 0 ||
       flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return;
   }
   // The name must still lead to the directory the file was made in; a link
@@ -431,7 +431,7 @@ void PlaceNewRecordFile(RecordFileReplacement& replacement, RecordFile& target) 
         RefuseFile(target.name, "was made by another program meanwhile; left as it is");
       }
     } else {
-      FailWithErrno(errno);
+      StoreErrnoAndReturnFalse(errno);
     }
     return;
   }
@@ -462,18 +462,18 @@ void ReplaceRecordFile(RecordFileReplacement& replacement, RecordFile& original)
   // On the disk before it takes the name, so after a power cut the name
   // leads to a complete file.
   if (fsync(replacement.file.descriptor) != 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return;
   }
   if (original.claim >= 0 && flock(replacement.file.descriptor, LOCK_EX | LOCK_NB) != 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return;
   }
   if (!replacement.scratch_named) {
     if (!MakeScratchName(replacement, place, [&](const char* name) {
           return LinkUnnamed(replacement.file.descriptor, place, name);
         })) {
-      FailWithErrno(errno);
+      StoreErrnoAndReturnFalse(errno);
       return;
     }
     NoteScratchName(replacement, place);
@@ -482,7 +482,7 @@ void ReplaceRecordFile(RecordFileReplacement& replacement, RecordFile& original)
   // to its old content or its new. Both names are entries of the directory
   // held, whatever has become of the path to it.
   if (renameat(place.directory, replacement.scratch_name, place.directory, place.entry) != 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     RemoveScratchName(replacement, place);
     return;
   }

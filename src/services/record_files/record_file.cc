@@ -37,7 +37,7 @@ void CopyFileName(std::string_view name, char (&out)[kMaxFileNameLength + 1]) {
 }
 
 void CloseOpenFile(RecordFile& file) {
-  if (!CloseDescriptor(file.descriptor)) FailWithErrno(errno);
+  if (!CloseDescriptor(file.descriptor)) StoreErrnoAndReturnFalse(errno);
 }
 
 void ReleaseClaim(RecordFile& file) {
@@ -75,7 +75,7 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   int descriptor = OpenAtRetried(file.place.directory, file.place.entry,
                                  flags | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return;
   }
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -132,11 +132,11 @@ void ClaimRecordFile(RecordFile& file) {
   for (int attempt = 1;; ++attempt) {
     int claim = fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
     if (claim < 0) {
-      FailWithErrno(errno);
+      StoreErrnoAndReturnFalse(errno);
       return;
     }
     if (fstat(claim, &held) != 0) {
-      FailWithErrno(errno);
+      StoreErrnoAndReturnFalse(errno);
       CloseDescriptor(claim);
       return;
     }
@@ -146,7 +146,7 @@ void ClaimRecordFile(RecordFile& file) {
       if (error_number == EWOULDBLOCK) {
         RefuseClaimed(file.name, held);
       } else {
-        FailWithErrno(error_number);
+        StoreErrnoAndReturnFalse(error_number);
       }
       return;
     }
@@ -173,7 +173,7 @@ void RequireFileUnderName(RecordFile& file) {
   if (!RequireOpen(held)) return;
   struct stat status;
   if (fstat(held, &status) != 0) {
-    FailWithErrno(errno);
+    StoreErrnoAndReturnFalse(errno);
     return;
   }
   if (file.place.directory < 0 || !NameLeadsToFile(file.name, file.place, status)) {
@@ -183,7 +183,7 @@ void RequireFileUnderName(RecordFile& file) {
 
 void FlushRecordFile(RecordFile& file) {
   if (!RequireOpen(file.descriptor)) return;
-  if (fsync(file.descriptor) != 0 && errno != EINVAL) FailWithErrno(errno);
+  if (fsync(file.descriptor) != 0 && errno != EINVAL) StoreErrnoAndReturnFalse(errno);
 }
 
 void CloseRecordFile(RecordFile& file) {

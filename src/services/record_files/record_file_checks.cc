@@ -72,7 +72,7 @@ bool RequireOpen(int descriptor) {
 
 int64_t OpenFileSize(int descriptor) {
   const int64_t size = SizeOfOpenFile(descriptor);
-  if (size < 0) FailWithErrno(errno);
+  if (size < 0) StoreErrnoAndReturnFalse(errno);
   return size;
 }
 

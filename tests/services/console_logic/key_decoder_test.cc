@@ -347,7 +347,7 @@ TEST(KeyDecoder, ATimeoutInsideAReportDropsIt) {
 }
 
 TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
-  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .key_strings = {}});
   EXPECT_EQ(Decode(decoder, "\xc3\xa9" "a\x82\xff" "b", false),
             (std::vector<Key>{Char('a'), Char('b')}));
   EXPECT_FALSE(decoder.AwaitingMore());
@@ -374,7 +374,7 @@ TEST(KeyDecoder, InAnEightBitLocaleHighBytesAreTheCodesetsCharacters) {
   for (const auto& test : kEightBitCases) {
     SCOPED_TRACE(test.name);
     KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .byte_codeset = Latin1Codeset(),
-                                           .extra_sequences = {}});
+                                           .key_strings = {}});
     EXPECT_EQ(Decode(decoder, test.bytes, false), test.keys);
     EXPECT_FALSE(decoder.AwaitingMore());
   }
@@ -424,7 +424,7 @@ TEST(KeyDecoder, TerminalKeyStringsWinOverTheStandardForms) {
   };
   for (const KeyStringCase& test : kKeyStringCases) {
     SCOPED_TRACE(test.name);
-    KeyDecoder decoder(KeyDecoder::Options{.utf8 = true, .extra_sequences = test.key_strings});
+    KeyDecoder decoder(KeyDecoder::Options{.utf8 = true, .key_strings = test.key_strings});
     EXPECT_EQ(Decode(decoder, test.bytes, false), test.keys);
     EXPECT_FALSE(decoder.AwaitingMore());
   }
@@ -483,7 +483,7 @@ TEST(KeyDecoder, KeysAfterAPasteThatTimedOutAreKeys) {
 
 // Without UTF-8 a byte of 0x80-0x9F is a C1 control as well.
 TEST(KeyDecoder, WithoutUtf8C1ControlsStartTheirSequences) {
-  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .key_strings = {}});
   EXPECT_EQ(Decode(decoder, "\x9b" "24;80R\x90" "1$rD\x9c\x9d" "D\x07\x9f" "D\x9c\x9b" "Ax", false),
             (std::vector<Key>{Scan(0x48), Char('x')}));
   EXPECT_EQ(Decode(decoder, "\x9b", true), std::vector<Key>{});
@@ -492,7 +492,7 @@ TEST(KeyDecoder, WithoutUtf8C1ControlsStartTheirSequences) {
 
 // Without UTF-8 every value of a mouse report is one byte, a lead byte too.
 TEST(KeyDecoder, WithoutUtf8AMouseReportIsThreeBytes) {
-  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .extra_sequences = {}});
+  KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .key_strings = {}});
   EXPECT_EQ(Decode(decoder, "\x1b[M\xc2\xa0" "DQx", false),
             (std::vector<Key>{Char('Q'), Char('x')}));
   EXPECT_FALSE(decoder.AwaitingMore());
@@ -501,7 +501,7 @@ TEST(KeyDecoder, WithoutUtf8AMouseReportIsThreeBytes) {
 // A console whose F1 sends ESC [ M does not report the mouse that way.
 TEST(KeyDecoder, ATerminalKeyStringEscBracketMIsThatKey) {
   KeyDecoder decoder(
-      KeyDecoder::Options{.utf8 = true, .extra_sequences = {{"\x1b[M", Scan(0x3B)}}});
+      KeyDecoder::Options{.utf8 = true, .key_strings = {{"\x1b[M", Scan(0x3B)}}});
   EXPECT_EQ(Decode(decoder, "\x1b[MDQ", false),
             (std::vector<Key>{Scan(0x3B), Char('D'), Char('Q')}));
   EXPECT_FALSE(decoder.AwaitingMore());

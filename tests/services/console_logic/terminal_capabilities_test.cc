@@ -95,10 +95,10 @@ TEST(LoadTerminalCapabilities, TheTerminalsKeyStringsDecodeToTheKeysTheyName) {
   for (const char* term : {"xterm-256color", "rxvt", "linux", "sun", "vt100", "cons25"}) {
     SCOPED_TRACE(term);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(term, true);
-    EXPECT_GE(capabilities.key_sequences.size(), 14u);
+    EXPECT_GE(capabilities.key_strings.size(), 14u);
     KeyDecoder decoder(
-        KeyDecoder::Options{.utf8 = true, .extra_sequences = capabilities.key_sequences});
-    for (const auto& [bytes, key] : capabilities.key_sequences) {
+        KeyDecoder::Options{.utf8 = true, .key_strings = capabilities.key_strings});
+    for (const auto& [bytes, key] : capabilities.key_strings) {
       SCOPED_TRACE(testing::Message() << "scan code 0x" << std::hex << int{key.scan_code});
       EXPECT_EQ(Decode(decoder, bytes), std::vector<Key>{key});
     }
@@ -138,7 +138,7 @@ TEST(LoadTerminalCapabilities, AClashWithAStandardFormIsTheTerminalsKey) {
     EXPECT_EQ(Decode(standard, clash.bytes), clash.standard);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(clash.term, true);
     KeyDecoder decoder(
-        KeyDecoder::Options{.utf8 = true, .extra_sequences = capabilities.key_sequences});
+        KeyDecoder::Options{.utf8 = true, .key_strings = capabilities.key_strings});
     EXPECT_EQ(Decode(decoder, clash.bytes), (std::vector<Key>{{0, ScanCodesOf(clash.key).plain}}));
     // Backspace stays Backspace where the Delete key sends DEL.
     EXPECT_EQ(Decode(decoder, "\x08"), (std::vector<Key>{{8, 0}}));
@@ -150,13 +150,13 @@ TEST(LoadTerminalCapabilities, AClashWithAStandardFormIsTheTerminalsKey) {
 TEST(LoadTerminalCapabilities, ReadsAKeyStringForEachPcKey) {
   const TerminalCapabilities capabilities = LoadTerminalCapabilities("xterm-256color", true);
   std::set<uint8_t> scan_codes;
-  for (const auto& [bytes, key] : capabilities.key_sequences) scan_codes.insert(key.scan_code);
+  for (const auto& [bytes, key] : capabilities.key_strings) scan_codes.insert(key.scan_code);
   std::set<uint8_t> expected;
   for (const PcScanCodes& codes : kPcScanCodes) {
     if (&codes != &ScanCodesOf(PcKey::kCentre)) expected.insert(codes.plain);
   }
   EXPECT_EQ(scan_codes, expected);
-  EXPECT_EQ(capabilities.key_sequences.size(), expected.size());
+  EXPECT_EQ(capabilities.key_strings.size(), expected.size());
 }
 
 // Bracketed paste is turned on at start and off in the reset: by the
