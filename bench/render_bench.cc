@@ -1,12 +1,14 @@
 // Bytes the renderer sends for the command loop's screen: the first paint,
 // an unchanged redraw, and a redraw after the option's values changed, to
 // xterm-256color and to the Linux console. Reported as the counter "bytes",
-// beside "floor", the fewest the renderer's cost model allows.
+// beside "floor", the fewest the renderer's cost model allows, and
+// "allocations", the heap allocations of one render.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
 
+#include "allocation_count.h"
 #include "services/console_logic/renderer.h"
 #include "services/console_logic/screen_model.h"
 #include "services/console_logic/terminal_capabilities.h"
@@ -65,12 +67,16 @@ void BM_RenderFirstScreen(benchmark::State& state, const char* term) {
   ScreenModel screen;
   WriteEditorScreen(screen, kFirstOption);
   size_t bytes = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
     Renderer renderer(capabilities);
+    const uint64_t allocated = AllocationCount();
     bytes = renderer.Render(screen).size();
     benchmark::DoNotOptimize(bytes);
+    allocations = AllocationCount() - allocated;
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["floor"] = static_cast<double>(Renderer(capabilities).FewestBytes(screen));
 }
 BENCHMARK_CAPTURE(BM_RenderFirstScreen, xterm, "xterm-256color");
@@ -84,6 +90,7 @@ void MeasureRedraw(benchmark::State& state, const char* term, const OptionValues
   ScreenModel screen;
   size_t bytes = 0;
   size_t floor = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Renderer renderer(capabilities);
@@ -91,12 +98,15 @@ void MeasureRedraw(benchmark::State& state, const char* term, const OptionValues
     renderer.Render(screen);
     WriteEditorScreen(screen, after);
     floor = renderer.FewestBytes(screen);
+    const uint64_t allocated = AllocationCount();
     state.ResumeTiming();
     bytes = renderer.Render(screen).size();
     benchmark::DoNotOptimize(bytes);
+    allocations = AllocationCount() - allocated;
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["floor"] = static_cast<double>(floor);
+  state.counters["allocations"] = static_cast<double>(allocations);
 }
 
 void BM_RenderUnchangedRedraw(benchmark::State& state, const char* term) {

@@ -5,7 +5,6 @@
 #include <span>
 #include <utility>
 
-#include "services/text/cp437.h"
 
 namespace {
 
@@ -19,72 +18,53 @@ constexpr int kClearedShift = std::numeric_limits<int>::max() / 2;
 }  // namespace
 
 Renderer::Renderer(TerminalCapabilities capabilities)
-    : capabilities_(std::move(capabilities)), moves_(capabilities_), pen_(capabilities_) {
-  erase_black_ = pen_.PaintsBackground() && capabilities_.background_color_erase;
-  if (pen_.PaintsBackground() && !erase_black_) cleared_cell_ = Cell{' ', kTerminalOwnColors};
-  erase_shows_blank_ = cleared_cell_.attribute != kTerminalOwnColors;
-  for (int byte = 0; byte < 256; ++byte) {
-    const auto character = static_cast<uint8_t>(byte);
-    // 0x00 shows as a blank like the space; both are sent as a space.
-    blank_[byte] = character == ' ' || character == 0x00;
-    const int codeset_byte = capabilities_.byte_codeset.ByteOf(character);
-    if (blank_[byte]) {
-      glyphs_[byte] = std::string(1, ' ');
-    } else if (capabilities_.utf8) {
-      glyphs_[byte] = std::string(Cp437Glyph(character));
-    } else if (codeset_byte >= 0) {
-      glyphs_[byte] = std::string(1, static_cast<char>(codeset_byte));
-    } else {
-      glyphs_[byte] = std::string(1, Cp437AsciiStandIn(character));
-    }
-  }
-}
+    : capabilities_(std::move(capabilities)), means_(capabilities_) {}
 
 std::string Renderer::Render(const ScreenModel& screen) {
   // Whoever had the terminal before may have left the cursor hidden.
   const bool visibility_unknown = front_.empty();
-  const Start start = BestStart(screen, false);
-  std::string body;
-  if (start.kind == Start::kCleared) {
-    Repaint(screen, body);
-  } else if (start.kind == Start::kScrolled) {
-    Scroll(screen, start.shift, body);
-  }
-  scroll_count_ = screen.ScrollCount();
-  PaintChanges(screen, body);
-  MoveTo(Target{screen, 0, false}, Place{screen.CursorColumn(), screen.CursorRow()}, state_, body);
+  PlanBest(screen, false, best_, trial_);
+  Commit(screen, best_);
+  const std::string& body = best_.bytes;
   const std::string& hide = capabilities_.cursor_invisible;
   const std::string& show = capabilities_.cursor_normal;
-  if (!hide.empty() && !show.empty() &&
-      body.size() >= kHideCursorShare * (hide.size() + show.size())) {
-    return hide + body + show;
-  }
-  return visibility_unknown ? body + show : body;
+  const bool hidden = !hide.empty() && !show.empty() &&
+                      body.size() >= kHideCursorShare * (hide.size() + show.size());
+  std::string bytes;
+  if (body.empty() && !visibility_unknown) return bytes;
+  bytes.reserve(hide.size() + body.size() + show.size());
+  if (hidden) bytes += hide;
+  bytes += body;
+  if (hidden || visibility_unknown) bytes += show;
+  return bytes;
 }
 
 size_t Renderer::FewestBytes(const ScreenModel& screen) const {
-  return BestStart(screen, true).fewest_bytes;
+  Planned best;
+  Planned trial;
+  PlanBest(screen, true, best, trial);
+  return best.plan.fewest_bytes;
 }
 
 std::string Renderer::LastLineTail(const ScreenModel& screen) {
   const int row = screen.CursorRow() - 1;
-  if (!pen_.PaintsBackground() || front_.empty() || row < 0 || row >= front_rows_ ||
-      capabilities_.clear_to_line_end.empty() || state_.row < 0 || state_.column < 0) {
+  if (!means_.pen.PaintsBackground() || front_.empty() || row < 0 || row >= front_rows_ ||
+      means_.clear_to_line_end.empty() || state_.row < 0 || state_.column < 0) {
     return "";
   }
   int end = screen.Columns();
-  while (end > 0 && blank_[screen.At(end - 1, row).character]) --end;
+  while (end > 0 && means_.blank[screen.At(end - 1, row).character]) --end;
   if (end == screen.Columns()) return "";
-  const Target target{screen, 0, false};
+  const UpdateInput input = Input(screen, 0);
   std::string out;
   // With back-colour erase el takes the background in force: the
   // terminal's own only once the pen is reset.
-  pen_.Reset(state_.pen, out, out.size());
-  MoveTo(target, Place{end, row}, state_, out);
-  out += capabilities_.clear_to_line_end;
-  MoveTo(target, Place{screen.CursorColumn(), screen.CursorRow()}, state_, out);
+  means_.pen.Reset(state_.pen, out, out.size());
+  MoveCursor(input, end, row, state_, out);
+  out += means_.clear_to_line_end;
+  MoveCursor(input, screen.CursorColumn(), screen.CursorRow(), state_, out);
   const auto first = front_.begin() + static_cast<std::ptrdiff_t>(row) * front_columns_;
-  std::fill(first + end, first + front_columns_, Cell{' ', kTerminalOwnColors});
+  std::fill(first + end, first + front_columns_, Cell{' ', TerminalMeans::kTerminalOwnColors});
   return out;
 }
 
@@ -94,54 +74,57 @@ void Renderer::Invalidate() {
   state_.row = -1;
 }
 
-Renderer::Start Renderer::BestStart(const ScreenModel& screen, bool priced) const {
-  const int rows = screen.Rows();
-  const Target cleared_target{screen, kClearedShift, true};
-  TerminalState cleared = state_;
-  std::string clear_bytes;
-  RepaintBytes(cleared, clear_bytes);
-  const auto from_clear = [&] {
-    return Start{Start::kCleared, kClearedShift,
-                 clear_bytes.size() + PaintFloor(cleared_target, cleared)};
+void Renderer::PlanBest(const ScreenModel& screen, bool count_floor, Planned& best,
+                        Planned& trial) const {
+  // What each plan is judged by: its bytes, or its floor.
+  const auto cost = [count_floor](const Planned& planned) {
+    return count_floor ? planned.plan.fewest_bytes : planned.bytes.size();
   };
+  const int rows = screen.Rows();
   if (front_.empty() || screen.Columns() != front_columns_ || rows != front_rows_ ||
       screen.ScrollCount() < scroll_count_) {
-    return from_clear();
-  }
-  const Target as_shown{screen, 0, true};
-  const uint64_t scrolled = screen.ScrollCount() - scroll_count_;
-  const bool may_scroll =
-      scrolled > 0 && scrolled < static_cast<uint64_t>(rows) && CanScroll(screen);
-  if (!priced && !may_scroll) {
-    // Each stretch of changed cells reached by an address, the changed cells
-    // cost at most so much; where a clear costs that at least, the terminal
-    // as it stands is left unpriced.
-    const size_t most = MostBytes(as_shown);
-    if (clear_bytes.size() >= most ||
-        ChangedCellsReach(cleared_target, most - clear_bytes.size())) {
-      return Start{Start::kAsShown, 0, 0};
-    }
+    PlanFrom(screen, Start{Start::kCleared, kClearedShift}, count_floor, best);
+    return;
   }
   // Of the terminal as it stands, scrolled as the model was, and cleared,
   // the first with the fewest bytes.
-  Start best{Start::kAsShown, 0, PaintFloor(as_shown, state_)};
-  if (may_scroll) {
-    const int shift = static_cast<int>(scrolled);
-    TerminalState after_scroll = state_;
-    std::string scroll_bytes;
-    ScrollBytes(screen, shift, after_scroll, scroll_bytes);
-    const size_t bytes =
-        scroll_bytes.size() + PaintFloor(Target{screen, shift, true}, after_scroll);
-    if (bytes < best.fewest_bytes) best = Start{Start::kScrolled, shift, bytes};
+  PlanFrom(screen, Start{Start::kAsShown, 0}, count_floor, best);
+  const uint64_t scrolled = screen.ScrollCount() - scroll_count_;
+  if (scrolled > 0 && scrolled < static_cast<uint64_t>(rows) && CanScroll(screen)) {
+    PlanFrom(screen, Start{Start::kScrolled, static_cast<int>(scrolled)}, count_floor, trial);
+    if (cost(trial) < cost(best)) std::swap(best, trial);
   }
   // After a clear every changed cell costs a byte at least (none of them is
-  // a blank an erase could give), so most updates skip pricing it.
-  if (clear_bytes.size() < best.fewest_bytes &&
-      !ChangedCellsReach(cleared_target, best.fewest_bytes - clear_bytes.size())) {
-    const Start clear = from_clear();
-    if (clear.fewest_bytes < best.fewest_bytes) best = clear;
+  // a blank an erase could give), so most updates skip planning it.
+  TerminalState cleared = state_;
+  trial.bytes.clear();
+  RepaintBytes(cleared, trial.bytes);
+  const size_t clear_bytes = trial.bytes.size();
+  if (clear_bytes < cost(best) &&
+      !ChangedCellsReach(Input(screen, kClearedShift), cost(best) - clear_bytes)) {
+    PlanFrom(screen, Start{Start::kCleared, kClearedShift}, count_floor, trial);
+    if (cost(trial) < cost(best)) std::swap(best, trial);
   }
-  return best;
+}
+
+void Renderer::PlanFrom(const ScreenModel& screen, Start start, bool count_floor,
+                        Planned& planned) const {
+  planned.start = start;
+  planned.end = state_;
+  planned.bytes.clear();
+  if (start.kind == Start::kCleared) {
+    RepaintBytes(planned.end, planned.bytes);
+  } else if (start.kind == Start::kScrolled) {
+    ScrollBytes(screen, start.shift, planned.end, planned.bytes);
+  }
+  const size_t before = planned.bytes.size();
+  planned.plan = PlanUpdate(Input(screen, start.shift), count_floor, planned.end, planned.bytes);
+  planned.plan.fewest_bytes += count_floor ? before : 0;
+}
+
+UpdateInput Renderer::Input(const ScreenModel& screen, int shift) const {
+  return UpdateInput{means_, screen,
+                     ShownCells{front_, front_columns_, front_rows_, front_used_rows_, shift}};
 }
 
 bool Renderer::CanScroll(const ScreenModel& screen) const {
@@ -150,32 +133,15 @@ bool Renderer::CanScroll(const ScreenModel& screen) const {
          (terminal_rows_ == 0 || terminal_rows_ == screen.Rows());
 }
 
-void Renderer::Repaint(const ScreenModel& screen, std::string& out) {
-  RepaintBytes(state_, out);
-  front_columns_ = screen.Columns();
-  front_rows_ = screen.Rows();
-  front_.assign(static_cast<size_t>(front_columns_) * front_rows_, cleared_cell_);
-  // Blanks in the terminal's own colours are still to be painted black.
-  front_used_rows_ = erase_shows_blank_ ? 0 : front_rows_;
-}
-
 void Renderer::RepaintBytes(TerminalState& state, std::string& out) const {
   // From a known pen: with back-colour erase the clear paints the screen
   // black; without it the blanks are written black as they are painted.
   const size_t since = out.size();
-  pen_.Reset(state.pen, out, since);
-  if (erase_black_) pen_.SetBackground(kBlack, state.pen, out, since);
+  means_.pen.Reset(state.pen, out, since);
+  if (means_.erase_black) means_.pen.SetBackground(TerminalMeans::kBlack, state.pen, out, since);
   out += capabilities_.clear_screen;
   state.column = 0;
   state.row = 0;
-}
-
-void Renderer::Scroll(const ScreenModel& screen, int count, std::string& out) {
-  ScrollBytes(screen, count, state_, out);
-  const auto shifted = static_cast<std::ptrdiff_t>(count) * front_columns_;
-  std::move(front_.begin() + shifted, front_.end(), front_.begin());
-  std::fill(front_.end() - shifted, front_.end(), cleared_cell_);
-  front_used_rows_ = erase_shows_blank_ ? std::max(front_used_rows_ - count, 0) : front_rows_;
 }
 
 void Renderer::ScrollBytes(const ScreenModel& screen, int count, TerminalState& state,
@@ -186,27 +152,33 @@ void Renderer::ScrollBytes(const ScreenModel& screen, int count, TerminalState& 
   // terminal of the model's height. Either way the cursor stays in column 0
   // of the row it was sent to.
   const bool delete_top = !capabilities_.delete_line.empty();
-  if (erase_black_) pen_.SetBackground(kBlack, state.pen, out, out.size());
-  MoveTo(Target{screen, 0, false}, Place{0, delete_top ? 0 : front_rows_ - 1}, state, out);
+  if (means_.erase_black) {
+    means_.pen.SetBackground(TerminalMeans::kBlack, state.pen, out, out.size());
+  }
+  MoveCursor(Input(screen, 0), 0, delete_top ? 0 : front_rows_ - 1, state, out);
   for (int i = 0; i < count; ++i) {
     out += delete_top ? capabilities_.delete_line : capabilities_.scroll_forward;
   }
 }
 
-void Renderer::PaintChanges(const ScreenModel& screen, std::string& out) {
-  const Target target{screen, 0, false};
-  const int rows = RowsToPaint(target);
-  for (int row = 0; row < rows; ++row) {
-    if (RowHolds(target, row)) {
-      continue;
-    }
-    if (NextRun(target, row, 0, front_columns_).first < front_columns_) {
-      PaintRow(target, row, 0, true, state_, out);
-    }
-    // The whole row now shows what the model has, kept as the model has it
-    // so the row compares equal next time.
+void Renderer::Commit(const ScreenModel& screen, const Planned& planned) {
+  if (planned.start.kind == Start::kCleared) {
+    front_columns_ = screen.Columns();
+    front_rows_ = screen.Rows();
+    front_.assign(static_cast<size_t>(front_columns_) * front_rows_, means_.cleared_cell);
+  } else if (planned.start.kind == Start::kScrolled) {
+    const auto shifted = static_cast<std::ptrdiff_t>(planned.start.shift) * front_columns_;
+    std::move(front_.begin() + shifted, front_.end(), front_.begin());
+    std::fill(front_.end() - shifted, front_.end(), means_.cleared_cell);
+  }
+  // The rows painted now show what the model has, kept as the model has
+  // them so that they compare equal next time.
+  for (int row = 0; row < planned.plan.painted_rows; ++row) {
     const std::span<const Cell> cells = screen.Row(row);
-    std::copy(cells.begin(), cells.end(), front_.begin() + static_cast<std::ptrdiff_t>(row) * front_columns_);
+    std::copy(cells.begin(), cells.end(),
+              front_.begin() + static_cast<std::ptrdiff_t>(row) * front_columns_);
   }
   front_used_rows_ = screen.UsedRows();
+  scroll_count_ = screen.ScrollCount();
+  state_ = planned.end;
 }

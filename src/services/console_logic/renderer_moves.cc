@@ -78,6 +78,7 @@ bool TakesParameters(MoveCapability capability) {
 CursorMoves::CursorMoves(const TerminalCapabilities& capabilities) {
   const auto set = [this](MoveCapability capability, const std::string& text) {
     texts_[static_cast<size_t>(capability)] = text;
+    fixed_costs_[static_cast<size_t>(capability)] = text.size();
   };
   set(MoveCapability::kCursorAddress, capabilities.cursor_address);
   set(MoveCapability::kRowAddress, capabilities.row_address);
@@ -100,30 +101,38 @@ CursorMoves::CursorMoves(const TerminalCapabilities& capabilities) {
 }
 
 std::optional<size_t> CursorMoves::Cost(MoveCapability capability, int first, int second) const {
-  if (!TakesParameters(capability)) {
-    const std::string& text = Text(capability);
-    if (text.empty()) return std::nullopt;
-    return text.size();
-  }
+  const size_t bytes = Length(capability, first, second);
+  if (bytes == 0) return std::nullopt;
+  return bytes;
+}
+
+size_t CursorMoves::Length(MoveCapability capability, int first, int second) const {
+  if (!TakesParameters(capability)) return fixed_costs_[static_cast<size_t>(capability)];
   const Price& price = PriceOf(capability);
   switch (price.state) {
     case Price::kByDigits:
       return price.base + price.per_digit[0] * (Digits(first + price.offset[0]) - 1) +
              price.per_digit[1] * (Digits(second + price.offset[1]) - 1);
-    case Price::kByExpansion: {
-      const size_t bytes = ExpandCapability(Text(capability), first, second).size();
-      if (bytes == 0) return std::nullopt;
-      return bytes;
-    }
+    case Price::kByExpansion:
+      return ExpandCapability(Text(capability), first, second).size();
     default:
-      return std::nullopt;
+      return 0;
   }
 }
 
 std::string CursorMoves::Bytes(MoveCapability capability, int first, int second) const {
-  if (!TakesParameters(capability)) return Text(capability);
-  if (!Cost(capability, first, second)) return "";
-  return ExpandCapability(Text(capability), first, second);
+  std::string bytes;
+  AppendBytes(capability, first, second, bytes);
+  return bytes;
+}
+
+void CursorMoves::AppendBytes(MoveCapability capability, int first, int second,
+                              std::string& out) const {
+  if (!TakesParameters(capability)) {
+    out += Text(capability);
+  } else if (Length(capability, first, second) > 0) {
+    AppendCapability(Text(capability), first, second, out);
+  }
 }
 
 const CursorMoves::Price& CursorMoves::PriceOf(MoveCapability capability) const {
@@ -136,8 +145,9 @@ std::optional<CursorMoves::Price> CursorMoves::PlainPrice(const std::string& tex
   const std::optional<PlainForm> form = ReadPlainForm(text);
   if (!form) return std::nullopt;
   Price price;
-  price.state = Price::kByDigits;
   price.base = form->fixed + form->printed[0] + form->printed[1];
+  // A string that prints nothing ("%i") is no way at all.
+  price.state = price.base == 0 ? Price::kAbsent : Price::kByDigits;
   price.per_digit = form->printed;
   price.offset = {form->offset, form->offset};
   return price;
@@ -204,8 +214,8 @@ CursorMoves::Way CursorMoves::Cheapest(int from_column, int from_row, int column
   // From where the cursor is: to the row, then along it.
   KeepCheaper(best, Joined(Vertical(from_row, row), Horizontal(row, from_column, column, rewriting)));
   // From the top left.
-  const std::optional<size_t> home = Cost(MoveCapability::kCursorHome, 0);
-  if (home && (!best || *home < best->cost)) {
+  const size_t home = Length(MoveCapability::kCursorHome, 0);
+  if (home > 0 && (!best || home < best->cost)) {
     KeepCheaper(best, Joined(Joined(Single(MoveCapability::kCursorHome, 0), Vertical(0, row)),
                              Horizontal(row, 0, column, rewriting)));
   }
@@ -222,8 +232,9 @@ void CursorMoves::Write(const Way& way, int row, const Rewriting& rewriting,
       rewriting.Write(row, step.first, step.second, out);
       continue;
     }
-    const std::string bytes = Bytes(step.capability, step.first, step.second);
-    for (int count = 0; count < step.repeat; ++count) out += bytes;
+    for (int count = 0; count < step.repeat; ++count) {
+      AppendBytes(step.capability, step.first, step.second, out);
+    }
   }
 }
 
@@ -259,8 +270,8 @@ std::optional<CursorMoves::Way> CursorMoves::Horizontal(int row, int from_column
   if (from_column == column) return Way{};
   std::optional<Way> best = Single(MoveCapability::kColumnAddress, column);
   if (from_column >= 0) KeepCheaper(best, Along(row, from_column, column, rewriting));
-  const std::optional<size_t> carriage_return = Cost(MoveCapability::kCarriageReturn, 0);
-  if (carriage_return && (!best || *carriage_return < best->cost)) {
+  const size_t carriage_return = Length(MoveCapability::kCarriageReturn, 0);
+  if (carriage_return > 0 && (!best || carriage_return < best->cost)) {
     KeepCheaper(best,
                 Joined(Single(MoveCapability::kCarriageReturn, 0), Along(row, 0, column, rewriting)));
   }
@@ -283,7 +294,8 @@ std::optional<CursorMoves::Way> CursorMoves::Right(int row, int from_column, int
   if (!best || static_cast<size_t>(distance) < best->cost) {
     if (const std::optional<size_t> cost = rewriting.Cost(row, from_column, column)) {
       Way rewrite;
-      rewrite.steps[0] = Step{MoveCapability::kCursorRight, from_column, column, 1, true};
+      rewrite.steps[0] = Step{MoveCapability::kCursorRight, true, static_cast<int16_t>(from_column),
+                              static_cast<int16_t>(column), 1};
       rewrite.step_count = 1;
       rewrite.cost = *cost;
       KeepCheaper(best, rewrite);
@@ -300,21 +312,23 @@ std::optional<CursorMoves::Way> CursorMoves::Left(int distance) const {
 
 std::optional<CursorMoves::Way> CursorMoves::Single(MoveCapability capability, int first,
                                                     int second) const {
-  const std::optional<size_t> cost = Cost(capability, first, second);
-  if (!cost) return std::nullopt;
+  const size_t cost = Length(capability, first, second);
+  if (cost == 0) return std::nullopt;
   Way way;
-  way.steps[0] = Step{capability, first, second, 1, false};
+  way.steps[0] = Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1};
   way.step_count = 1;
-  way.cost = *cost;
+  way.cost = cost;
   return way;
 }
 
 std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability,
                                                       int count) const {
-  std::optional<Way> way = Single(capability, 0);
-  if (!way) return std::nullopt;
-  way->steps[0].repeat = count;
-  way->cost *= static_cast<size_t>(count);
+  const size_t cost = Length(capability, 0);
+  if (cost == 0) return std::nullopt;
+  Way way;
+  way.steps[0] = Step{capability, false, 0, 0, static_cast<int16_t>(count)};
+  way.step_count = 1;
+  way.cost = cost * static_cast<size_t>(count);
   return way;
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,7 @@
 
 // The capabilities a move or an erase is made of. The first ones take
 // parameters; the one-step forms are sent as they are.
-enum class MoveCapability {
+enum class MoveCapability : uint8_t {
   kCursorAddress,  // cup: row, column.
   kRowAddress,     // vpa: row.
   kColumnAddress,  // hpa: column.
@@ -59,12 +60,14 @@ class CursorMoves {
 
   // One piece of a way: a capability with its parameters `repeat` times, or
   // (`rewrite`) cells [first, second) of the destination row written again.
+  // Small, as ways are copied while they are compared: parameters and counts
+  // are rows and columns of the screen model, at most a few hundred.
   struct Step {
     MoveCapability capability;
-    int first;
-    int second;
-    int repeat;
     bool rewrite;
+    int16_t first;
+    int16_t second;
+    int16_t repeat;
   };
   // A way from one place to another: at most home, a vertical move, a
   // carriage return and a move along the row.
@@ -79,6 +82,8 @@ class CursorMoves {
   std::optional<size_t> Cost(MoveCapability capability, int first, int second = 0) const;
   // Its bytes; empty where the terminal has no such way.
   std::string Bytes(MoveCapability capability, int first, int second = 0) const;
+  // The same appended to `out`.
+  void AppendBytes(MoveCapability capability, int first, int second, std::string& out) const;
 
   // The cheapest way from (from_column, from_row), either -1 when unknown,
   // to (column, row): a cursor address, home, a row or column address, a
@@ -100,6 +105,9 @@ class CursorMoves {
     std::array<int, 2> offset{};
   };
 
+  // What Cost gives, 0 where the terminal has no such way: a way of no
+  // bytes is none.
+  size_t Length(MoveCapability capability, int first, int second = 0) const;
   const std::string& Text(MoveCapability capability) const {
     return texts_[static_cast<size_t>(capability)];
   }
@@ -130,6 +138,8 @@ class CursorMoves {
   // cursor address that gives nothing is taken as ANSI's: every terminal
   // can address the cursor.
   std::array<std::string, kMoveCapabilityCount> texts_;
+  // The length of each one-step form; 0 where the terminal lacks it.
+  std::array<size_t, kMoveCapabilityCount> fixed_costs_{};
   mutable std::array<Price, kMoveCapabilityCount> prices_{};
 };
 

@@ -27,14 +27,13 @@ void AppendAttributes(std::string& out, size_t since, std::string_view sequence)
     return;
   }
   // An empty list of numbers means 0 (reset); joined, it is spelled out.
-  const std::string_view earlier = std::string_view(out).substr(last + 2, out.size() - last - 3);
+  // The earlier sequence is extended where it stands.
   const std::string_view later = sequence.substr(2, sequence.size() - 3);
-  std::string joined = "\033[";
-  joined += earlier.empty() ? "0" : earlier;
-  joined += ';';
-  joined += later.empty() ? "0" : later;
-  joined += 'm';
-  out.replace(last, std::string::npos, joined);
+  out.pop_back();
+  if (out.size() == last + 2) out += '0';
+  out += ';';
+  out += later.empty() ? "0" : later;
+  out += 'm';
 }
 
 }  // namespace

@@ -192,11 +192,17 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
 }
 
 std::string ExpandCapability(const std::string& capability, int first, int second) {
+  std::string expanded;
+  AppendCapability(capability, first, second, expanded);
+  return expanded;
+}
+
+void AppendCapability(const std::string& capability, int first, int second, std::string& out) {
   if (capability.empty()) {
-    return "";
+    return;
   }
-  const char* expanded = tiparm(capability.c_str(), first, second);
-  return expanded == nullptr ? "" : expanded;
+  // A string tiparm cannot expand gives nothing.
+  if (const char* expanded = tiparm(capability.c_str(), first, second)) out += expanded;
 }
 
 std::string StartBytes(const TerminalCapabilities& capabilities) {

@@ -72,6 +72,8 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8);
 // cursor_address, a colour for set_foreground, a count, row or column for
 // the moves and erases. Empty stays empty.
 std::string ExpandCapability(const std::string& capability, int first, int second = 0);
+// The same appended to `out`, building no string of its own.
+void AppendCapability(const std::string& capability, int first, int second, std::string& out);
 
 // The bytes that set the modes the editor runs the terminal in: bracketed
 // paste, so that a paste comes as text and not as keys. Sent before the

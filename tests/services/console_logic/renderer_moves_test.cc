@@ -79,24 +79,29 @@ TEST(CursorMoves, PricesEachCapabilityAtTheLengthOfItsExpansion) {
 }
 
 // A capability whose expansion gives nothing is no way at all, not a free
-// move; a cursor address that gives nothing is taken as ANSI's.
+// move: one tiparm cannot expand ("%"), and one that expands to nothing,
+// read from its text ("%i", "%i%i") or measured. A cursor address that
+// gives nothing is taken as ANSI's.
 TEST(CursorMoves, TakesAnExpansionThatGivesNothingAsNoWay) {
-  TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
-  for (std::string* broken :
-       {&capabilities.cursor_address, &capabilities.row_address, &capabilities.column_address,
-        &capabilities.parm_down, &capabilities.parm_right, &capabilities.erase_chars}) {
-    *broken = "%";
+  for (const char* broken_text : {"%", "%i", "%i%i"}) {
+    SCOPED_TRACE(broken_text);
+    TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
+    for (std::string* broken :
+         {&capabilities.cursor_address, &capabilities.row_address, &capabilities.column_address,
+          &capabilities.parm_down, &capabilities.parm_right, &capabilities.erase_chars}) {
+      *broken = broken_text;
+    }
+    const CursorMoves moves(capabilities);
+    for (MoveCapability capability :
+         {MoveCapability::kRowAddress, MoveCapability::kColumnAddress, MoveCapability::kParmDown,
+          MoveCapability::kParmRight, MoveCapability::kEraseChars}) {
+      SCOPED_TRACE(static_cast<int>(capability));
+      EXPECT_EQ(moves.Cost(capability, 5), std::nullopt);
+      EXPECT_EQ(moves.Bytes(capability, 5), "");
+    }
+    EXPECT_EQ(moves.Bytes(MoveCapability::kCursorAddress, 4, 9), "\033[5;10H");
+    EXPECT_EQ(moves.Cost(MoveCapability::kCursorAddress, 4, 9), 7u);
   }
-  const CursorMoves moves(capabilities);
-  for (MoveCapability capability :
-       {MoveCapability::kRowAddress, MoveCapability::kColumnAddress, MoveCapability::kParmDown,
-        MoveCapability::kParmRight, MoveCapability::kEraseChars}) {
-    SCOPED_TRACE(static_cast<int>(capability));
-    EXPECT_EQ(moves.Cost(capability, 5), std::nullopt);
-    EXPECT_EQ(moves.Bytes(capability, 5), "");
-  }
-  EXPECT_EQ(moves.Bytes(MoveCapability::kCursorAddress, 4, 9), "\033[5;10H");
-  EXPECT_EQ(moves.Cost(MoveCapability::kCursorAddress, 4, 9), 7u);
 }
 
 // Cells on the way may be written again where the test allows it: a byte

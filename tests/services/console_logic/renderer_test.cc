@@ -146,14 +146,31 @@ TerminalCapabilities EightColorCapabilities() {
 
 // The fallback where the cursor address, the row and column addresses, the
 // counted moves and the erase expand to nothing, as a broken entry's would:
-// none of them is a way, and the cursor is addressed the ANSI way.
-TerminalCapabilities EmptyExpansionCapabilities() {
+// `text` tiparm cannot expand ("%"), or one that prints nothing ("%i"). None
+// of them is a way, and the cursor is addressed the ANSI way.
+TerminalCapabilities EmptyExpansionCapabilities(const char* text) {
   TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
   for (std::string* broken :
        {&capabilities.cursor_address, &capabilities.row_address, &capabilities.column_address,
         &capabilities.parm_down, &capabilities.parm_up, &capabilities.parm_right,
         &capabilities.parm_left, &capabilities.erase_chars}) {
-    *broken = "%";
+    *broken = text;
+  }
+  return capabilities;
+}
+
+// An entry with a cursor address and no other way to move or to erase
+// cells (it keeps el, which the way out needs): every other way is missing,
+// none of them a free move.
+TerminalCapabilities AddressOnlyCapabilities() {
+  TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
+  for (std::string* missing :
+       {&capabilities.row_address, &capabilities.column_address, &capabilities.parm_down,
+        &capabilities.parm_up, &capabilities.parm_right, &capabilities.parm_left,
+        &capabilities.erase_chars, &capabilities.cursor_home, &capabilities.carriage_return,
+        &capabilities.cursor_down, &capabilities.cursor_up, &capabilities.cursor_right,
+        &capabilities.cursor_left}) {
+    missing->clear();
   }
   return capabilities;
 }
@@ -168,7 +185,7 @@ struct Terminal {
 // The fallback, a made-up 8-colour terminal, installed terminfo entries
 // (tmux and screen have no bce, so blanks are written black; linux and tmux
 // end sgr0 with SI; vt100 has no colours at all), and the fallback with
-// moves that expand to nothing.
+// moves that expand to nothing or are missing.
 std::vector<Terminal> Terminals() {
   return {{"ansi fallback, 16 colours", AnsiFallbackCapabilities(true), false},
           {"8 colours, bold for bright", EightColorCapabilities(), true},
@@ -177,7 +194,9 @@ std::vector<Terminal> Terminals() {
           {"tmux", LoadTerminalCapabilities("tmux", true), true},
           {"screen", LoadTerminalCapabilities("screen", true), true},
           {"vt100, no colours", LoadTerminalCapabilities("vt100", true), false, false},
-          {"moves that expand to nothing", EmptyExpansionCapabilities(), false}};
+          {"moves tiparm cannot expand", EmptyExpansionCapabilities("%"), false},
+          {"moves that print nothing", EmptyExpansionCapabilities("%i"), false},
+          {"a cursor address and no other move", AddressOnlyCapabilities(), false}};
 }
 
 // The test terminal as the entry describes it: bold for bright where it has
@@ -471,6 +490,28 @@ TEST(Renderer, SendsItsFloorAndLittleMore) {
       const size_t sent = renderer.Render(screen).size();
       EXPECT_GE(sent, floor);
       EXPECT_LE(sent, floor + floor / 5 + visibility);
+    }
+  }
+}
+
+// The floor holds where the cursor ends among cells the update has just
+// painted: the last move may write them again, as they now show what the
+// model has. A row painted to its last column leaves the cursor's place
+// unknown; from home, or a row or column address, writing a cell again
+// reaches column 1.
+TEST(Renderer, SendsItsFloorWhereTheCursorEndsOnCellsJustPainted) {
+  for (const Terminal& terminal_kind : Terminals()) {
+    for (int row : {0, 3}) {
+      SCOPED_TRACE(std::string(terminal_kind.name) + ", row " + std::to_string(row));
+      ScreenModel screen(kColumns, kRows);
+      Renderer renderer(terminal_kind.capabilities);
+      WriteEditorScreen(screen, 0);
+      renderer.Render(screen);
+      screen.SetAttribute(0x5E);
+      for (int column = 0; column < kColumns; ++column) screen.Put(column, row, ' ');
+      screen.MoveCursor(1, row);
+      const size_t floor = renderer.FewestBytes(screen);
+      EXPECT_GE(renderer.Render(screen).size(), floor);
     }
   }
 }
