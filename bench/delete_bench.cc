@@ -37,8 +37,8 @@ double SecondsSince(Clock::time_point start) {
 // has received so far.
 void KernelCopy(int input, off_t offset, int output, off_t& output_offset, off_t length) {
   while (length > 0) {
-    const ssize_t moved = copy_file_range(input, &offset, output, &output_offset,
-                                          static_cast<size_t>(length), 0);
+    const ssize_t moved =
+        copy_file_range(input, &offset, output, &output_offset, static_cast<size_t>(length), 0);
     if (moved <= 0) std::abort();
     length -= moved;
   }
@@ -85,7 +85,8 @@ void RecordByRecordAndFsync(const char* source) {
 class DeleteFixture {
  public:
   DeleteFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "swledit-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "swledit-bench-XXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(directory_);

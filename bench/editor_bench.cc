@@ -20,10 +20,10 @@
 #include "editor/show_current_option.h"
 #include "menu_data/menu_option.h"
 #include "services/console/console.h"
-#include "services/record_files/record_file.h"
 #include "services/console_logic/renderer.h"
 #include "services/console_logic/screen_model.h"
 #include "services/console_logic/terminal_capabilities.h"
+#include "services/record_files/record_file.h"
 #include "support/console_testing.h"
 
 namespace {
@@ -91,11 +91,13 @@ MenuOption OneOfThreeOptions(int n) {
     const char* command_key;
     const char* m_string;
   };
+  // clang-format off
   constexpr Values kOptions[3] = {
       {10, 3, "Read the message bases", 14, 7, "M", ""},
       {10, 4, "Download from the file areas", 14, 7, "F", "files"},
       {10, 5, "Log off", 12, 4, "G", "Goodbye!"},
   };
+  // clang-format on
   const Values& values = kOptions[n % 3];
   MenuOption option;
   option.X = static_cast<int16_t>(values.x);
@@ -119,7 +121,8 @@ MenuOption OptionOfMenu(int records, int n) {
 class MenuFixture {
  public:
   explicit MenuFixture(int records) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "swledit-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "swledit-bench-XXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     const std::string path = directory_ + "/BENCH.SWL";
     std::ofstream out(path, std::ios::binary);
@@ -184,9 +187,7 @@ void BM_UnchangedRedraw(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_UnchangedRedraw)
-    ->Args({kDefaultColumns, kDefaultRows})
-    ->Args({kMaxColumns, kMaxRows});
+BENCHMARK(BM_UnchangedRedraw)->Args({kDefaultColumns, kDefaultRows})->Args({kMaxColumns, kMaxRows});
 
 // "]" on the three-option menu (0 to 1, 1 to 2, the wrap from 2 to 0) and on
 // a file of 32,767 records (from record 0, from the middle, the wrap from the

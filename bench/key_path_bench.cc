@@ -89,8 +89,7 @@ StepRun EditorSteps(const std::string& directory, int steps) {
 
 StepRun LoopSteps(const std::string& directory, const std::string& menu, int steps,
                   const std::vector<size_t>& step_bytes) {
-  std::vector<std::string> arguments = {SWLEDIT_KEY_STEP_LOOP_PATH, menu,
-                                        std::to_string(kRecords)};
+  std::vector<std::string> arguments = {SWLEDIT_KEY_STEP_LOOP_PATH, menu, std::to_string(kRecords)};
   for (const size_t bytes : step_bytes) arguments.push_back(std::to_string(bytes));
   PtyProgram loop(arguments, directory);
   if (!loop.WaitFor("ready")) return {};
@@ -113,7 +112,8 @@ void BM_KeyPathStep(benchmark::State& state) {
       break;
     }
     const StepRun loop_without = LoopSteps(directory.Path(), menu, 0, editor_with.step_bytes);
-    const StepRun loop_with = LoopSteps(directory.Path(), menu, kTimedSteps, editor_with.step_bytes);
+    const StepRun loop_with =
+        LoopSteps(directory.Path(), menu, kTimedSteps, editor_with.step_bytes);
     if (loop_without.cpu_microseconds < 0 || loop_with.cpu_microseconds < 0) {
       state.SkipWithError("the loop did not step");
       break;
@@ -136,7 +136,8 @@ void BM_KeyPathStep(benchmark::State& state) {
       benchmark::Counter(editor_microseconds, benchmark::Counter::kAvgIterations);
   state.counters["loop_us"] =
       benchmark::Counter(loop_microseconds, benchmark::Counter::kAvgIterations);
-  state.counters["times_loop"] = loop_microseconds > 0 ? editor_microseconds / loop_microseconds : 0;
+  state.counters["times_loop"] =
+      loop_microseconds > 0 ? editor_microseconds / loop_microseconds : 0;
 }
 BENCHMARK(BM_KeyPathStep)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3);
 

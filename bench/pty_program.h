@@ -34,7 +34,7 @@ struct SpawnReport {
   bool complete = false;            // The spawner ran it and reported.
   int64_t spawned_nanoseconds = 0;  // CLOCK_MONOTONIC just before the spawn.
   long peak_kib = 0;
-  int status = 0;  // As wait() gives it.
+  int status = 0;                // As wait() gives it.
   int64_t cpu_microseconds = 0;  // User and system time of the whole run.
 };
 

@@ -49,9 +49,8 @@ int main(int argc, char** argv) {
   struct rusage usage;
   if (wait4(pid, &status, 0, &usage) != pid) return kFailureStatus;
   const long long start_nanoseconds = start.tv_sec * 1000000000LL + start.tv_nsec;
-  const long long cpu_microseconds =
-      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-      usage.ru_stime.tv_usec;
+  const long long cpu_microseconds = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
+                                     usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
   if (dprintf(kReportDescriptor, "%lld %ld %d %lld\n", start_nanoseconds, usage.ru_maxrss, status,
               cpu_microseconds) < 0) {
     return kFailureStatus;

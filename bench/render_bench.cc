@@ -55,9 +55,9 @@ void WriteEditorScreen(ScreenModel& screen, const OptionValues& option) {
   WriteLine(screen, "Option says...                : \"" + std::string(option.text) + "\"");
   WriteLine(screen, "");
   screen.SetForeground(1);
-  for (std::string_view line : {"(I)nsert an option", "(D)elete CURRENT Item",
-                                "(]) Go FORWARD one item number",
-                                "([) Go BACKWARD one item number", "(Q)uit"}) {
+  for (std::string_view line :
+       {"(I)nsert an option", "(D)elete CURRENT Item", "(]) Go FORWARD one item number",
+        "([) Go BACKWARD one item number", "(Q)uit"}) {
     WriteLine(screen, line);
   }
 }

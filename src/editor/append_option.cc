@@ -18,7 +18,8 @@ namespace {
 
 inline constexpr int kDialogueColor = 9;  // Light blue.
 inline constexpr uint16_t kSavedPauseMilliseconds = 700;
-inline constexpr char kSavedButUnread[] = "the new option is saved; record 0 could not be read again";
+inline constexpr char kSavedButUnread[] =
+    "the new option is saved; record 0 could not be read again";
 
 // Each helper checks at its caller's `site`: every prompt and every field is
 // a step of its own.
@@ -139,6 +140,5 @@ void AppendOption() {
   }
 
   // Saved or not, record 0 is the current option again.
-  ReadCurrentOption(0, CheckSite::kInsertRecordZeroRead,
-                    answer != 'N' ? kSavedButUnread : nullptr);
+  ReadCurrentOption(0, CheckSite::kInsertRecordZeroRead, answer != 'N' ? kSavedButUnread : nullptr);
 }

@@ -22,16 +22,17 @@
 
 namespace {
 
-inline constexpr int kTitleColor = 15;     // White.
-inline constexpr int kBannerColor = 14;    // Yellow.
-inline constexpr int kPromptColor = 4;     // Red.
+inline constexpr int kTitleColor = 15;   // White.
+inline constexpr int kBannerColor = 14;  // Yellow.
+inline constexpr int kPromptColor = 4;   // Red.
 inline constexpr uint16_t kOpeningPauseMilliseconds = 500;
 
 void ShowBanner() {
   ClearScreen();
   SetTextColor(kTitleColor);
-  WriteCheckedLine("Glintrow Menu Selection Program (we suggest running from your GFiles directory)",
-                   CheckSite::kStartUpTitleLine);
+  WriteCheckedLine(
+      "Glintrow Menu Selection Program (we suggest running from your GFiles directory)",
+      CheckSite::kStartUpTitleLine);
   SetTextColor(kBannerColor);
   WriteCheckedLine("Editor of .SWL menu files: insert, delete and step through options",
                    CheckSite::kStartUpSecondBannerLine);
@@ -121,20 +122,11 @@ void StartUp() {
 // the screen and shows the option again.
 void RunCommand(uint8_t key) {
   switch (key) {
-    case 'I':
-      AppendOption();
-      break;
-    case 'D':
-      DeleteCurrentOption();
-      break;
-    case ']':
-      NextOption();
-      break;
-    case '[':
-      PreviousOption();
-      break;
-    default:
-      break;
+    case 'I': AppendOption(); break;
+    case 'D': DeleteCurrentOption(); break;
+    case ']': NextOption(); break;
+    case '[': PreviousOption(); break;
+    default: break;
   }
 }
 

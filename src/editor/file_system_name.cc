@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-std::string_view FileSystemName(const MenuFileName& file_name,
-                                const LocaleCodeset& codeset, FileSystemNameBuffer& buffer) {
+std::string_view FileSystemName(const MenuFileName& file_name, const LocaleCodeset& codeset,
+                                FileSystemNameBuffer& buffer) {
   const std::span<const uint8_t> typed = file_name.Value();
   if (codeset.utf8) return Cp437ToUtf8(typed, buffer);
   size_t length = 0;

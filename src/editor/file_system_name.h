@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "menu_data/menu_file_name.h"
+#include "services/record_files/record_file.h"
 #include "services/text/cp437.h"
 #include "services/text/locale_codeset.h"
-#include "services/record_files/record_file.h"
 
 // The longest file-system name: every character of a menu file name at its longest
 // in UTF-8. A record file takes it whole.
@@ -21,7 +21,7 @@ using FileSystemNameBuffer = std::array<char, kMaxFileSystemNameLength>;
 // written into `buffer`: each character in the console's `codeset`, as its
 // glyph in UTF-8 or as the codeset's own byte for it. It is the name the
 // screen shows, which other programs can type.
-std::string_view FileSystemName(const MenuFileName& file_name,
-                                const LocaleCodeset& codeset, FileSystemNameBuffer& buffer);
+std::string_view FileSystemName(const MenuFileName& file_name, const LocaleCodeset& codeset,
+                                FileSystemNameBuffer& buffer);
 
 #endif  // SWLEDIT_EDITOR_FILE_SYSTEM_NAME_H_

@@ -6,8 +6,8 @@
 #include "editor/editor_main.h"
 #include "editor/program_arguments.h"
 #include "services/failure/errno_codes.h"
-#include "services/process/posix_calls.h"
 #include "services/failure/program_end.h"
+#include "services/process/posix_calls.h"
 
 int main(int argc, char** argv) {
   // Before anything is opened: the menu file or the terminal must never take

@@ -39,8 +39,8 @@ The manual: man swledit
 ArgumentsAnswer Refuse(std::string_view argument) {
   ArgumentsAnswer answer;
   answer.exit_status = kExitUsage;
-  answer.standard_error = "swledit: unrecognised argument '" + std::string(argument) +
-                          "'; try 'swledit --help'\n";
+  answer.standard_error =
+      "swledit: unrecognised argument '" + std::string(argument) + "'; try 'swledit --help'\n";
   return answer;
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 struct ArgumentsAnswer {
-  bool run_editor = false;  // No arguments: the editor runs; the rest is unused.
-  int exit_status = 0;      // The status the program ends with at once.
+  bool run_editor = false;      // No arguments: the editor runs; the rest is unused.
+  int exit_status = 0;          // The status the program ends with at once.
   std::string standard_output;  // Written there whole; may be empty.
   std::string standard_error;
 };

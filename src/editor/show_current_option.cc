@@ -15,8 +15,7 @@ inline constexpr int kDisplayColor = 11;  // Light cyan.
 // the screen.
 void WriteDisplayLine(const OptionDisplayLine& line) {
   switch (line.kind) {
-    case OptionDisplayLine::Kind::kEmpty:
-      break;
+    case OptionDisplayLine::Kind::kEmpty: break;
     case OptionDisplayLine::Kind::kNumber:
       WriteText(line.label);
       CheckIoError(CheckSite::kDisplayNumberLabel);

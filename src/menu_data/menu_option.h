@@ -9,13 +9,13 @@
 
 // The fields carry the names of their labels on the editor's screen.
 struct MenuOption {
-  int16_t X = 0;                   // Column of the text on the host's screen.
-  int16_t Y = 0;                   // Row of the text on the host's screen.
-  BoundedString<255> OptionText;   // What the option says.
-  uint8_t ActiveColor = 0;         // Colour while it is the active option.
-  uint8_t InactiveColor = 0;       // Colour while it is not.
-  BoundedString<2> CmdKey;         // The host's command for the option.
-  BoundedString<60> MString;       // Optional string; empty when not given.
+  int16_t X = 0;                  // Column of the text on the host's screen.
+  int16_t Y = 0;                  // Row of the text on the host's screen.
+  BoundedString<255> OptionText;  // What the option says.
+  uint8_t ActiveColor = 0;        // Colour while it is the active option.
+  uint8_t InactiveColor = 0;      // Colour while it is not.
+  BoundedString<2> CmdKey;        // The host's command for the option.
+  BoundedString<60> MString;      // Optional string; empty when not given.
 
   bool operator==(const MenuOption&) const = default;
 };

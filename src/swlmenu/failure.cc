@@ -15,6 +15,7 @@ struct CodeMeaning {
 };
 
 // What a record-file code means, for a failure stored with an empty reason.
+// clang-format off
 constexpr CodeMeaning kCodeMeanings[] = {
     {kIoFileNotFound, "no such file"},
     {kIoPathNotFound, "no such directory on the way to it"},
@@ -26,6 +27,7 @@ constexpr CodeMeaning kCodeMeanings[] = {
     {kIoDriveNotReady, "the device is not ready"},
     {kIoGeneralFailure, "an input or output error"},
 };
+// clang-format on
 
 std::string_view MeaningOf(uint16_t code) {
   for (const CodeMeaning& entry : kCodeMeanings) {

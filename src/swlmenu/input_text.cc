@@ -52,12 +52,14 @@ InputText ReadOpenText(std::FILE* input) {
     if (const void* nul = std::memchr(buffer.data(), '\0', count); nul != nullptr) {
       const size_t at =
           text.size() + static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
-      return {{}, TextFault{{}, "a NUL byte at byte " + std::to_string(at) +
-                                    "; menu text holds none"}};
+      return {{},
+              TextFault{{}, "a NUL byte at byte " + std::to_string(at) + "; menu text holds none"}};
     }
     if (count > kMaxInputTextBytes - text.size()) {
-      return {{}, TextFault{{}, "more than " + std::to_string(kMaxInputTextBytes >> 20) +
-                                    " MiB, more than the largest menu's text"}};
+      return {{},
+              TextFault{{},
+                        "more than " + std::to_string(kMaxInputTextBytes >> 20) +
+                            " MiB, more than the largest menu's text"}};
     }
     text.append(buffer.data(), count);
   }

@@ -24,9 +24,9 @@ void ExportMenu(std::string_view menu_name);
 // the editor claims it (a file that an editor has open is refused), and its
 // records are replaced as the editor's delete replaces them: a new file
 // beside it, flushed, renamed over it in one step, with every right it had
-// (services/record_files/file_rights.h), through any symbolic links. A file that does not exist is made the
-// same way: the new file, complete, flushed and claimed, takes the name in
-// one step, only while the name is still free.
+// (services/record_files/file_rights.h), through any symbolic links. A file that does not exist is
+// made the same way: the new file, complete, flushed and claimed, takes the name in one step, only
+// while the name is still free.
 void ImportMenu(std::string_view text_name, std::string_view menu_name);
 
 struct CheckOptions {

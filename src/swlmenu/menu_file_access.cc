@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 void BindMenuFile(RecordFile& file, std::string_view name) {
   if (name.size() > kMaxFileNameLength) {
     EndRefused(kExitUsage, std::string(name.substr(0, 40)) + "...: a path has at most " +

@@ -19,9 +19,7 @@ Coverage CoverageOf(const MenuOption& option, int origin) {
                   row_on_screen && place.column >= 0 && place.column < kHostColumns};
 }
 
-MenuScreen::MenuScreen(int origin) : origin_(origin) {
-  cells_.fill(Cell{' ', kDefaultAttribute});
-}
+MenuScreen::MenuScreen(int origin) : origin_(origin) { cells_.fill(Cell{' ', kDefaultAttribute}); }
 
 const Cell& MenuScreen::At(int column, int row) const {
   return cells_[static_cast<size_t>(row) * kHostColumns + column];

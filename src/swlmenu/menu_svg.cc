@@ -16,8 +16,8 @@ void AppendBackground(int row, int first, int end, uint8_t attribute, std::strin
   const int background = (attribute & kBackgroundBits) >> 4;
   if (background == 0) return;
   out += "<rect x=\"" + Number(first * kCellWidth) + "\" y=\"" + Number(row * kCellHeight) +
-         "\" width=\"" + Number((end - first) * kCellWidth) + "\" height=\"" +
-         Number(kCellHeight) + "\" fill=\"";
+         "\" width=\"" + Number((end - first) * kCellWidth) + "\" height=\"" + Number(kCellHeight) +
+         "\" fill=\"";
   out += PcColorCss(background);
   out += "\"/>\n";
 }
@@ -54,6 +54,7 @@ void BeginCaptionLine(int line, std::string& out) {
 void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const PictureSink& sink) {
   const int lines = 1 + static_cast<int>(caption.off_screen.size());
   const int height = kCaptionTop + lines * kCellHeight + kCellHeight / 2;
+  // clang-format off
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(kScreenWidth) +
@@ -61,6 +62,7 @@ void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const Pi
       Number(height) +
       "\" font-family=\"'DejaVu Sans Mono', 'Liberation Mono', monospace\" font-size=\"15\">\n"
       "<title>";
+  // clang-format on
   AppendCaptionTitle(caption, out);
   out +=
       "</title>\n"
@@ -68,8 +70,8 @@ void WriteMenuSvg(const MenuScreen& screen, const MenuCaption& caption, const Pi
       " .blink { animation: blink 1s step-end infinite; }"
       " @keyframes blink { 50% { opacity: 0; } }</style>\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n"
-      "<rect width=\"" + Number(kScreenWidth) + "\" height=\"" + Number(kScreenHeight) +
-      "\" fill=\"#000000\"/>\n";
+      "<rect width=\"" +
+      Number(kScreenWidth) + "\" height=\"" + Number(kScreenHeight) + "\" fill=\"#000000\"/>\n";
   for (int row = 0; row < kHostRows; ++row) {
     ForEachAttributeRun(screen.Row(row), [&](int first, int end, uint8_t attribute) {
       AppendBackground(row, first, end, attribute, out);

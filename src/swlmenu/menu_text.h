@@ -49,27 +49,13 @@ inline constexpr bool kIsBoundedString<BoundedString<Capacity>> = true;
 template <typename Option, typename Visit>
 void VisitOptionField(Option& option, OptionField field, Visit&& visit) {
   switch (field) {
-    case OptionField::kX:
-      visit(option.X);
-      return;
-    case OptionField::kY:
-      visit(option.Y);
-      return;
-    case OptionField::kText:
-      visit(option.OptionText);
-      return;
-    case OptionField::kActiveColor:
-      visit(option.ActiveColor);
-      return;
-    case OptionField::kInactiveColor:
-      visit(option.InactiveColor);
-      return;
-    case OptionField::kCmdKey:
-      visit(option.CmdKey);
-      return;
-    case OptionField::kMString:
-      visit(option.MString);
-      return;
+    case OptionField::kX: visit(option.X); return;
+    case OptionField::kY: visit(option.Y); return;
+    case OptionField::kText: visit(option.OptionText); return;
+    case OptionField::kActiveColor: visit(option.ActiveColor); return;
+    case OptionField::kInactiveColor: visit(option.InactiveColor); return;
+    case OptionField::kCmdKey: visit(option.CmdKey); return;
+    case OptionField::kMString: visit(option.MString); return;
   }
 }
 

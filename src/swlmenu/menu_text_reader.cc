@@ -53,11 +53,13 @@ struct DocumentFieldName {
   DocumentField field;
   std::string_view name;
 };
+// clang-format off
 constexpr DocumentFieldName kDocumentFields[] = {
     {DocumentField::kFormat, "format"},
     {DocumentField::kVersion, "version"},
     {DocumentField::kOptions, "options"},
 };
+// clang-format on
 
 // Where in a menu text the reader stands.
 enum class Place {
@@ -142,16 +144,13 @@ class MenuTextReader {
 
   bool StartObject() {
     switch (place_) {
-      case Place::kBefore:
-        place_ = Place::kDocument;
-        return true;
+      case Place::kBefore: place_ = Place::kDocument; return true;
       case Place::kOptions:
         place_ = Place::kOption;
         option_ = MenuOption{};
         option_seen_.reset();
         return true;
-      default:
-        return TakeValue({Value::Kind::kOther, 0, "an object"});
+      default: return TakeValue({Value::Kind::kOther, 0, "an object"});
     }
   }
 
@@ -247,10 +246,8 @@ class MenuTextReader {
                       DescribedValue(value));
       case Place::kOptions:
         return Refuse(OptionPrefix() + ": must be an object, not " + DescribedValue(value));
-      case Place::kDocument:
-        return TakeDocumentValue(value);
-      case Place::kOption:
-        return TakeOptionValue(value);
+      case Place::kDocument: return TakeDocumentValue(value);
+      case Place::kOption: return TakeOptionValue(value);
     }
     return false;
   }
@@ -259,14 +256,14 @@ class MenuTextReader {
     switch (kDocumentFields[field_].field) {
       case DocumentField::kFormat:
         if (value.kind == Value::Kind::kString && value.text == kMenuTextFormat) return true;
-        return Refuse("format: must be " + Quoted(kMenuTextFormat) + ", not " +
-                      (value.kind == Value::Kind::kString ? Quoted(value.text) : DescribedValue(value)));
+        return Refuse(
+            "format: must be " + Quoted(kMenuTextFormat) + ", not " +
+            (value.kind == Value::Kind::kString ? Quoted(value.text) : DescribedValue(value)));
       case DocumentField::kVersion:
         if (value.kind == Value::Kind::kWhole && value.whole == kMenuTextVersion) return true;
         return Refuse("version: must be " + std::to_string(kMenuTextVersion) + ", not " +
                       DescribedValue(value));
-      case DocumentField::kOptions:
-        break;
+      case DocumentField::kOptions: break;
     }
     return Refuse("options: must be a list of options, not " + DescribedValue(value));
   }
@@ -301,7 +298,7 @@ class MenuTextReader {
   }
 
   std::string_view text_;
-  const char* read_to_;  // Past the last byte the parser has read.
+  const char* read_to_;   // Past the last byte the parser has read.
   size_t token_end_ = 0;  // Where the last token reported ends, as an offset.
   TextFault fault_;
   Place place_ = Place::kBefore;
@@ -336,8 +333,8 @@ std::optional<TextFault> ReadMenuTextFully(std::string_view text, MenuOptionSink
   // no menu text holds one, so none reaches the parser.
   const size_t nul = text.find('\0');
   if (nul == std::string_view::npos) {
-    if (Json::sax_parse(reader.begin(), reader.end(), &reader, Json::input_format_t::json,
-                        kStrict, kIgnoreComments)) {
+    if (Json::sax_parse(reader.begin(), reader.end(), &reader, Json::input_format_t::json, kStrict,
+                        kIgnoreComments)) {
       return std::nullopt;
     }
   } else {

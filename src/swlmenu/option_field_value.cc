@@ -57,12 +57,9 @@ std::string StoreString(const FieldValue& value, BoundedString<Capacity>& field)
 
 std::string DescribedValue(const FieldValue& value) {
   switch (value.kind) {
-    case FieldValue::Kind::kWhole:
-      return std::to_string(value.whole);
-    case FieldValue::Kind::kString:
-      return "a string";
-    case FieldValue::Kind::kOther:
-      break;
+    case FieldValue::Kind::kWhole: return std::to_string(value.whole);
+    case FieldValue::Kind::kString: return "a string";
+    case FieldValue::Kind::kOther: break;
   }
   return std::string(value.text);
 }

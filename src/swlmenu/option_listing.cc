@@ -27,14 +27,9 @@ void AppendOptionListing(const MenuOption& option, int32_t number, const LocaleC
   for (const OptionDisplayLine& line : OptionDisplayLines(option, number)) {
     out += line.label;
     switch (line.kind) {
-      case OptionDisplayLine::Kind::kEmpty:
-        break;
-      case OptionDisplayLine::Kind::kNumber:
-        out += std::to_string(line.number);
-        break;
-      case OptionDisplayLine::Kind::kQuoted:
-        AppendListedString(line.text, codeset, out);
-        break;
+      case OptionDisplayLine::Kind::kEmpty: break;
+      case OptionDisplayLine::Kind::kNumber: out += std::to_string(line.number); break;
+      case OptionDisplayLine::Kind::kQuoted: AppendListedString(line.text, codeset, out); break;
     }
     out += '\n';
   }

@@ -63,8 +63,9 @@ void Paint(const MenuLayout& layout, std::span<const MenuOption> options, int32_
   for (size_t index = 0; index < off_screen.size() && index < fitting; ++index) {
     const int row = first_row + static_cast<int>(index);
     if (index + 1 == fitting && off_screen.size() > fitting) {
-      Put(0, row, "... and " + std::to_string(off_screen.size() - index) +
-                      " more: swlmenu preview --svg lists them all");
+      Put(0, row,
+          "... and " + std::to_string(off_screen.size() - index) +
+              " more: swlmenu preview --svg lists them all");
     } else {
       Put(0, row, DescribeOffScreen(off_screen[index]));
     }

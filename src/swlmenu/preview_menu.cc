@@ -48,11 +48,11 @@ void PreviewMenu(const PreviewRequest& request) {
   // An empty menu previews as a blank screen with option 0, the default,
   // active; any other number names an option that is not there.
   if (!active_option && (layout.options > 0 || request.active != 0)) {
-    EndRefused(kExitUsage, "--active " + std::to_string(request.active) + ": " +
-                               std::string(request.menu_name) +
-                               (layout.options > 0
-                                    ? " has options 0 to " + std::to_string(layout.options - 1)
-                                    : std::string(" has no option")));
+    EndRefused(kExitUsage,
+               "--active " + std::to_string(request.active) + ": " +
+                   std::string(request.menu_name) +
+                   (layout.options > 0 ? " has options 0 to " + std::to_string(layout.options - 1)
+                                       : std::string(" has no option")));
   }
   if (on_terminal) {
     PreviewOnConsole(layout, options, request.active);

@@ -124,9 +124,8 @@ void MakePrivateTextFile(PrivateTextFile& file, std::string_view name, std::stri
                                  : openat(directory, file.name.c_str(),
                                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                           kPrivateFileMode);
-  const bool written = descriptor >= 0 &&
-                       WriteAll(descriptor, text.data(), text.size()) ==
-                           static_cast<ssize_t>(text.size());
+  const bool written = descriptor >= 0 && WriteAll(descriptor, text.data(), text.size()) ==
+                                              static_cast<ssize_t>(text.size());
   const int failure = errno;
   if (descriptor >= 0) CloseDescriptor(descriptor);
   if (directory >= 0) CloseDescriptor(directory);
@@ -140,8 +139,7 @@ InputText ReadPrivateTextFile(const PrivateTextFile& file) {
   int directory =
       openat(file.parent, file.directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   const int descriptor =
-      directory < 0 ? -1
-                    : openat(directory, file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      directory < 0 ? -1 : openat(directory, file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   const int failure = errno;
   if (directory >= 0) CloseDescriptor(directory);
   std::FILE* input = descriptor < 0 ? nullptr : fdopen(descriptor, "rb");

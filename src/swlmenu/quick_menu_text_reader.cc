@@ -177,28 +177,14 @@ class QuickReader {
     switch (kind) {
       case '"':
       case '\\':
-      case '/':
-        code_point = static_cast<char32_t>(kind);
-        return true;
-      case 'b':
-        code_point = '\b';
-        return true;
-      case 'f':
-        code_point = '\f';
-        return true;
-      case 'n':
-        code_point = '\n';
-        return true;
-      case 'r':
-        code_point = '\r';
-        return true;
-      case 't':
-        code_point = '\t';
-        return true;
-      case 'u':
-        break;
-      default:
-        return false;
+      case '/': code_point = static_cast<char32_t>(kind); return true;
+      case 'b': code_point = '\b'; return true;
+      case 'f': code_point = '\f'; return true;
+      case 'n': code_point = '\n'; return true;
+      case 'r': code_point = '\r'; return true;
+      case 't': code_point = '\t'; return true;
+      case 'u': break;
+      default: return false;
     }
     if (!Hex4(code_point)) return false;
     if (code_point >= 0xDC00 && code_point <= 0xDFFF) return false;

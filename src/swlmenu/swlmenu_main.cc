@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "services/text/locale_codeset.h"
 #include "services/failure/program_answer.h"
 #include "services/failure/program_end.h"
 #include "services/failure/version_notice.h"
+#include "services/text/locale_codeset.h"
 #include "swlmenu/failure.h"
 #include "swlmenu/standard_output.h"
 
@@ -60,12 +60,15 @@ enum OptionValue : int {
 
 constexpr option kNoOptions[] = {{}};
 constexpr option kShowOptions[] = {{"diff", no_argument, nullptr, kDiff}, {}};
+// clang-format off
 constexpr option kCheckOptions[] = {
     {"quiet", no_argument, nullptr, kQuiet},
     {"origin", required_argument, nullptr, kOrigin},
     {"case-sensitive", no_argument, nullptr, kCaseSensitive},
     {},
 };
+// clang-format on
+// clang-format off
 constexpr option kPreviewOptions[] = {
     {"svg", no_argument, nullptr, kSvg},
     {"html", no_argument, nullptr, kHtml},
@@ -73,6 +76,7 @@ constexpr option kPreviewOptions[] = {
     {"origin", required_argument, nullptr, kOrigin},
     {},
 };
+// clang-format on
 
 constexpr std::string_view kHelpOption = "  -h, --help             this help\n";
 
@@ -94,6 +98,7 @@ struct SwlmenuCommand {
 
 namespace {
 
+// clang-format off
 constexpr SwlmenuCommand kCommands[] = {
     {"show", "FILE.SWL", 1, "", kShowOptions,
      "Each record as the editor's screen shows it, on standard output, in the\n"
@@ -151,6 +156,7 @@ constexpr SwlmenuCommand kCommands[] = {
      "\n",
      [](const CommandLine& line) { SetMenu(line.files); }, kAndMoreFiles},
 };
+// clang-format on
 
 const SwlmenuCommand* FindCommand(std::string_view name) {
   for (const SwlmenuCommand& command : kCommands) {
@@ -164,8 +170,7 @@ const SwlmenuCommand* FindCommand(std::string_view name) {
 void RefuseUsage(CommandLine& line, const std::string& why, std::string_view command = {}) {
   const std::string help =
       command.empty() ? "swlmenu --help" : "swlmenu " + std::string(command) + " --help";
-  line.usage_error =
-      why + "; " + help + " tells the " + (command.empty() ? "commands" : "options");
+  line.usage_error = why + "; " + help + " tells the " + (command.empty() ? "commands" : "options");
 }
 
 std::string UsageLine(const SwlmenuCommand& command) {
@@ -204,15 +209,9 @@ std::string RefusedOption(int value, const std::vector<option>& long_options,
 bool TakeOption(int value, std::string_view text, CommandLine& line) {
   const std::string_view command = line.command->name;
   switch (value) {
-    case kQuiet:
-      line.check.quiet = true;
-      return true;
-    case kCaseSensitive:
-      line.check.rules.keys_case_sensitive = true;
-      return true;
-    case kDiff:
-      line.diff = true;
-      return true;
+    case kQuiet: line.check.quiet = true; return true;
+    case kCaseSensitive: line.check.rules.keys_case_sensitive = true; return true;
+    case kDiff: line.diff = true; return true;
     case kOrigin: {
       const std::optional<int32_t> origin = WholeNumber(text, 1);
       if (!origin) {
@@ -239,8 +238,7 @@ bool TakeOption(int value, std::string_view text, CommandLine& line) {
       }
       line.preview.output = value == kSvg ? PreviewOutput::kSvg : PreviewOutput::kHtml;
       return true;
-    default:
-      return true;
+    default: return true;
   }
 }
 

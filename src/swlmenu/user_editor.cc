@@ -15,8 +15,9 @@ namespace {
 
 // Editors that open a file at line N when given "+N" before it.
 constexpr std::string_view kLineArgumentEditors[] = {
-    "vi",  "vim",  "nvim",  "nvi",   "view",  "ex",     "elvis", "vis",   "nano",        "pico",
-    "joe", "jmacs", "jstar", "jpico", "emacs", "emacsclient", "mg", "mcedit", "ne", "micro", "kak",
+    "vi",    "vim",         "nvim", "nvi",    "view",  "ex",    "elvis",
+    "vis",   "nano",        "pico", "joe",    "jmacs", "jstar", "jpico",
+    "emacs", "emacsclient", "mg",   "mcedit", "ne",    "micro", "kak",
 };
 
 std::vector<std::string> Words(const char* setting) {

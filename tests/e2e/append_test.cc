@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/append_dialogue.h"
 #include "option_screen.h"
+#include "support/append_dialogue.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ const std::vector<FixtureRecord> kThreeRecords = {kFirst, kSecond, kThird};
   session.Send("Q");
   const ExitStatus status = session.WaitForExit();
   if (status == Exited(0)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "after \"Q\" the editor "
-                                       << ::testing::PrintToString(status);
+  return ::testing::AssertionFailure()
+         << "after \"Q\" the editor " << ::testing::PrintToString(status);
 }
 
 class AppendTest : public EndToEndTest {
@@ -150,6 +150,7 @@ TEST_F(AppendTest, AsksFieldByFieldConfirmsAndSavesAsTheLastRecord) {
 // command loop's next key. Either way the screen that stands above the
 // closing line shows record 0, not the typed option.
 TEST_F(AppendTest, SavesOnALoneEscAndOnAKeyWithoutACharacterWhoseScanCodeRunsNext) {
+  // clang-format off
   const struct {
     const char* name;
     std::string key;
@@ -159,6 +160,7 @@ TEST_F(AppendTest, SavesOnALoneEscAndOnAKeyWithoutACharacterWhoseScanCodeRunsNex
       {"F10, whose 'D' then deletes record 0", std::string(kF10),
        {kSecond, kThird, kTypicalRecord}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     auto session = StartAppend(EncodeRecords(kThreeRecords));
@@ -203,9 +205,11 @@ TEST_F(AppendTest, TakesAPasteAsTypedTextAndNotAsTheConfirmationKey) {
   expected.cmd_key = "M1";
 
   // The echo of each field, shown before its Enter.
+  // clang-format off
   const std::vector<std::string> echoes = {
       AnsweredRow(0, "Readthemessages"), AnsweredRow(1, "12"), "", "", "", AnsweredRow(5, "M1Q"),
       ""};
+  // clang-format on
   auto session = StartAppend(EncodeRecords(kThreeRecords));
   const std::vector<std::string> answers = typed.Answers();
   for (int field = 0; field < kFieldCount; ++field) {
@@ -237,6 +241,7 @@ TEST_F(AppendTest, AWordThatIsNotANumberStopsWith106AndLeavesTheFile) {
 }
 
 TEST_F(AppendTest, CtrlBackslashEndsTheRunAndLeavesTheFile) {
+  // clang-format off
   const struct {
     const char* name;
     int answered;      // Prompts answered before the key.
@@ -245,6 +250,7 @@ TEST_F(AppendTest, CtrlBackslashEndsTheRunAndLeavesTheFile) {
       {"while the text is typed", 0, "Read the\x1c"},
       {"at the confirmation", kFieldCount, "\x1c"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const std::string before = EncodeRecords(kThreeRecords);

@@ -35,6 +35,7 @@ std::string Refusal(const std::string& argument) {
   return "swledit: unrecognised argument '" + argument + "'; try 'swledit --help'\n";
 }
 
+// clang-format off
 const ArgumentsCase kArgumentsCases[] = {
     {"Help", {"--help"}, 0,
      AllOf(StartsWith("Usage: swledit\n"), HasSubstr(".SWL"), HasSubstr("man swledit"),
@@ -46,6 +47,7 @@ const ArgumentsCase kArgumentsCases[] = {
     {"FileName", {"MENU.SWL"}, 64, IsEmpty(), Refusal("MENU.SWL")},
     {"HelpWithMoreAfterIt", {"--help", "MENU"}, 64, IsEmpty(), Refusal("MENU")},
 };
+// clang-format on
 
 // Each case run with no terminal at all, and on a terminal that it leaves
 // alone.
@@ -67,20 +69,20 @@ TEST_P(ArgumentsTest, AnswersOnTheStandardStreamsAndMakesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(Directory()));
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest,
-                         ::testing::Combine(::testing::ValuesIn(kArgumentsCases), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<ArgumentsCase, bool>>&
-                                param_info) {
-                           return std::string(std::get<0>(param_info.param).name) +
-                                  (std::get<1>(param_info.param) ? "_OnATerminal"
-                                                                 : "_WithoutATerminal");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ArgumentsTest,
+    ::testing::Combine(::testing::ValuesIn(kArgumentsCases), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<ArgumentsCase, bool>>& param_info) {
+      return std::string(std::get<0>(param_info.param).name) +
+             (std::get<1>(param_info.param) ? "_OnATerminal" : "_WithoutATerminal");
+    });
 
 using Arguments = EndToEndTest;
 
 // An answer of either program that cannot reach standard output, closed or
 // full, is a failure: a line on standard error and status 1.
 TEST_F(Arguments, AnAnswerThatCannotBeWrittenFails) {
+  // clang-format off
   const struct {
     const char* program;
     const char* redirection;
@@ -95,6 +97,7 @@ TEST_F(Arguments, AnAnswerThatCannotBeWrittenFails) {
       {SWLMENU_BINARY_PATH, ">/dev/full",
        "swlmenu: standard output: No space left on device; the answer is lost\n"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     for (const std::string argument : {"--help", "--version"}) {
       SCOPED_TRACE(std::string(test.program) + " " + argument + " " + test.redirection);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/append_dialogue.h"
-#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/append_dialogue.h"
+#include "support/menu_fixture.h"
 
 namespace {
 
@@ -23,12 +23,14 @@ struct TerminalKind {
   int background;  // What every cell must show: black, or the terminal's own.
 };
 
+// clang-format off
 const TerminalKind kTerminals[] = {
     {"xterm-256color", "xterm-256color", false, kBlack},
     {"xterm, 8 colours", "xterm", true, kBlack},
     {"screen, no back-colour erase", "screen", true, kBlack},
     {"vt100, no colours", "vt100", false, kDefaultColor},
 };
+// clang-format on
 
 // The first cell whose background is not `background`, or an empty string.
 std::string CellNotOn(const PtySession& session, int background) {
@@ -36,8 +38,7 @@ std::string CellNotOn(const PtySession& session, int background) {
     for (int column = 0; column < session.Columns(); ++column) {
       if (session.BackgroundAt(column, row) != background) {
         return "(" + std::to_string(column) + "," + std::to_string(row) + ") has background " +
-               std::to_string(session.BackgroundAt(column, row)) + " in:\n" +
-               session.ScreenText();
+               std::to_string(session.BackgroundAt(column, row)) + " in:\n" + session.ScreenText();
       }
     }
   }

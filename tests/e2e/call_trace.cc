@@ -59,8 +59,8 @@ std::string KilledCall(const std::filesystem::path& trace, int& calls) {
   return last;
 }
 
-
 long SyscallNumber(const std::string& name) {
+  // clang-format off
   static const std::map<std::string, long> kNumbers = {
       {"close", SYS_close},     {"fchmod", SYS_fchmod},   {"flock", SYS_flock},
       {"fsync", SYS_fsync},     {"linkat", SYS_linkat},   {"newfstatat", SYS_newfstatat},
@@ -69,6 +69,7 @@ long SyscallNumber(const std::string& name) {
       {"rt_sigaction", SYS_rt_sigaction}, {"umask", SYS_umask},
       {"unlinkat", SYS_unlinkat}, {"write", SYS_write},
   };
+  // clang-format on
   const auto found = kNumbers.find(name);
   return found == kNumbers.end() ? -1 : found->second;
 }
@@ -81,8 +82,7 @@ pid_t ProgramIn(const std::filesystem::path& directory, const std::filesystem::p
     std::error_code link_error;
     const auto exe = std::filesystem::read_symlink(entry.path() / "exe", link_error);
     const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", link_error);
-    if (exe == binary &&
-        std::filesystem::equivalent(cwd, directory, link_error)) {
+    if (exe == binary && std::filesystem::equivalent(cwd, directory, link_error)) {
       return std::stoi(pid);
     }
   }
@@ -103,4 +103,3 @@ bool WaitForHeldCall(const std::filesystem::path& directory, long number,
   }
   return false;
 }
-

@@ -17,11 +17,11 @@
 
 #include "call_trace.h"
 #include "end_to_end_test.h"
+#include "option_screen.h"
+#include "pty_session.h"
+#include "scoped_fuse_mount.h"
 #include "support/file_attributes.h"
 #include "support/menu_fixture.h"
-#include "option_screen.h"
-#include "scoped_fuse_mount.h"
-#include "pty_session.h"
 
 namespace {
 
@@ -244,8 +244,8 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
 
   std::string outcomes;  // 'o' for the old menu, 'n' for the new, step by step.
   for (const Step& step : steps) {
-    SCOPED_TRACE(testing::Message() << step.start << " (" << step.name << " #" << step.occurrence
-                                    << ")");
+    SCOPED_TRACE(testing::Message()
+                 << step.start << " (" << step.name << " #" << step.occurrence << ")");
     WriteFileBytes(menu, old_menu);
     if (shared) {
       ASSERT_TRUE(give_rights());
@@ -253,8 +253,8 @@ TEST_P(DeleteKillTest, AKillAtAnyStepLeavesTheOldOrTheNewMenuComplete) {
     for (const std::string& entry : left_beside()) std::filesystem::remove(folder / entry);
     auto session = OpenEditor(
         name, TracedBy(strace, {"-o", trace.string(), "-e", "trace=" + step.name, "-e",
-                                "inject=" + step.name + ":signal=KILL:when=" +
-                                    std::to_string(step.occurrence)}));
+                                "inject=" + step.name +
+                                    ":signal=KILL:when=" + std::to_string(step.occurrence)}));
     StepTo(*session, records, 1);
     session->Send("D");
     ASSERT_EQ(session->WaitForExit(), Signalled(SIGKILL)) << session->ScreenText();

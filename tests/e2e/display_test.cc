@@ -73,6 +73,7 @@ TEST_F(CommandScreen, QuitsOnQuitKeys) {
 }
 
 TEST_F(CommandScreen, RedrawsTheSameScreenOnKeysThatNameNoCommand) {
+  // clang-format off
   const struct {
     const char* name;
     std::string_view keys;
@@ -84,6 +85,7 @@ TEST_F(CommandScreen, RedrawsTheSameScreenOnKeysThatNameNoCommand) {
       {"Up: 0 then H", "\x1b[A"},
       {"F1: 0 then ;", kF1},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     auto session = OpenEditor("menu");

@@ -121,21 +121,20 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
     const int found = session.ForegroundAt(column, row);
     // Blank cells carry no visible colour; only written characters count.
     if (found != color && column < static_cast<int>(text.size()) && text[column] != ' ') {
-      return ::testing::AssertionFailure() << "row " << row << " \"" << text << "\": column "
-                                           << column << " has colour " << found << ", expected "
-                                           << color;
+      return ::testing::AssertionFailure()
+             << "row " << row << " \"" << text << "\": column " << column << " has colour " << found
+             << ", expected " << color;
     }
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code,
-                                             CheckSite site) {
+::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code, CheckSite site) {
   const std::string expected = RuntimeErrorLine(code, site);
   if (session.Stdout() == expected) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "standard output: \"" << session.Stdout() << "\", expected \"" << expected
-         << "\" (" << kCheckSites[static_cast<size_t>(site)].step << ")";
+         << "standard output: \"" << session.Stdout() << "\", expected \"" << expected << "\" ("
+         << kCheckSites[static_cast<size_t>(site)].step << ")";
 }
 
 void EndToEndTest::SetUp() { ASSERT_FALSE(directory_.path().empty()); }

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pty_session.h"
 #include "services/failure/check_sites.h"
 #include "support/editor_texts.h"
 #include "support/menu_fixture.h"
-#include "pty_session.h"
 #include "support/scoped_temporary_directory.h"
 #include "support/scoped_tmpfs.h"
 #include "support/terminal_colors.h"
@@ -37,7 +37,7 @@ inline constexpr std::string_view kVersionNoticeLines =
 // Keys as the terminal sends them.
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kPageDown = "\x1b[6~";
-inline constexpr std::string_view kF1 = "\x1bOP";    // 0, then ';'.
+inline constexpr std::string_view kF1 = "\x1bOP";     // 0, then ';'.
 inline constexpr std::string_view kF10 = "\x1b[21~";  // 0, then 'D'.
 inline constexpr std::string_view kCtrlBackslash = "\x1c";
 inline constexpr std::string_view kCtrlC = "\x03";
@@ -92,8 +92,7 @@ PtyOptions TracedBy(const std::string& strace, const std::vector<std::string>& s
 // Whether every non-blank cell of the row has the PC foreground colour.
 ::testing::AssertionResult RowInColor(const PtySession& session, int row, int color);
 // Whether the program's standard output is exactly that line.
-::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code,
-                                             CheckSite site);
+::testing::AssertionResult WroteRuntimeError(const PtySession& session, int code, CheckSite site);
 
 class EndToEndTest : public ::testing::Test {
  protected:

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/menu_fixture.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ enum class Scenario {
 
 // What the menu file holds when the run has ended.
 enum class FileAfter {
-  kAbsent,         // NEW.SWL was never made.
-  kDefaultRecord,  // NEW.SWL with its one default option.
-  kUnchanged,      // NAME.SWL byte for byte as before.
+  kAbsent,          // NEW.SWL was never made.
+  kDefaultRecord,   // NEW.SWL with its one default option.
+  kUnchanged,       // NAME.SWL byte for byte as before.
   kWithoutRecord1,  // NAME.SWL without its former record 1.
   kAppended         // NAME.SWL as before, then the typed option as record 3.
 };
@@ -58,7 +58,7 @@ struct FaultCase {
   Scenario scenario;
   std::vector<std::string> paths;  // Relative to the working directory; "." is it.
   std::vector<Injection> injections;
-  int code;  // 0: no stop; the run then ends with "Q".
+  int code;                       // 0: no stop; the run then ends with "Q".
   std::optional<CheckSite> site;  // The step that stops, where one does.
   FileAfter file_after;
   std::string_view shown = {};  // A text the screen shows at the end.
@@ -71,6 +71,7 @@ struct FaultCase {
 // write is a pwrite that moves fewer bytes than asked and no error: 0 of
 // them, since a bogus larger count would claim bytes that never reached the
 // file.
+// clang-format off
 const FaultCase kFaultCases[] = {
     // A new menu file is made without a name in its directory (the fourth
     // open there: after the start's lookup of the name, the failed open and
@@ -246,6 +247,7 @@ const FaultCase kFaultCases[] = {
      CheckSite::kDeleteRecordZeroRead, FileAfter::kWithoutRecord1, {},
      "swledit: NAME.SWL: the option is deleted; record 0 could not be read again\n"},
 };
+// clang-format on
 
 void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
 
@@ -301,9 +303,7 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
     if (scenario == Scenario::kStartNew || scenario == Scenario::kStartOld) return;
     ASSERT_TRUE(session.WaitForText(kMenuLines.back()));
     switch (scenario) {
-      case Scenario::kStep:
-        session.Send("]");
-        break;
+      case Scenario::kStep: session.Send("]"); break;
       case Scenario::kAppend:
         // Typed ahead: the console keeps the keys until the dialogue asks.
         session.Send("I");
@@ -314,25 +314,21 @@ class FaultMatrix : public EndToEndTest, public ::testing::WithParamInterface<Fa
         ASSERT_TRUE(session.WaitForText(CommandRow(1)));
         session.Send("D");
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
   std::string FileBytesExpected(FileAfter file_after) const {
     switch (file_after) {
-      case FileAfter::kDefaultRecord:
-        return DefaultRecordBytes();
-      case FileAfter::kUnchanged:
-        return EncodeRecords(Records());
+      case FileAfter::kDefaultRecord: return DefaultRecordBytes();
+      case FileAfter::kUnchanged: return EncodeRecords(Records());
       case FileAfter::kWithoutRecord1: {
         std::vector<FixtureRecord> records = Records();
         records.erase(records.begin() + 1);
         return EncodeRecords(records);
       }
       case FileAfter::kAppended:
-      case FileAfter::kAbsent:
-        break;
+      case FileAfter::kAbsent: break;
     }
     return "";
   }

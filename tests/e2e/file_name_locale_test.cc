@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "end_to_end_test.h"
+#include "pty_session.h"
 #include "support/append_dialogue.h"
 #include "support/menu_fixture.h"
-#include "pty_session.h"
 
 namespace {
 
@@ -74,11 +74,13 @@ TEST_F(FileNameInLocale, ATypedAccentedLetterNamesTheFileInTheLocalesOwnByte) {
 TEST_F(FileNameInLocale, FieldsTakeAndTheScreenShowsTheCharactersTheLocaleShares) {
   // C cedilla, u umlaut, e acute, pound, degrees, one half, inverted
   // question mark; then a block and alpha, which Latin-1 lacks.
+  // clang-format off
   const FixtureRecord glyphs = RecordSaying("\x80\x81\x82\x9C\xF8\xAB\xA8" "\xDB\xE0");
+  // clang-format on
   WriteMenuFile(PathOf("NAME.SWL"), {glyphs});
   auto session = OpenEditor("NAME", InLatin1Locale());
-  EXPECT_TRUE(RowsAre(*session, 10,
-                      {OptionTextRow("\u00C7\u00FC\u00E9\u00A3\u00B0\u00BD\u00BF#a")}));
+  EXPECT_TRUE(
+      RowsAre(*session, 10, {OptionTextRow("\u00C7\u00FC\u00E9\u00A3\u00B0\u00BD\u00BF#a")}));
   session->Send("I");
   ASSERT_TRUE(session->WaitForText(kPrompts[0].text));
   session->Send("\xE9t\xE9\xC0");

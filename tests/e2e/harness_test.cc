@@ -37,6 +37,7 @@ TEST_F(HarnessTest, DecodesUtf8IntoCells) {
 }
 
 TEST_F(HarnessTest, ReadsForegroundsAsPcColors) {
+  // clang-format off
   const struct {
     const char* sgr;
     int pc_color;
@@ -46,6 +47,7 @@ TEST_F(HarnessTest, ReadsForegroundsAsPcColors) {
       {"92", 10}, {"96", 11}, {"91", 12}, {"95", 13}, {"93", 14},
       {"97", 15}, {"39", kDefaultColor},  {"38;5;200", kOtherColor},
   };
+  // clang-format on
   std::string script = "printf '";
   for (const auto& test : kCases) script += std::string("\\033[") + test.sgr + "mX";
   script += "\\033[0mend'; read x";
@@ -61,6 +63,7 @@ TEST_F(HarnessTest, ReadsForegroundsAsPcColors) {
 // blanks them blue, one without it in its own background; a glyph written
 // shows the pen's background on both.
 TEST_F(HarnessTest, ErasesAsTheEntryOfItsTermSays) {
+  // clang-format off
   const struct {
     const char* name;
     const char* sequence;  // Sent from the cursor at column 5 of row 2.
@@ -74,6 +77,7 @@ TEST_F(HarnessTest, ErasesAsTheEntryOfItsTermSays) {
       {"a deleted line", "\\033[M", 30, 24},
       {"a scroll by a line feed", "\\033[25;1H\\n", 40, 24},
   };
+  // clang-format on
   const struct {
     const char* term;
     int blanks;  // PC background of a blanked cell.
@@ -96,6 +100,7 @@ TEST_F(HarnessTest, ErasesAsTheEntryOfItsTermSays) {
 }
 
 TEST_F(HarnessTest, ShowsBoldBaseColorsAsBrightOnlyWhenAsked) {
+  // clang-format off
   const struct {
     bool bold_high_bright;
     int bold_first;      // Bold then cyan in one sequence.
@@ -105,6 +110,7 @@ TEST_F(HarnessTest, ShowsBoldBaseColorsAsBrightOnlyWhenAsked) {
       {true, kLightCyan, kLightCyan, kCyan},
       {false, kCyan, kCyan, kCyan},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.bold_high_bright ? "bold is bright" : "bold is only bold");
     PtyOptions options;
@@ -151,6 +157,7 @@ TEST_F(HarnessTest, ReportsAProgramStillRunningAtTheDeadline) {
 }
 
 TEST_F(HarnessTest, TellsChangedTerminalSettingsFromRestoredOnes) {
+  // clang-format off
   const struct {
     const char* script;
     bool restored;
@@ -158,13 +165,14 @@ TEST_F(HarnessTest, TellsChangedTerminalSettingsFromRestoredOnes) {
       {"stty raw -echo", false},
       {"saved=$(stty -g); stty raw -echo; stty \"$saved\"", true},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.script);
     auto session = Shell(test.script);
     ASSERT_EQ(session->WaitForExit(), Exited(0));
-    EXPECT_EQ(static_cast<bool>(SameTerminalSettings(session->SettingsBefore(),
-                                                     session->SettingsNow())),
-              test.restored);
+    EXPECT_EQ(
+        static_cast<bool>(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow())),
+        test.restored);
   }
 }
 
@@ -178,11 +186,9 @@ TEST_F(HarnessTest, StartsInTheWorkingDirectoryWithTheTerminalAndLocale) {
     PtyOptions options;
     options.term = test.term;
     options.columns = 250;  // A long temporary directory stays on one row.
-    auto session =
-        Shell("printf '%s|%s|%s|%s' \"$(pwd)\" \"${TERM-unset}\" \"$LANG\" \"$LC_ALL\"; read x",
-              options);
-    EXPECT_TRUE(session->WaitForText(Directory().string() + "|" + test.shown +
-                                     "|C.UTF-8|C.UTF-8"));
+    auto session = Shell(
+        "printf '%s|%s|%s|%s' \"$(pwd)\" \"${TERM-unset}\" \"$LANG\" \"$LC_ALL\"; read x", options);
+    EXPECT_TRUE(session->WaitForText(Directory().string() + "|" + test.shown + "|C.UTF-8|C.UTF-8"));
   }
 }
 
@@ -210,7 +216,8 @@ TEST_F(HarnessTest, GivesTheTerminalItsWindowSizeOrTheClaimedOne) {
 
 TEST_F(HarnessTest, ResizesTheTerminalAndItsScreen) {
   // The shell's trap runs as the signal comes, even in the middle of a read.
-  auto session = Shell("trap 'printf \"winch\\n\"; stty size' WINCH; printf 'ready\\n'; read x; read y");
+  auto session =
+      Shell("trap 'printf \"winch\\n\"; stty size' WINCH; printf 'ready\\n'; read x; read y");
   ASSERT_TRUE(session->WaitForText("ready"));
   ASSERT_TRUE(session->Resize(70, 22));
   // The program got SIGWINCH, and the terminal has the new size.
@@ -292,7 +299,8 @@ TEST_F(HarnessTest, StallsTheTerminalAndHoldsAFullStandardOutput) {
   const auto try_write = [](const std::string& output) {
     return "printf x | dd " + output + " oflag=nonblock status=none 2>/dev/null; echo \"$?\" >&2";
   };
-  auto stalled = Shell("printf ready; read x; " + try_write("of=/dev/tty") + "; read y; printf done");
+  auto stalled =
+      Shell("printf ready; read x; " + try_write("of=/dev/tty") + "; read y; printf done");
   ASSERT_TRUE(stalled->WaitForText("ready"));
   ASSERT_TRUE(stalled->StallTerminal());
   stalled->Send(kEnter);

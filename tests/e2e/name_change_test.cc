@@ -9,17 +9,17 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "call_trace.h"
 #include "end_to_end_test.h"
-#include "support/append_dialogue.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/append_dialogue.h"
 #include "support/menu_fixture.h"
 #include "swlmenu_run.h"
 
@@ -63,9 +63,9 @@ TEST_F(NameChangeTest, AFolderSwappedForALinkDuringADeletionSteersNothing) {
   WriteFileBytes(PathOf("victim/M.SWL"), victim);
   // The first flush of the run is the new set's, before it takes a name.
   auto session = OpenEditor(
-      "sub/M", TracedBy(strace, {"-o", "/dev/null", "-e", "trace=fsync", "-e",
-                                 "inject=fsync:delay_enter=" + std::string(kHoldMicroseconds) +
-                                     ":when=1"}));
+      "sub/M",
+      TracedBy(strace, {"-o", "/dev/null", "-e", "trace=fsync", "-e",
+                        "inject=fsync:delay_enter=" + std::string(kHoldMicroseconds) + ":when=1"}));
   session->Send("]");
   ASSERT_TRUE(WaitForOption(*session, 1, records_[1]));
   session->Send("D");
@@ -89,8 +89,8 @@ enum class Command {
 
 struct ReplacedCase {
   const char* what;
-  std::string typed;     // The name typed at the prompt.
-  std::string bound;     // The name the editor binds, which its reason names.
+  std::string typed;  // The name typed at the prompt.
+  std::string bound;  // The name the editor binds, which its reason names.
   Command command;
   CheckSite site;  // The step that finds the name changed.
   // Puts another file, or another folder, under the name; `other` is the
@@ -113,6 +113,7 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
     std::filesystem::create_directory(directory / "sub");
     WriteFileBytes(directory / "sub/M.SWL", other);
   };
+  // clang-format off
   const ReplacedCase kCases[] = {
       {"a file renamed over it during the append", "NAME", "NAME.SWL", Command::kAppend,
        CheckSite::kInsertUnderNameBeforeWrite, rename_over("NAME.SWL")},
@@ -123,6 +124,7 @@ TEST_F(NameChangeTest, ACommandOnAMenuWhoseNameChangedHandsChangesNothing) {
       {"its folder replaced before the delete", "sub/M", "sub/M.SWL", Command::kDelete,
        CheckSite::kDeleteUnderName, replace_folder},
   };
+  // clang-format on
   for (const ReplacedCase& test : kCases) {
     SCOPED_TRACE(test.what);
     for (const auto& entry : std::filesystem::directory_iterator(Directory())) {

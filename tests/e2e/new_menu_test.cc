@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,8 +17,8 @@
 #include "end_to_end_test.h"
 #include "option_screen.h"
 #include "pty_session.h"
-#include "support/menu_fixture.h"
 #include "scoped_fuse_mount.h"
+#include "support/menu_fixture.h"
 
 namespace {
 
@@ -106,8 +106,8 @@ TEST_P(NewMenuKillTest, AKillAtAnyStepOfTheMakingLeavesNoFileOrTheWholeOne) {
   }
   std::string outcomes;  // 'a' for no file, 'w' for the whole one, step by step.
   for (const Step& step : steps) {
-    SCOPED_TRACE(testing::Message() << step.start << " (" << step.name << " #" << step.occurrence
-                                    << ")");
+    SCOPED_TRACE(testing::Message()
+                 << step.start << " (" << step.name << " #" << step.occurrence << ")");
     std::filesystem::remove(menu);
     for (const std::string& entry : left_beside()) std::filesystem::remove(folder / entry);
     auto session = StartEditor(TracedBy(
@@ -174,15 +174,15 @@ TEST_F(NewMenuTest, ASecondEditorAtAnyStepOfTheMakingMeetsNoHalfMadeFile) {
         step.name == "getdents64") {
       continue;
     }
-    SCOPED_TRACE(testing::Message() << step.start << " (" << step.name << " #" << step.occurrence
-                                    << ")");
+    SCOPED_TRACE(testing::Message()
+                 << step.start << " (" << step.name << " #" << step.occurrence << ")");
     const long number = SyscallNumber(step.name);
     ASSERT_GE(number, 0) << step.name;
     std::filesystem::remove(PathOf(kFileName));
     auto first = StartEditor(TracedBy(
-        strace, {"-o", "/dev/null", "-e", "trace=" + step.name, "-e",
-                 "inject=" + step.name + ":delay_enter=1000000:when=" +
-                     std::to_string(step.occurrence)}));
+        strace,
+        {"-o", "/dev/null", "-e", "trace=" + step.name, "-e",
+         "inject=" + step.name + ":delay_enter=1000000:when=" + std::to_string(step.occurrence)}));
     first->Send(std::string(kTypedName) + std::string(kEnter));
     ASSERT_TRUE(WaitForHeldCall(Directory(), number));
     auto second = StartEditor();

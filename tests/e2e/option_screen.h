@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "pty_session.h"
 #include "support/editor_texts.h"
 #include "support/menu_fixture.h"
-#include "pty_session.h"
 
 // Waits for "Command #`number`" at the top and `option`'s text in quotes on
 // some row: enough to tell the options of a fixture apart.

@@ -48,8 +48,8 @@ struct PausedMessage {
   std::string key;    // Brings the message.
   std::string message;
   milliseconds pause;
-  std::string during;  // Typed as soon as the message shows.
-  std::string after;   // What `during` brings, once the pause is over.
+  std::string during;      // Typed as soon as the message shows.
+  std::string after;       // What `during` brings, once the pause is over.
   std::string file_after;  // The menu file's bytes at the end of the run.
 };
 
@@ -86,6 +86,7 @@ TEST_P(PauseTest, TheMessageStandsForThePauseAndKeysTypedMeanwhileActAfterIt) {
   EXPECT_EQ(ReadFileBytes(PathOf(kMenuFileName)), test.file_after);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Messages, PauseTest,
     ::testing::Values(
@@ -104,5 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PausedMessage>& param_info) {
       return std::string(param_info.param.name);
     });
+// clang-format on
 
 }  // namespace

@@ -48,8 +48,8 @@ constexpr char kFillerByte = 'f';
 // The environment of the child: ours, with the terminal and locale settings
 // replaced by the session's.
 std::vector<std::string> ChildEnvironment(const std::string& term) {
-  constexpr std::array<std::string_view, 6> kReplaced = {"TERM=", "LANG=", "LANGUAGE=",
-                                                         "LC_",   "LINES=", "COLUMNS="};
+  constexpr std::array<std::string_view, 6> kReplaced = {
+      "TERM=", "LANG=", "LANGUAGE=", "LC_", "LINES=", "COLUMNS="};
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
@@ -166,7 +166,9 @@ PtySession::PtySession(const PtyOptions& options)
       screen_(options.columns, options.rows,
               TerminalScreen::Kind{.bold_is_bright = options.bold_high_bright,
                                    .back_color_erase = TermHasBackColorErase(options.term)},
-              [this](std::string_view reply) { (void)!write(master_fd_, reply.data(), reply.size()); }) {
+              [this](std::string_view reply) {
+                (void)!write(master_fd_, reply.data(), reply.size());
+              }) {
   screen_.Feed(options.terminal_setup);
   const winsize size =
       WindowSize(options.claimed_columns > 0 ? options.claimed_columns : options.columns,
@@ -247,9 +249,9 @@ void PtySession::Send(std::string_view bytes) {
   while (!Advance(predicate)) {
     const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
     if (left <= milliseconds::zero()) {
-      return ::testing::AssertionFailure() << "the screen did not come within " << limit.count()
-                                           << " ms; it shows:\n"
-                                           << ScreenText();
+      return ::testing::AssertionFailure()
+             << "the screen did not come within " << limit.count() << " ms; it shows:\n"
+             << ScreenText();
     }
     Pump(left);
   }
@@ -315,9 +317,9 @@ void PtySession::ResumeTerminal() { terminal_stalled_ = false; }
 
 ::testing::AssertionResult PtySession::WaitForSettings(const termios& expected,
                                                        std::optional<milliseconds> deadline) {
-  ::testing::AssertionResult given_back = PollUntil(
-      [&] { return static_cast<bool>(SameTerminalSettings(expected, SettingsNow())); },
-      "the terminal's settings", deadline);
+  ::testing::AssertionResult given_back =
+      PollUntil([&] { return static_cast<bool>(SameTerminalSettings(expected, SettingsNow())); },
+                "the terminal's settings", deadline);
   if (!given_back) given_back << "\n" << SameTerminalSettings(expected, SettingsNow()).message();
   return given_back;
 }
@@ -370,11 +372,15 @@ std::string PtySession::ScreenText() const { return screen_.ScreenText(); }
 
 int PtySession::FindRow(std::string_view text) const { return screen_.FindRow(text); }
 
-int PtySession::ForegroundAt(int column, int row) const { return screen_.PcForeground(column, row); }
+int PtySession::ForegroundAt(int column, int row) const {
+  return screen_.PcForeground(column, row);
+}
 
 bool PtySession::BoldAt(int column, int row) const { return screen_.Bold(column, row); }
 
-int PtySession::BackgroundAt(int column, int row) const { return screen_.PcBackground(column, row); }
+int PtySession::BackgroundAt(int column, int row) const {
+  return screen_.PcBackground(column, row);
+}
 
 CursorPos PtySession::CursorPosition() const {
   return {screen_.CursorColumn(), screen_.CursorRow()};
@@ -436,9 +442,7 @@ bool PtySession::Advance(const std::function<bool(const PtySession&)>& predicate
   return false;
 }
 
-bool PtySession::ReadingStdout() const {
-  return !stdout_held_ || child_.Ended();
-}
+bool PtySession::ReadingStdout() const { return !stdout_held_ || child_.Ended(); }
 
 ::testing::AssertionResult SameTerminalSettings(const termios& expected, const termios& actual) {
   std::ostringstream differences;

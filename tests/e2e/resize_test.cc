@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/append_dialogue.h"
-#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/append_dialogue.h"
+#include "support/menu_fixture.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ std::vector<std::string> AllRows(const PtySession& session) {
   if (!session.WaitForScreen([&](const PtySession& screen) {
         return screen.CursorPosition() == CursorPos{0, cursor.row + 1};
       })) {
-    return ::testing::AssertionFailure() << "shrunk, the cursor is not at the start of row "
-                                         << cursor.row + 1 << ":\n"
-                                         << session.ScreenText();
+    return ::testing::AssertionFailure()
+           << "shrunk, the cursor is not at the start of row " << cursor.row + 1 << ":\n"
+           << session.ScreenText();
   }
   if (auto resized = session.Resize(80, 25); !resized) return resized;
   if (auto back = WaitForScreenAndCursor(session, whole, cursor); !back) return back;

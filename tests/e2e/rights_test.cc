@@ -37,9 +37,13 @@ const std::string kHostList = NamedUserAccessList(kNobody);
 constexpr std::string_view kImportedText =
     R"({"format": "swl-menu", "version": 1, "options": [{"x": 7, "y": 8, "text": "Draughts",)"
     R"( "active_color": 9, "inactive_color": 10, "cmd_key": "DR", "mstring": "draughts"}]})";
-const FixtureRecord kImportedRecord = {
-    .x = 7, .y = 8, .option_text = "Draughts", .active_color = 9, .inactive_color = 10,
-    .cmd_key = "DR", .m_string = "draughts"};
+const FixtureRecord kImportedRecord = {.x = 7,
+                                       .y = 8,
+                                       .option_text = "Draughts",
+                                       .active_color = 9,
+                                       .inactive_color = 10,
+                                       .cmd_key = "DR",
+                                       .m_string = "draughts"};
 
 // What a file carries beyond its bytes.
 struct Rights {
@@ -161,6 +165,7 @@ TEST_F(RightsTest, ARightThatCannotBeGivenStopsWithNothingChanged) {
       "cannot take; left as it is";
   const std::string kModeRefused =
       "NAME.SWL: has access rights that a new file on this file system cannot take; left as it is";
+  // clang-format off
   const struct {
     const char* what;
     Way way;
@@ -179,6 +184,7 @@ TEST_F(RightsTest, ARightThatCannotBeGivenStopsWithNothingChanged) {
        "NAME.SWL: access denied"},
       {"a disk fault giving the owner", Way::kDelete, "fchown:error=EIO", true, 162, ""},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     if (test.root_only && geteuid() != 0) continue;
@@ -213,6 +219,7 @@ TEST_F(RightsTest, AGroupTheUserCannotKeepIsRefusedWhereItsRightsWouldMove) {
   if (setpriv.empty()) GTEST_SKIP() << "setpriv (util-linux) is not installed";
   ASSERT_EQ(chown(Directory().c_str(), 0, kFolderGroup), 0);
   ASSERT_EQ(chmod(Directory().c_str(), 02777), 0);
+  // clang-format off
   const struct {
     const char* what;
     Way way;
@@ -223,6 +230,7 @@ TEST_F(RightsTest, AGroupTheUserCannotKeepIsRefusedWhereItsRightsWouldMove) {
       {"the same, imported", Way::kImport, 0664, true},
       {"group and others alike", Way::kDelete, 0666, false},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     const std::string menu = PathOf(kMenuFile).string();

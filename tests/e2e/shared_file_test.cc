@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/append_dialogue.h"
-#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/append_dialogue.h"
+#include "support/menu_fixture.h"
 
 namespace {
 
@@ -216,6 +216,7 @@ TEST_F(SharedFileTest, ADeleteNeverSplitsAHardLink) {
 // never changed. Nothing opens, so the new-file path runs, and its create
 // refuses the name that is taken.
 TEST_F(SharedFileTest, OnlyAPlainFileIsAMenuFile) {
+  // clang-format off
   const struct {
     const char* what;
     void (*make)(const std::filesystem::path&);
@@ -226,6 +227,7 @@ TEST_F(SharedFileTest, OnlyAPlainFileIsAMenuFile) {
       {"a directory",
        [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     std::filesystem::remove_all(PathOf("NAME.SWL"));
@@ -247,6 +249,7 @@ TEST_F(SharedFileTest, OnlyAPlainFileIsAMenuFile) {
 // the delete's copy cannot be made. Either way the menu file is exactly as
 // it was and nothing is left beside it.
 TEST_F(SharedFileTest, AFullFileSystemLeavesTheMenuExactlyAsItWas) {
+  // clang-format off
   const struct {
     const char* what;
     std::string_view keys;
@@ -255,6 +258,7 @@ TEST_F(SharedFileTest, AFullFileSystemLeavesTheMenuExactlyAsItWas) {
       {"append", "I", CheckSite::kInsertWrite},
       {"delete", "D", CheckSite::kDeleteCopyAfter},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     // One page: twelve records fill 3,912 bytes of it, so 184 bytes of a

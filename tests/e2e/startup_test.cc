@@ -96,13 +96,12 @@ TEST_P(FileNameRule, AppendsTheExtensionAndCutsToTwelve) {
 
 INSTANTIATE_TEST_SUITE_P(
     TypedNames, FileNameRule,
-    ::testing::Values(
-        NameRule{"Typed10Characters", "ABCDEFGHIJ", "ABCDEFGHIJ.S"},
-        // A paste is typed as its characters, its line end dropped.
-        NameRule{"PastedWithALineEnd", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL"},
-        // U+2588, code page 437 byte 0xDB: 36 bytes of name.
-        NameRule{"TwelveThreeByteCharacters", Repeated("\xE2\x96\x88", 14),
-                 Repeated("\xE2\x96\x88", 12)}),
+    ::testing::Values(NameRule{"Typed10Characters", "ABCDEFGHIJ", "ABCDEFGHIJ.S"},
+                      // A paste is typed as its characters, its line end dropped.
+                      NameRule{"PastedWithALineEnd", "\x1b[200~me\r\nnu\x1b[201~", "menu.SWL"},
+                      // U+2588, code page 437 byte 0xDB: 36 bytes of name.
+                      NameRule{"TwelveThreeByteCharacters", Repeated("\xE2\x96\x88", 14),
+                               Repeated("\xE2\x96\x88", 12)}),
     ::testing::PrintToStringParamName());
 
 }  // namespace

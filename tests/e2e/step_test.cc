@@ -28,6 +28,7 @@ FixtureRecord NumberedRecord(int n) {
 }
 
 TEST_F(StepTest, ShowsTheNewPositionAndWrapsAtBothEnds) {
+  // clang-format off
   const struct {
     int records;
     std::string keys;            // One step per character.
@@ -43,6 +44,7 @@ TEST_F(StepTest, ShowsTheNewPositionAndWrapsAtBothEnds) {
       // just below the last record.
       {40000, "[][[", {39999, 0, 39999, 39998}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << test.records << " records, keys " << test.keys);
     std::vector<FixtureRecord> records;

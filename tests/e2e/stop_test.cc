@@ -1,6 +1,6 @@
 // The ways out other than "Q": the run-time error stop, Ctrl-Break, a
-// terminal that takes no output and a start without a terminal. Each leaves the terminal's settings and the file
-// as they were.
+// terminal that takes no output and a start without a terminal. Each leaves the terminal's settings
+// and the file as they were.
 #include <gmock/gmock.h>
 #include <signal.h>
 
@@ -43,6 +43,7 @@ TEST_F(Stop, TheRunTimeErrorLineNeverLandsInTheMenuFile) {
 }
 
 TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
+  // clang-format off
   const struct {
     const char* name;
     std::function<void(PtySession&)> interrupt;
@@ -51,6 +52,7 @@ TEST_F(Stop, CtrlBreakEndsWithCaretCAndStatus255) {
       {"SIGINT", [](PtySession& session) { session.Kill(SIGINT); }},
       {"SIGQUIT", [](PtySession& session) { session.Kill(SIGQUIT); }},
   };
+  // clang-format on
   WriteMenuFile(PathOf("menu.SWL"), {RecordSaying("Kept")});
   const std::string before = ReadFileBytes(PathOf("menu.SWL"));
   for (const auto& test : kCases) {
@@ -159,16 +161,17 @@ TEST_F(Stop, AnEndingSignalTheCallerIgnoresStaysIgnored) {
 TEST_F(Stop, CtrlBreakBetweenTheLastLookAndTheKeyWaitIsNotLost) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
-  auto session = StartProgram({SWLEDIT_BINARY_PATH},
-                              TracedBy(strace, {"-o", "/dev/null", "-P", "/dev/tty", "-e",
-                                                "trace=write", "-e",
-                                                "inject=write:signal=SIGQUIT:when=1"}));
+  auto session =
+      StartProgram({SWLEDIT_BINARY_PATH},
+                   TracedBy(strace, {"-o", "/dev/null", "-P", "/dev/tty", "-e", "trace=write", "-e",
+                                     "inject=write:signal=SIGQUIT:when=1"}));
   EXPECT_EQ(session->WaitForExit(), Exited(255));
   EXPECT_TRUE(session->WaitForText(std::string(kPrompt) + "^C"));
   EXPECT_TRUE(SameTerminalSettings(session->SettingsBefore(), session->SettingsNow()));
 }
 
 // The signals that end the editor through its console, each with its status.
+// clang-format off
 const struct {
   const char* name;
   int signal_number;
@@ -178,6 +181,7 @@ const struct {
     {"SIGINT", SIGINT, 255},
     {"SIGHUP", SIGHUP, 128 + SIGHUP},
 };
+// clang-format on
 
 // A terminal that reads nothing more (a stalled remote link) holds the
 // editor's writes up; one stop signal still ends it, the menu file intact.
@@ -224,6 +228,7 @@ TEST_F(Stop, OneStopSignalEndsARunTimeErrorStopOnAFullStandardOutput) {
 TEST_F(Stop, AFailedWriteToTheTerminalEndsInRuntimeError162AtOnce) {
   const std::string strace = FindProgram("strace");
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  // clang-format off
   const struct {
     const char* name;
     const char* failed_writes;  // strace's "when": which writes fail.
@@ -232,6 +237,7 @@ TEST_F(Stop, AFailedWriteToTheTerminalEndsInRuntimeError162AtOnce) {
       {"the first screen", "1+", ""},
       {"the echo of a key typed at the prompt", "2+", "m"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     auto session = StartProgram(

@@ -38,6 +38,7 @@ TEST_F(SwlmenuCheck, TellsWhatTheEditorNeverWrites) {
   full.option_text = std::string(255, 't');
   full.cmd_key = "ck";
   full.m_string = std::string(60, 'm');
+  // clang-format off
   const struct {
     const char* name;
     std::string bytes;
@@ -69,6 +70,7 @@ TEST_F(SwlmenuCheck, TellsWhatTheEditorNeverWrites) {
        "byte 1304 on: 1 byte, a fragment of a record\n",
        "2 things the editor never writes, 2 layout warnings"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     WriteFileBytes(PathOf("MENU.SWL"), test.bytes);
@@ -137,6 +139,7 @@ TEST_F(SwlmenuCheck, AnswersWithTheStatusAloneWhenQuietAndTakesTheHostsRules) {
                                       .inactive_color = 7,
                                       .cmd_key = "q",
                                       .m_string = ""}});
+  // clang-format off
   const struct {
     std::vector<std::string> arguments;
     ProgramRun expected;
@@ -158,6 +161,7 @@ TEST_F(SwlmenuCheck, AnswersWithTheStatusAloneWhenQuietAndTakesTheHostsRules) {
         "swlmenu: KEYS.SWL: 2 layout warnings\n"}},
       {{"check", "--origin=0", "--case-sensitive", "KEYS.SWL"}, {Exited(0), "", ""}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.arguments));
     EXPECT_EQ(Swlmenu(test.arguments), test.expected);
@@ -171,6 +175,7 @@ TEST_F(SwlmenuCheck, QuotesTheKeysInTheLocalesCodeset) {
   std::vector<FixtureRecord> records = VisibleRecords(2);
   for (FixtureRecord& record : records) record.cmd_key = "\x9C\xCD";
   WriteMenuFile(PathOf("MENU.SWL"), records);
+  // clang-format off
   const struct {
     const char* name;
     PtyOptions options;
@@ -180,6 +185,7 @@ TEST_F(SwlmenuCheck, QuotesTheKeysInTheLocalesCodeset) {
       {"C", InLocale("C"), "\"L=\""},
       {"ISO-8859-1", InLatin1Locale(), "\"\xA3=\""},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(Swlmenu({"check", "MENU.SWL"}, test.options),

@@ -32,6 +32,7 @@ TEST_F(SwlmenuCommandLine, TellsItsCommandsAndVersion) {
 // Each command tells its usage and options, wherever --help or -h stands
 // among its words, and does nothing else: no file is read or made.
 TEST_F(SwlmenuCommandLine, TellsEachCommandsUsageAndOptions) {
+  // clang-format off
   const struct {
     std::vector<std::string> arguments;
     std::string usage;
@@ -51,6 +52,7 @@ TEST_F(SwlmenuCommandLine, TellsEachCommandsUsageAndOptions) {
       {{"set", "NONE.SWL", "0", "x=1", "--help"}, "swlmenu set [OPTION]... FILE.SWL N FIELD=VALUE...",
        {"  -h, --help "}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.arguments));
     const ProgramRun run = Swlmenu(test.arguments);
@@ -65,6 +67,7 @@ TEST_F(SwlmenuCommandLine, TellsEachCommandsUsageAndOptions) {
 TEST_F(SwlmenuCommandLine, RefusesWhatItCannotRun) {
   WriteMenuFile(PathOf("MENU.SWL"), DistinctRecords(1));
   const std::string too_long = std::string(PATH_MAX, 'n') + ".SWL";
+  // clang-format off
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -110,6 +113,7 @@ TEST_F(SwlmenuCommandLine, RefusesWhatItCannotRun) {
        5,
        ".: is not a plain file (a device, a pipe or a directory); left as it is"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.arguments));
     EXPECT_EQ(Swlmenu(test.arguments),

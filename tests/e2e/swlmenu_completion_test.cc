@@ -38,6 +38,7 @@ TEST_F(SwlmenuCompletion, OffersCommandsOptionsAndTheFilesEachCommandTakes) {
   }
   std::filesystem::create_directory(PathOf("menus"));
   using Words = std::vector<std::string>;
+  // clang-format off
   const struct {
     Words words;
     Words candidates;
@@ -66,6 +67,7 @@ TEST_F(SwlmenuCompletion, OffersCommandsOptionsAndTheFilesEachCommandTakes) {
       {{"swlmenu", "set", "MAIN.SWL", "3", "x=1", "i"}, {"inactive_color="}},
       {{"swlmenu", "list", ""}, {}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.words));
     EXPECT_EQ(Complete(test.words), test.candidates);

@@ -50,7 +50,8 @@ class SwlmenuEdit : public SwlmenuTest {
     records_ = DistinctRecords(2);
     WriteMenuFile(PathOf("MENU.SWL"), records_);
     before_ = ReadFileBytes(PathOf("MENU.SWL"));
-    for (const char* folder : {"bin", "steps", "tmp"}) std::filesystem::create_directory(PathOf(folder));
+    for (const char* folder : {"bin", "steps", "tmp"})
+      std::filesystem::create_directory(PathOf(folder));
     WriteFileBytes(PathOf("bin/vi"), std::string(kScriptedEditor));
     std::filesystem::permissions(PathOf("bin/vi"), std::filesystem::perms(0755));
     WriteFileBytes(PathOf("editor.log"), "");
@@ -67,9 +68,11 @@ class SwlmenuEdit : public SwlmenuTest {
   // and EDITOR set to `visual` and `editor` (unset where nullptr).
   PtyOptions EditOptions(const char* visual = nullptr, const char* editor = nullptr) {
     PtyOptions options;
+    // clang-format off
     options.wrapper = {FindProgram("env"), "-u", "VISUAL", "-u", "EDITOR",
                        "PATH=" + PathOf("bin").string() + ":/usr/bin:/bin",
                        "TMPDIR=" + PathOf("tmp").string(), "WORK=" + Directory().string()};
+    // clang-format on
     if (visual != nullptr) options.wrapper.push_back(std::string("VISUAL=") + visual);
     if (editor != nullptr) options.wrapper.push_back(std::string("EDITOR=") + editor);
     options.columns = 132;  // A fault's line in one row.
@@ -221,6 +224,7 @@ TEST_F(SwlmenuEdit, DiscardsAFaultyTextWhereThereIsNoTerminalToAsk) {
 TEST_F(SwlmenuEdit, AsksAfterANulByteInTheText) {
   const std::string add_nul = "wc -c < \"$1\" > \"$WORK/size\"; printf '\\000' >> \"$1\"\n";
   const std::string drop_nul = "tr -d '\\000' < \"$1\" > \"$1.new\"; mv \"$1.new\" \"$1\"\n";
+  // clang-format off
   const struct {
     const char* answer;
     ExitStatus status;
@@ -230,6 +234,7 @@ TEST_F(SwlmenuEdit, AsksAfterANulByteInTheText) {
       {"e", Exited(0), true, nullptr},
       {"d", Exited(65), false, "; discarded, MENU.SWL is as it was\n"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.answer);
     WriteMenuFile(PathOf("MENU.SWL"), records_);
@@ -262,6 +267,7 @@ TEST_F(SwlmenuEdit, RunsTheUsersEditorAndChangesNothingWhereItFails) {
   WriteFileBytes(PathOf("bin/other"), "#!/bin/sh\necho \"other $*\" >> \"$WORK/editor.log\"\n");
   std::filesystem::permissions(PathOf("bin/other"), std::filesystem::perms(0755));
   EditorSteps({"exit 3\n"});
+  // clang-format off
   const struct {
     const char* name;
     const char* visual;
@@ -279,6 +285,7 @@ TEST_F(SwlmenuEdit, RunsTheUsersEditorAndChangesNothingWhereItFails) {
        "MENU.SWL is as it was\n",
        ""},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     WriteFileBytes(PathOf("editor.log"), "");
@@ -324,6 +331,7 @@ TEST_F(SwlmenuEdit, HoldsTheMenuWhileItsTextIsEdited) {
 // swlmenu asks about a fault, leaves the old menu whole, no private file,
 // and the menu free for the next one.
 TEST_F(SwlmenuEdit, AKillAtAnyMomentLeavesTheOldMenuAndNoPrivateFile) {
+  // clang-format off
   const struct {
     const char* name;
     std::string step;
@@ -335,6 +343,7 @@ TEST_F(SwlmenuEdit, AKillAtAnyMomentLeavesTheOldMenuAndNoPrivateFile) {
       {"SIGKILL at the question", kOption1OutOfRange + "touch \"$WORK/started\"\n", SIGKILL},
       {"SIGINT at the question", kOption1OutOfRange + "touch \"$WORK/started\"\n", SIGINT},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     std::filesystem::remove(PathOf("started"));
@@ -353,9 +362,9 @@ TEST_F(SwlmenuEdit, AKillAtAnyMomentLeavesTheOldMenuAndNoPrivateFile) {
     EXPECT_TRUE(ReadFileBytes(PathOf("MENU.SWL")) == before_);
     EXPECT_EQ(Swlmenu({"set", "MENU.SWL", "0", "y=5"}).status, Exited(0));
     WriteMenuFile(PathOf("MENU.SWL"), records_);
-    EXPECT_EQ(DirectoryNames(Directory()), (std::vector<std::string>{
-                                               "MENU.SWL", "bin", "editor.log", "started",
-                                               "steps", "stop", "tmp"}));
+    EXPECT_EQ(DirectoryNames(Directory()),
+              (std::vector<std::string>{"MENU.SWL", "bin", "editor.log", "started", "steps", "stop",
+                                        "tmp"}));
   }
 }
 
@@ -373,18 +382,18 @@ TEST_F(SwlmenuEdit, AKillWhilePuttingTheTextInPlaceLeavesTheOldMenuOrTheNewOne) 
   const struct {
     const char* call;
     int occurrence;
-  } kSteps[] = {{"fsync", 1}, {"linkat", 1}, {"rename", 1}, {"renameat", 1}, {"renameat2", 1},
-                {"fsync", 2}};
+  } kSteps[] = {{"fsync", 1},    {"linkat", 1},    {"rename", 1},
+                {"renameat", 1}, {"renameat2", 1}, {"fsync", 2}};
   std::string outcomes;  // 'o' for the old menu, 'n' for the new, step by step.
   int killed = 0;
   for (const auto& step : kSteps) {
     SCOPED_TRACE(std::string(step.call) + " #" + std::to_string(step.occurrence));
     WriteMenuFile(PathOf("MENU.SWL"), records_);
     WriteFileBytes(PathOf("editor.log"), "");
-    PtyOptions options = TracedBy(strace, {"-o", "/dev/null", "-e", "trace=" + std::string(step.call),
-                                           "-e",
-                                           "inject=" + std::string(step.call) + ":signal=KILL:when=" +
-                                               std::to_string(step.occurrence)});
+    PtyOptions options =
+        TracedBy(strace, {"-o", "/dev/null", "-e", "trace=" + std::string(step.call), "-e",
+                          "inject=" + std::string(step.call) +
+                              ":signal=KILL:when=" + std::to_string(step.occurrence)});
     const PtyOptions edit = EditOptions();
     options.wrapper.insert(options.wrapper.end(), edit.wrapper.begin(), edit.wrapper.end());
     options.columns = edit.columns;

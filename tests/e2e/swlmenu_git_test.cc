@@ -122,6 +122,7 @@ TEST_F(SwlmenuGit, ShowsEachChangeAloneInEveryLocaleAtAnyPath) {
   changed[5].m_string = "changed";
   WriteMenuFile(PathOf(deep), changed);
 
+  // clang-format off
   const struct {
     const char* name;
     std::vector<std::string> environment;
@@ -130,6 +131,8 @@ TEST_F(SwlmenuGit, ShowsEachChangeAloneInEveryLocaleAtAnyPath) {
       {"no locale set", {"-u", "LANG", "-u", "LC_CTYPE", "-u", "LC_ALL"}},
       {"UTF-8", {"LC_ALL=C.UTF-8"}},
   };
+  // clang-format on
+  // clang-format off
   const struct {
     std::string path;
     std::vector<std::string> changed;
@@ -142,6 +145,7 @@ TEST_F(SwlmenuGit, ShowsEachChangeAloneInEveryLocaleAtAnyPath) {
       {"LINES.SWL", {"-option \"==\"", "+option \"══\""}, {"option \"Option number 0\""}},
       {deep, {"-  mstring \"string 5\"", "+  mstring \"changed\""}, {"option \"Option number 5\""}},
   };
+  // clang-format on
   for (const auto& locale : kLocales) {
     SCOPED_TRACE(locale.name);
     for (const auto& file : kFiles) {
@@ -170,9 +174,9 @@ TEST_F(SwlmenuGit, PreCommitHookRefusesAMenuWithAFault) {
   const std::string path =
       "PATH=" + std::filesystem::path(SWLMENU_BINARY_PATH).parent_path().string() +
       ":/usr/bin:/bin";
-  const std::vector<std::string> commit = {"-c", "user.name=Operator",
-                                           "-c", "user.email=operator@example.com",
-                                           "commit", "-q", "-m", "A menu"};
+  const std::vector<std::string> commit = {
+      "-c",    "user.name=Operator", "-c", "user.email=operator@example.com", "commit", "-q", "-m",
+      "A menu"};
   std::vector<FixtureRecord> menu = DistinctRecords(2);
   for (FixtureRecord& record : menu) record.active_color = 0x70;
   menu[1].cmd_key = "c0";
@@ -183,9 +187,10 @@ TEST_F(SwlmenuGit, PreCommitHookRefusesAMenuWithAFault) {
   EXPECT_NE(refused.status, Exited(0));
   // git gives a hook's standard output to its standard error.
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.error,
-            "option 1 at x 11, y 6: command key \"c0\", the same as option 0's \"C0\" at x 10, y 5\n"
-            "swlmenu: my menus/MAIN.SWL: 1 layout warning\n");
+  EXPECT_EQ(
+      refused.error,
+      "option 1 at x 11, y 6: command key \"c0\", the same as option 0's \"C0\" at x 10, y 5\n"
+      "swlmenu: my menus/MAIN.SWL: 1 layout warning\n");
   EXPECT_NE(Git({"rev-parse", "--verify", "-q", "HEAD:my menus/MAIN.SWL"}).status, Exited(0));
 
   menu[1].cmd_key = "C1";

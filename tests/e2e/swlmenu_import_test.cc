@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "option_screen.h"
 #include "support/menu_fixture.h"
 #include "support/menu_text_fixture.h"
-#include "option_screen.h"
 #include "swlmenu_run.h"
 
 namespace {
@@ -51,6 +51,7 @@ class SwlmenuImport : public SwlmenuTest {
 // anything is written: one fault in the parser's words, one in swlmenu's
 // (the reader's every fault: tests/swlmenu/menu_text_reader_test.cc).
 TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
+  // clang-format off
   const struct {
     const char* name;
     std::string text;
@@ -62,6 +63,7 @@ TEST_F(SwlmenuImport, RefusesWhatIsNotAMenuAndLeavesTheFileAsItWas) {
       {"a field missing", MenuText(OptionWith("cmd_key")),
        "line 1, column 146: option 0: field \"cmd_key\" is missing", false},
   };
+  // clang-format on
   const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -91,10 +93,10 @@ TEST_F(SwlmenuImport, ReplacesTheRecordsOfAnExistingFile) {
 // An operator's notes in the text: comments of both kinds, anywhere
 // between the tokens, are read as blanks.
 TEST_F(SwlmenuImport, ReadsTheOperatorsCommentsAsBlanks) {
-  const std::string text = "// The board's main menu.\n" +
-                           MenuText("/* games */ " + OptionWith("x", "/* column */ 1") +
-                                    " // the only one\n") +
-                           "\n/* end */";
+  const std::string text =
+      "// The board's main menu.\n" +
+      MenuText("/* games */ " + OptionWith("x", "/* column */ 1") + " // the only one\n") +
+      "\n/* end */";
   EXPECT_EQ(Import(text), (ProgramRun{Exited(0), "", ""}));
   EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecord(kGoodRecord));
 }
@@ -106,8 +108,8 @@ TEST_F(SwlmenuImport, WritesEachRecordOnceWhereTheFullReadingTakesOver) {
   constexpr int kOptions = 700;
   std::string options;
   for (int n = 0; n < kOptions; ++n) {
-    options += (n > 0 ? ",\n" : "") + (n + 1 == kOptions ? OptionWith("x", "", ", \"\\u0078\": 1")
-                                                         : OptionWith());
+    options += (n > 0 ? ",\n" : "") +
+               (n + 1 == kOptions ? OptionWith("x", "", ", \"\\u0078\": 1") : OptionWith());
   }
   EXPECT_EQ(Import(MenuText(options)), (ProgramRun{Exited(0), "", ""}));
   EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")),
@@ -122,6 +124,7 @@ TEST_F(SwlmenuImport, WritesEachRecordOnceWhereTheFullReadingTakesOver) {
 // A menu file that does not exist is made, from a file or from standard
 // input, and holds the options alone.
 TEST_F(SwlmenuImport, MakesAMenuFileThatDoesNotExist) {
+  // clang-format off
   const struct {
     const char* name;
     std::vector<std::string> arguments;
@@ -130,6 +133,7 @@ TEST_F(SwlmenuImport, MakesAMenuFileThatDoesNotExist) {
       {"from a file", {"import", "menu.json", "NEW.SWL"}, {}},
       {"from standard input", {"import", "-", "NEW.SWL"}, WithInput("menu.json")},
   };
+  // clang-format on
   WriteFileBytes(PathOf("menu.json"), MenuText(OptionWith()));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -176,6 +180,7 @@ TEST_F(SwlmenuImport, ReplacesTheFileALinkLeadsToKeepingOwnerGroupAndMode) {
 
 // What the editor's delete refuses, import refuses too, before any write.
 TEST_F(SwlmenuImport, RefusesNamesThatAreNoPlainMenuFile) {
+  // clang-format off
   const struct {
     const char* what;
     void (*make)(const std::filesystem::path&);
@@ -194,6 +199,7 @@ TEST_F(SwlmenuImport, RefusesNamesThatAreNoPlainMenuFile) {
        [](const std::filesystem::path& path) { std::filesystem::create_symlink("gone.SWL", path); },
        "exists, but could not be opened; left as it is"},
   };
+  // clang-format on
   WriteFileBytes(PathOf("menu.json"), MenuText(OptionWith()));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -241,6 +247,7 @@ TEST_F(SwlmenuImport, IsRefusedWhileTheEditorHasTheFile) {
 // A file system with no room for the new records: an existing menu file
 // stays as it was, and one the import was making is gone again.
 TEST_F(SwlmenuImport, AFullFileSystemLeavesTheMenuAsItWas) {
+  // clang-format off
   const struct {
     const char* what;
     std::vector<FixtureRecord> before;  // Empty: no file.
@@ -248,6 +255,7 @@ TEST_F(SwlmenuImport, AFullFileSystemLeavesTheMenuAsItWas) {
       {"an existing file", DistinctRecords(2)},
       {"a new file", {}},
   };
+  // clang-format on
   std::string options = OptionWith();
   for (int n = 1; n < 20; ++n) options += ", " + OptionWith();
   WriteFileBytes(PathOf("menu.json"), MenuText(options));
@@ -324,8 +332,8 @@ TEST_F(SwlmenuImport, ANewMenuIsNeverSeenIncomplete) {
     SCOPED_TRACE(call);
     const ProgramRun run = Swlmenu(
         {"import", "menu.json", "NEW.SWL"},
-        TracedBy(strace, {"-o", "/dev/null", "-e", std::string("inject=") + call +
-                                                       ":signal=KILL:when=1"}));
+        TracedBy(strace,
+                 {"-o", "/dev/null", "-e", std::string("inject=") + call + ":signal=KILL:when=1"}));
     EXPECT_EQ(run.status, Signalled(SIGKILL));
     if (Exists(PathOf("NEW.SWL"))) {
       EXPECT_EQ(ReadFileBytes(PathOf("NEW.SWL")), complete);

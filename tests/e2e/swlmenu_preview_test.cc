@@ -32,8 +32,7 @@ FixtureRecord Record(int16_t x, int16_t y, std::string text, uint8_t active, uin
 // A menu of three options on the screen, the middle one with a background,
 // and one below it.
 std::vector<FixtureRecord> Menu() {
-  return {Record(10, 5, "[M]essages", 0x70, 0x0B, "M"),
-          Record(10, 6, "[F]iles", 0x4F, 0x1E, "F"),
+  return {Record(10, 5, "[M]essages", 0x70, 0x0B, "M"), Record(10, 6, "[F]iles", 0x4F, 0x1E, "F"),
           Record(30, 12, "\xC9\xCD\xBB Logoff", 0x2F, 0x0C, "G"),
           Record(3, 40, "Hidden", 0x07, 0x07, "H")};
 }
@@ -82,8 +81,9 @@ class SwlmenuPreview : public SwlmenuTest {
     }
   }
   if (shown != text) {
-    return ::testing::AssertionFailure() << "row " << row << " is \"" << session.RowText(row)
-                                         << "\"\n" << session.ScreenText();
+    return ::testing::AssertionFailure()
+           << "row " << row << " is \"" << session.RowText(row) << "\"\n"
+           << session.ScreenText();
   }
   return ::testing::AssertionSuccess();
 }
@@ -111,6 +111,7 @@ TEST_F(SwlmenuPreview, DrawsEachOptionAtItsPlaceInItsColoursAndListsTheOneOffThe
 TEST_F(SwlmenuPreview, MovesTheActiveOptionWithTheKeysRoundAtBothEnds) {
   WriteMenuFile(PathOf("MENU.SWL"), Menu());
   auto session = StartPreview({"MENU.SWL"});
+  // clang-format off
   const struct {
     const char* key;
     int active;
@@ -121,6 +122,7 @@ TEST_F(SwlmenuPreview, MovesTheActiveOptionWithTheKeysRoundAtBothEnds) {
       {"\x1b[C", 2}, {"\x1b[B", 3},            // Right, Down.
       {"x", 3},                                // Any other key stays.
   };
+  // clang-format on
   for (const auto& step : kSteps) {
     SCOPED_TRACE(step.key);
     session->Send(step.key);
@@ -128,10 +130,10 @@ TEST_F(SwlmenuPreview, MovesTheActiveOptionWithTheKeysRoundAtBothEnds) {
     const std::string status = "Option #" + std::to_string(step.active) + " of 4";
     ASSERT_TRUE(session->WaitForText(status));
     // Each option in its active colour exactly while it is active.
-    EXPECT_TRUE(TextAt(*session, 10, 5, "[M]essages", step.active == 0 ? 0 : 11,
-                       step.active == 0 ? 7 : 0));
-    EXPECT_TRUE(TextAt(*session, 10, 6, "[F]iles", step.active == 1 ? 15 : 14,
-                       step.active == 1 ? 4 : 1));
+    EXPECT_TRUE(
+        TextAt(*session, 10, 5, "[M]essages", step.active == 0 ? 0 : 11, step.active == 0 ? 7 : 0));
+    EXPECT_TRUE(
+        TextAt(*session, 10, 6, "[F]iles", step.active == 1 ? 15 : 14, step.active == 1 ? 4 : 1));
     EXPECT_TRUE(TextAt(*session, 30, 12, "\u2554\u2550\u2557 Logoff", step.active == 2 ? 15 : 12,
                        step.active == 2 ? 2 : 0));
   }
@@ -196,6 +198,7 @@ TEST_F(SwlmenuPreview, LaysTheScreenOutAgainAtAResizeWithNoKeyTyped) {
   auto session = StartPreview({"MENU.SWL"});
   ASSERT_TRUE(session->WaitForText("... and 7 more: swlmenu preview --svg lists them all"));
   const std::string status = "Option #0 of 11, key \"B\", at X 0, Y 24   ] [ move, Q leaves";
+  // clang-format off
   const struct {
     int columns;
     int rows;
@@ -208,6 +211,7 @@ TEST_F(SwlmenuPreview, LaysTheScreenOutAgainAtAResizeWithNoKeyTyped) {
         "... and 9 more: swlmenu preview --svg lists them all"}},
       {70, 27, {"Bottom row", status, "... and 10 more: swlmenu preview --svg lists them all"}},
   };
+  // clang-format on
   for (const auto& size : kSizes) {
     SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
     ASSERT_TRUE(session->Resize(size.columns, size.rows));
@@ -230,6 +234,7 @@ TEST_F(SwlmenuPreview, LaysTheScreenOutAgainAtAResizeWithNoKeyTyped) {
 // The console's other ways out hand the terminal back as well.
 TEST_F(SwlmenuPreview, EndsAtABreakOrASignalWithTheTerminalHandedBack) {
   WriteMenuFile(PathOf("MENU.SWL"), Menu());
+  // clang-format off
   const struct {
     const char* name;
     std::function<void(PtySession&)> interrupt;
@@ -238,6 +243,7 @@ TEST_F(SwlmenuPreview, EndsAtABreakOrASignalWithTheTerminalHandedBack) {
       {"Ctrl-\\", [](PtySession& session) { session.Send(kCtrlBackslash); }, Exited(255)},
       {"SIGTERM", [](PtySession& session) { session.Kill(SIGTERM); }, Exited(128 + SIGTERM)},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     auto session = StartPreview({"MENU.SWL"});
@@ -249,9 +255,9 @@ TEST_F(SwlmenuPreview, EndsAtABreakOrASignalWithTheTerminalHandedBack) {
 }
 
 TEST_F(SwlmenuPreview, CountsFromOneWhereAsked) {
-  WriteMenuFile(PathOf("MENU.SWL"), {Record(1, 1, "Top left", 0x0E, 0x0E, "T"),
-                                      Record(80, 25, "!", 0x0A, 0x0A, "B"),
-                                      Record(0, 2, "Off", 0x0A, 0x0A, "O")});
+  WriteMenuFile(PathOf("MENU.SWL"),
+                {Record(1, 1, "Top left", 0x0E, 0x0E, "T"), Record(80, 25, "!", 0x0A, 0x0A, "B"),
+                 Record(0, 2, "Off", 0x0A, 0x0A, "O")});
   auto session = StartPreview({"--origin", "1", "MENU.SWL"});
   EXPECT_TRUE(TextAt(*session, 0, 0, "Top left", 14, 0));
   EXPECT_TRUE(TextAt(*session, 79, 24, "!", 10, 0));
@@ -278,6 +284,7 @@ TEST_F(SwlmenuPreview, ShowsAMenuThatAnEditorHasOpen) {
 TEST_F(SwlmenuPreview, WritesAPictureWhereStandardOutputIsNoTerminal) {
   WriteMenuFile(PathOf("MENU.SWL"), Menu());
   const std::string bytes = ReadFileBytes(PathOf("MENU.SWL"));
+  // clang-format off
   const struct {
     std::vector<std::string> arguments;
     std::vector<std::string> parts;  // Each somewhere in the output.
@@ -295,6 +302,7 @@ TEST_F(SwlmenuPreview, WritesAPictureWhereStandardOutputIsNoTerminal) {
        {"<!DOCTYPE html>\n", "<span style=\"color:#000000;background:#AAAAAA\">[M]essages</span>",
         "<li>Option #3, key &quot;H&quot;, at X 3, Y 40: outside the screen</li>"}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.arguments[1]);
     const ProgramRun run = Swlmenu(test.arguments);
@@ -325,8 +333,8 @@ TEST_F(SwlmenuPreview, ShowsAMenuOfNoOptionAsABlankScreen) {
 TEST_F(SwlmenuPreview, RefusesAnActiveOptionTheMenuHasNot) {
   WriteMenuFile(PathOf("MENU.SWL"), Menu());
   const ProgramRun run = Swlmenu({"preview", "--active", "4", "MENU.SWL"});
-  EXPECT_EQ(run, (ProgramRun{Exited(64), "",
-                             "swlmenu: --active 4: MENU.SWL has options 0 to 3\n"}));
+  EXPECT_EQ(run,
+            (ProgramRun{Exited(64), "", "swlmenu: --active 4: MENU.SWL has options 0 to 3\n"}));
   WriteFileBytes(PathOf("EMPTY.SWL"), "");
   const ProgramRun empty = Swlmenu({"preview", "--active", "5", "--svg", "EMPTY.SWL"});
   EXPECT_EQ(empty, (ProgramRun{Exited(64), "", "swlmenu: --active 5: EMPTY.SWL has no option\n"}));

@@ -55,6 +55,7 @@ class SwlmenuRoundTrip : public SwlmenuTest {};
 TEST_F(SwlmenuRoundTrip, ExportThenImportGivesBackEveryRecordAndTheSameText) {
   FixtureRecord default_option;
   default_option.option_text = kDefaultOptionText;
+  // clang-format off
   const struct {
     const char* name;
     std::vector<FixtureRecord> records;
@@ -65,6 +66,7 @@ TEST_F(SwlmenuRoundTrip, ExportThenImportGivesBackEveryRecordAndTheSameText) {
       {"full and empty strings", FullAndEmptyStrings()},
       {"32,767 records", DistinctRecords(32767)},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const std::string bytes = EncodeRecords(test.records);

@@ -61,6 +61,7 @@ TEST_F(SwlmenuSet, ChangesTheFieldsOfOneOptionInOneStep) {
 }
 
 TEST_F(SwlmenuSet, RefusesWhatImportWouldAndChangesNothing) {
+  // clang-format off
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -92,6 +93,7 @@ TEST_F(SwlmenuSet, RefusesWhatImportWouldAndChangesNothing) {
        "options"},
       {{"set", "NONE.SWL", "0", "x=1"}, 2, "NONE.SWL: no such file"},
   };
+  // clang-format on
   const std::string before = ReadFileBytes(PathOf("MENU.SWL"));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.error);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/menu_fixture.h"
 #include "option_screen.h"
+#include "support/menu_fixture.h"
 #include "swlmenu_run.h"
 
 namespace {
@@ -43,6 +43,7 @@ TEST_F(SwlmenuShow, ShowsTheBytesAsTheEditorDoesInEachLocale) {
   record.cmd_key = std::string("\x00\x0D", 2);
   record.m_string = "\x9B\xAB";
   WriteMenuFile(PathOf("MENU.SWL"), {record});
+  // clang-format off
   const struct {
     const char* name;
     PtyOptions options;
@@ -60,6 +61,7 @@ TEST_F(SwlmenuShow, ShowsTheBytesAsTheEditorDoesInEachLocale) {
        {CmdKeyRow(" ?"), MStringRow("\xA2\xBD"), OptionTextRow("A o<^|\xDF\xA0z")},
        {CmdKeyRow(" ?"), MStringRow("\u00A2\u00BD"), OptionTextRow("A o<^|\u00DF\u00A0z")}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const ProgramRun run = Swlmenu({"show", "MENU.SWL"}, test.options);

@@ -45,6 +45,7 @@ TEST_F(SwlmenuStandardStreams, ReadingCommandsNeverWriteIntoTheMenu) {
     SCOPED_TRACE(command);
     const ProgramRun all_open = Swlmenu({command, "MENU.SWL"});
     ASSERT_NE(all_open.out, "");
+    // clang-format off
     const struct {
       const char* redirection;
       ProgramRun expected;
@@ -54,6 +55,7 @@ TEST_F(SwlmenuStandardStreams, ReadingCommandsNeverWriteIntoTheMenu) {
         {"2>&-", {all_open.status, all_open.out, ""}},
         {"<&- >&- 2>&-", {Exited(162), "", ""}},
     };
+    // clang-format on
     for (const auto& test : kCases) {
       SCOPED_TRACE(test.redirection);
       EXPECT_EQ(Swlmenu({command, "MENU.SWL"}, Redirected(test.redirection)), test.expected);
@@ -76,14 +78,13 @@ TEST_F(SwlmenuStandardStreams, ImportReadsNoClosedInputAndNeedsNoOutput) {
   EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), menu_);
   EXPECT_EQ(Swlmenu({"import", "menu.json", "MENU.SWL"}, Redirected(">&-")),
             (ProgramRun{Exited(0), "", ""}));
-  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")),
-            EncodeRecord({.x = 1,
-                          .y = 2,
-                          .option_text = "Chess",
-                          .active_color = 3,
-                          .inactive_color = 4,
-                          .cmd_key = "CK",
-                          .m_string = "chess.exe"}));
+  EXPECT_EQ(ReadFileBytes(PathOf("MENU.SWL")), EncodeRecord({.x = 1,
+                                                             .y = 2,
+                                                             .option_text = "Chess",
+                                                             .active_color = 3,
+                                                             .inactive_color = 4,
+                                                             .cmd_key = "CK",
+                                                             .m_string = "chess.exe"}));
 }
 
 // An import refused because an editor has the file, with standard error

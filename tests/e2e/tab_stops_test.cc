@@ -56,13 +56,15 @@ std::string Look(const PtySession& session) {
 std::vector<std::string> LooksOfARun(const std::vector<FixtureRecord>& records,
                                      std::unique_ptr<PtySession> session) {
   std::vector<std::string> looks;
-  EXPECT_TRUE(session->WaitForScreen(
-      [](const PtySession& s) { return s.CursorPosition() == CursorPos{38, 4}; }));
+  EXPECT_TRUE(session->WaitForScreen([](const PtySession& s) {
+    return s.CursorPosition() == CursorPos{38, 4};
+  }));
   looks.push_back(Look(*session));
   const auto look_at_command_screen = [&](int position) {
     EXPECT_TRUE(WaitForRows(*session, 0, CommandScreenRows(position, records[position])));
-    EXPECT_TRUE(session->WaitForScreen(
-        [](const PtySession& s) { return s.CursorPosition() == CursorPos{0, kRowUnderMenu}; }));
+    EXPECT_TRUE(session->WaitForScreen([](const PtySession& s) {
+      return s.CursorPosition() == CursorPos{0, kRowUnderMenu};
+    }));
     looks.push_back(Look(*session));
   };
   session->Send(std::string("TABS") + std::string(kEnter));
@@ -82,6 +84,7 @@ TEST_F(TabStopsTest, ScreensAreTheSameWhateverTheTerminalsTabStops) {
   const std::vector<FixtureRecord> records = DistinctRecords(3);
   WriteMenuFile(PathOf("TABS.SWL"), records);
   const std::vector<std::string> on_default_stops = LooksOfARun(records, StartEditor());
+  // clang-format off
   const struct {
     const char* name;
     std::string setup;
@@ -89,6 +92,7 @@ TEST_F(TabStopsTest, ScreensAreTheSameWhateverTheTerminalsTabStops) {
       {"a stop every 3 columns", TabStopsAt(EveryThirdColumn())},
       {"no stops at all", TabStopsAt({})},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     PtyOptions options;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/menu_fixture.h"
 #include "support/terminfo_strings.h"
 
 namespace {
@@ -66,6 +66,7 @@ void PrintTo(const TerminalType& terminal, std::ostream* out) { *out << terminal
 
 // libvterm stands in for each terminal: it reads the sequences that the
 // terminal's own terminfo entry makes the editor send.
+// clang-format off
 const TerminalType kTerminalTypes[] = {
     {"Xterm256", "xterm-256color", false, true},
     {"Xterm8BoldIsBright", "xterm", true, true},
@@ -75,6 +76,7 @@ const TerminalType kTerminalTypes[] = {
     {"TermUnset", "", false, false},
     {"TermUnknown", "unknown-terminal", false, false},
 };
+// clang-format on
 
 enum class Event {
   kQuit,           // "Q".
@@ -103,6 +105,7 @@ struct WayOut {
 
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
+// clang-format off
 const WayOut kWaysOut[] = {
     {"Quit", Event::kQuit, 0, Exited(0), LastScreen::kClosingLine},
     {"RunTimeError", Event::kRunTimeError, 0, Exited(100), LastScreen::kUnchanged},
@@ -125,6 +128,7 @@ const WayOut kWaysOut[] = {
     {"Sigrtmin", Event::kSignal, SIGRTMIN, Signalled(SIGRTMIN), LastScreen::kReset},
     {"Sigrtmax", Event::kSignal, SIGRTMAX, Signalled(SIGRTMAX), LastScreen::kReset},
 };
+// clang-format on
 
 // Whether terminfo has an entry for `term` where ncurses looks by default.
 bool HasTerminfoEntry(const std::string& term) {
@@ -209,7 +213,8 @@ class TerminalMatrix : public EndToEndTest,
   static void ExpectRepainted(PtySession& session, const TerminalType& terminal,
                               size_t transcript_mark) {
     ASSERT_TRUE(session.WaitForScreen([&](const PtySession& screen) {
-      return RepaintedSince(screen, transcript_mark) && RowsAre(screen, 0, CommandScreenRows(0, kShown));
+      return RepaintedSince(screen, transcript_mark) &&
+             RowsAre(screen, 0, CommandScreenRows(0, kShown));
     })) << RepaintedSince(session, transcript_mark).message();
     ExpectCommandScreen(session, terminal);
   }
@@ -237,18 +242,10 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
 
   const size_t mark = session->Transcript().size();
   switch (way.event) {
-    case Event::kQuit:
-      session->Send("Q");
-      break;
-    case Event::kRunTimeError:
-      session->Send("D");
-      break;
-    case Event::kBreakKey:
-      session->Send(kCtrlBackslash);
-      break;
-    case Event::kSignal:
-      session->Kill(way.signal_number);
-      break;
+    case Event::kQuit: session->Send("Q"); break;
+    case Event::kRunTimeError: session->Send("D"); break;
+    case Event::kBreakKey: session->Send(kCtrlBackslash); break;
+    case Event::kSignal: session->Kill(way.signal_number); break;
     case Event::kSuspendResume:
       ASSERT_TRUE(session->SignalForeground(SIGTSTP));
       ASSERT_TRUE(session->WaitForText(kSuspendedText));
@@ -317,13 +314,12 @@ TEST_P(TerminalMatrix, GivesTheTerminalBackAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalsAndWaysOut, TerminalMatrix,
-                         ::testing::Combine(::testing::ValuesIn(kTerminalTypes),
-                                            ::testing::ValuesIn(kWaysOut)),
-                         [](const ::testing::TestParamInfo<std::tuple<TerminalType, WayOut>>&
-                                param_info) {
-                           return std::string(std::get<0>(param_info.param).name) + "_" +
-                                  std::get<1>(param_info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    TerminalsAndWaysOut, TerminalMatrix,
+    ::testing::Combine(::testing::ValuesIn(kTerminalTypes), ::testing::ValuesIn(kWaysOut)),
+    [](const ::testing::TestParamInfo<std::tuple<TerminalType, WayOut>>& param_info) {
+      return std::string(std::get<0>(param_info.param).name) + "_" +
+             std::get<1>(param_info.param).name;
+    });
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/menu_fixture.h"
 #include "option_screen.h"
 #include "pty_session.h"
+#include "support/menu_fixture.h"
 
 namespace {
 
@@ -25,6 +25,7 @@ void PrintTo(const ReportCase& test, std::ostream* out) { *out << test.name; }
 
 // Read as keys, each report's bytes would delete ("D", or "d" upper-cased),
 // quit, append or step: the "[" of ESC [ alone steps backward.
+// clang-format off
 const ReportCase kReports[] = {
     {"X10MouseButtonD", "\x1b[MD!!"},
     {"X10MouseColumnQ", "\x1b[M Q!"},
@@ -60,7 +61,9 @@ const ReportCase kReports[] = {
     {"BracketedPasteOfCommands", "\x1b[200~QIDQ\x1b[201~"},
     {"BracketedPasteOfStepsAndKeys", "\x1b[200~[]d\r\x1b[21~\x1b[6~\x1b[201~"},
 };
+// clang-format on
 
+// clang-format off
 const std::vector<FixtureRecord> kRecords = {
     {.x = 1, .y = 2, .option_text = "First", .active_color = 14, .inactive_color = 7,
      .cmd_key = "F", .m_string = "one"},
@@ -69,9 +72,9 @@ const std::vector<FixtureRecord> kRecords = {
     {.x = 5, .y = 6, .option_text = "Third", .active_color = 12, .inactive_color = 5,
      .cmd_key = "T", .m_string = ""},
 };
+// clang-format on
 
-class TerminalReportsTest : public EndToEndTest,
-                            public ::testing::WithParamInterface<ReportCase> {
+class TerminalReportsTest : public EndToEndTest, public ::testing::WithParamInterface<ReportCase> {
  protected:
   // Opens the menu on record 0, writes `report`, steps with "]" and quits:
   // record 1 shows, the run ends with status 0, the file is as it was.

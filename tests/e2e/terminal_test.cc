@@ -20,14 +20,14 @@ namespace {
     const auto byte = static_cast<unsigned char>(transcript[i]);
     const bool move = byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
     if ((byte < 0x20 && byte != 0x1B && !move) || byte == 0x7F) {
-      return ::testing::AssertionFailure() << "control byte 0x" << std::hex << int{byte}
-                                           << " at offset " << std::dec << i;
+      return ::testing::AssertionFailure()
+             << "control byte 0x" << std::hex << int{byte} << " at offset " << std::dec << i;
     }
     if (byte < 0x80) continue;
     const size_t length = WellFormedUtf8Length(transcript.substr(i));
     if (length == 0) {
-      return ::testing::AssertionFailure() << "byte 0x" << std::hex << int{byte}
-                                           << " is not UTF-8, at offset " << std::dec << i;
+      return ::testing::AssertionFailure()
+             << "byte 0x" << std::hex << int{byte} << " is not UTF-8, at offset " << std::dec << i;
     }
     i += length - 1;
   }

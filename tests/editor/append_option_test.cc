@@ -7,10 +7,10 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
+#include "menu_data/option_display.h"
 #include "services/console/console.h"
 #include "services/failure/io_error.h"
 #include "services/record_files/record_file.h"
-#include "menu_data/option_display.h"
 #include "support/append_dialogue.h"
 #include "support/console_testing.h"
 #include "support/editor_texts.h"
@@ -61,10 +61,9 @@ TEST_F(AppendOptionTest, AsksForEachFieldInTurnAndShowsTheOptionForConfirmation)
     // The rows above the prompt as answered, then the prompt alone.
     std::vector<std::string> rows(answered.begin(), answered.begin() + row);
     rows.push_back(AnsweredRow(answers, ""));
-    const std::string cursor =
-        prompt.ends_line ? "-\ncursor 0," + std::to_string(row + 1)
-                         : "cursor " + std::to_string(prompt.text.size()) + "," +
-                               std::to_string(row);
+    const std::string cursor = prompt.ends_line ? "-\ncursor 0," + std::to_string(row + 1)
+                                                : "cursor " + std::to_string(prompt.text.size()) +
+                                                      "," + std::to_string(row);
     EXPECT_EQ(ScreenAtTheNextKeyWait(kTypical.Keys(answers)),
               InColor(kDialogueColor, rows) + cursor + "\n");
   }
@@ -88,6 +87,7 @@ TEST_F(AppendOptionTest, SavesTheTypedValuesByteForByteInTheWidthOfTheirFields) 
     for (int i = 0; i < 130; ++i) text += static_cast<char>('0' + i % 10);
     return text;
   }();
+  // clang-format off
   const struct {
     const char* name;
     TypedOption typed;
@@ -127,6 +127,7 @@ TEST_F(AppendOptionTest, SavesTheTypedValuesByteForByteInTheWidthOfTheirFields) 
        {.x = 1, .y = 2, .option_text = "", .active_color = 3, .inactive_color = 4,
         .cmd_key = "", .m_string = ""}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     OpenMenu(ThreeRecords(), 0, test.typed.Keys() + "Y");
@@ -154,7 +155,7 @@ TEST_F(AppendOptionTest, SavesOnAnyAnswerButN) {
     const char* name;
     std::string key;
     bool saved;
-  } kCases[] = {{"Y", "Y", true},     {"y", "y", true},   {"Enter", "\r", true},
+  } kCases[] = {{"Y", "Y", true},     {"y", "y", true},      {"Enter", "\r", true},
                 {"space", " ", true}, {"Esc", "\x1b", true}, {"n", "n", false},
                 {"N", "N", false}};
   for (const auto& test : kCases) {
@@ -200,8 +201,8 @@ TEST_F(AppendOptionTest, ReadsANumberAfterBlankLinesWithoutANewPrompt) {
   const std::string rows_from_x =
       InColor(kDialogueColor, {AnsweredRow(1, ""), "", "  12", AnsweredRow(2, "")});
   ASSERT_NE(screen.find(rows_from_x), std::string::npos) << screen;
-  EXPECT_TRUE(screen.ends_with(rows_from_x + "cursor " + std::to_string(kPrompts[2].text.size()) +
-                               ",7\n"))
+  EXPECT_TRUE(
+      screen.ends_with(rows_from_x + "cursor " + std::to_string(kPrompts[2].text.size()) + ",7\n"))
       << screen;
 }
 
@@ -217,8 +218,8 @@ TEST_F(AppendOptionTest, WritesOverATrailingFragment) {
     std::ofstream("NAME.SWL", std::ios::binary | std::ios::app) << std::string(100, '\xAB');
   };
   open_with_a_fragment("");
-  EXPECT_TRUE(ScreenAtTheKeyWait(AppendOption)
-                  .starts_with(InColor(kDialogueColor, {DialogueHeading(2)})));
+  EXPECT_TRUE(
+      ScreenAtTheKeyWait(AppendOption).starts_with(InColor(kDialogueColor, {DialogueHeading(2)})));
   open_with_a_fragment(kTypical.Keys() + "Y");
   AppendOption();
   EXPECT_EQ(PendingIoError(), 0);
@@ -229,6 +230,7 @@ TEST_F(AppendOptionTest, WritesOverATrailingFragment) {
 // A word that is not a number stops the dialogue with code 106, each number
 // prompt at its own step, before anything is written.
 TEST_F(AppendOptionTest, AWordThatIsNotANumberStopsWith106AtItsOwnStep) {
+  // clang-format off
   const struct {
     int answered;  // Prompts answered before the word.
     const char* word;
@@ -239,6 +241,7 @@ TEST_F(AppendOptionTest, AWordThatIsNotANumberStopsWith106AtItsOwnStep) {
       {3, "$1G", CheckSite::kInsertActiveColorRead},
       {4, "8x", CheckSite::kInsertInactiveColorRead},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "\"" << test.word << "\" after " << test.answered);
     OpenMenu(ThreeRecords(), 0, kTypical.Keys(test.answered) + test.word + "\r");

@@ -21,6 +21,7 @@ inline constexpr std::string_view kF10 = "\x1b[21~";      // 0, then 'D'.
 // The command screen's rows: the option's, then the menu lines.
 const int kCommandScreenRows = kOptionDisplayLineCount + static_cast<int>(kMenuLines.size());
 
+// clang-format off
 const std::vector<FixtureRecord> kThreeRecords = {
     {.x = 3, .y = -4, .option_text = "First", .active_color = 14, .inactive_color = 7,
      .cmd_key = "F1", .m_string = "one"},
@@ -29,6 +30,7 @@ const std::vector<FixtureRecord> kThreeRecords = {
     {.x = -1, .y = 300, .option_text = "Third", .active_color = 255, .inactive_color = 0,
      .cmd_key = "T", .m_string = "three"},
 };
+// clang-format on
 
 class CommandLoopTest : public EditorTest {
  protected:
@@ -50,8 +52,8 @@ TEST_F(CommandLoopTest, EachCommandKeyRunsItsCommandInEitherCaseAndAsAScanCode) 
   for (const std::string_view key : {std::string_view("I"), std::string_view("i"), kPageUp}) {
     SCOPED_TRACE(testing::Message() << "append with \"" << key << "\"");
     ASSERT_TRUE(RunOnThreeRecords(std::string(key)));
-    EXPECT_EQ(ScreenRows(0, 3), (std::vector<std::string>{DialogueHeading(3), "",
-                                                           AnsweredRow(0, "")}));
+    EXPECT_EQ(ScreenRows(0, 3),
+              (std::vector<std::string>{DialogueHeading(3), "", AnsweredRow(0, "")}));
   }
   for (const std::string_view key : {std::string_view("D"), std::string_view("d"), kF10}) {
     SCOPED_TRACE(testing::Message() << "delete with \"" << key << "\"");

@@ -70,8 +70,8 @@ class DeleteCurrentOptionTest : public EditorTest {
     entries.push_back(std::filesystem::path(name).filename().string());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(DirectoryNames(std::filesystem::path(name).parent_path().empty()
-                          ? "."
-                          : std::filesystem::path(name).parent_path().string()),
+                                 ? "."
+                                 : std::filesystem::path(name).parent_path().string()),
               entries);
   }
 };
@@ -236,11 +236,13 @@ TEST_F(DeleteCurrentOptionTest, RefusesTheLastOption) {
     bool temp_file_before;
     int fragment;  // Bytes after the one whole record.
   };
+  // clang-format off
   const Case cases[] = {
       {"one record", false, 0},
       {"an older temp. stays as it was", true, 0},
       {"a trailing fragment is not a record", false, 100},
   };
+  // clang-format on
   const Bytes old_temp(700, 0x5A);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -15,8 +15,8 @@
 #include "services/failure/run_time_error_stop.h"
 #include "services/record_files/record_file.h"
 #include "support/console_testing.h"
-#include "support/file_helpers.h"
 #include "support/editor_texts.h"
+#include "support/file_helpers.h"
 #include "support/menu_fixture.h"
 
 namespace {

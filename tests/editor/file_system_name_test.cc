@@ -17,6 +17,7 @@ TEST(FileSystemName, EachCharacterInTheConsolesCodeset) {
   const LocaleCodeset utf8{.utf8 = true, .bytes = {}};
   const LocaleCodeset ascii{.utf8 = false, .bytes = {}};
   const LocaleCodeset latin1{.utf8 = false, .bytes = Latin1Codeset()};
+  // clang-format off
   const struct {
     const char* name;
     std::string typed;
@@ -33,6 +34,7 @@ TEST(FileSystemName, EachCharacterInTheConsolesCodeset) {
       {"twelve block bytes in the C locale", kBlocks, ascii, kBlocks},
       {"the empty name's extension", ".SWL", utf8, ".SWL"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     MenuFileName file_name;

@@ -19,10 +19,12 @@ TEST_F(MoveOptionsTest, StepsAndWrapsBothWays) {
     bool forward;
     int expected;
   };
+  // clang-format off
   const Case cases[] = {
       {1, 0, true, 0}, {1, 0, false, 0}, {3, 0, true, 1}, {3, 1, true, 2}, {3, 2, true, 0},
       {3, 0, false, 2}, {3, 2, false, 1}, {3, 1, false, 0},
   };
+  // clang-format on
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.records << " records from " << test.start
                                     << (test.forward ? " forward" : " backward"));

@@ -20,6 +20,7 @@ std::string Refusal(const std::string& argument) {
 }
 
 TEST(AnswerArguments, EachCommandLine) {
+  // clang-format off
   const struct {
     const char* name;
     std::vector<const char*> arguments;
@@ -43,6 +44,7 @@ TEST(AnswerArguments, EachCommandLine) {
       {"version then help", {"--version", "--help"}, false, 64, IsEmpty(), Refusal("--help")},
       {"a name before help", {"MENU", "--help"}, false, 64, IsEmpty(), Refusal("MENU")},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const ArgumentsAnswer answer = AnswerArguments(test.arguments);
@@ -56,12 +58,12 @@ TEST(AnswerArguments, EachCommandLine) {
 TEST(AnswerArguments, HelpTellsTheKeysTheExtensionAndTheManual) {
   const std::vector<const char*> help = {"--help"};
   const std::string usage = AnswerArguments(help).standard_output;
-  EXPECT_THAT(usage, AllOf(HasSubstr("NAME.SWL"), HasSubstr("adds \".SWL\""),
-                           HasSubstr("12 characters"), HasSubstr("\n  I or Page Up "),
-                           HasSubstr("\n  D or F10 "), HasSubstr("\n  ] "), HasSubstr("\n  [ "),
-                           HasSubstr("\n  Q or Page Down "), HasSubstr("\n  Ctrl-\\ "),
-                           HasSubstr("exit status 255"), HasSubstr("\n  --help "),
-                           HasSubstr("\n  --version "), HasSubstr("man swledit")));
+  EXPECT_THAT(
+      usage, AllOf(HasSubstr("NAME.SWL"), HasSubstr("adds \".SWL\""), HasSubstr("12 characters"),
+                   HasSubstr("\n  I or Page Up "), HasSubstr("\n  D or F10 "), HasSubstr("\n  ] "),
+                   HasSubstr("\n  [ "), HasSubstr("\n  Q or Page Down "), HasSubstr("\n  Ctrl-\\ "),
+                   HasSubstr("exit status 255"), HasSubstr("\n  --help "),
+                   HasSubstr("\n  --version "), HasSubstr("man swledit")));
   // Every line fits the narrowest common terminal.
   std::istringstream lines(usage);
   for (std::string line; std::getline(lines, line);) {

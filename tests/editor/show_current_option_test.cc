@@ -18,9 +18,13 @@ TEST_F(ShowCurrentOptionTest, ShowsTheTwelveLinesWithAlignedValues) {
   option.CmdKey.Assign("ab");
   OpenMenu({Option(0, "first"), option}, 1);
   ShowCurrentOption();
-  EXPECT_EQ(ScreenRows(0, kOptionDisplayLineCount),
-            OptionRows(1, {.x = -5, .y = 7, .option_text = "Play the game", .active_color = 255,
-                           .inactive_color = 3, .cmd_key = "ab", .m_string = ""}));
+  EXPECT_EQ(ScreenRows(0, kOptionDisplayLineCount), OptionRows(1, {.x = -5,
+                                                                   .y = 7,
+                                                                   .option_text = "Play the game",
+                                                                   .active_color = 255,
+                                                                   .inactive_color = 3,
+                                                                   .cmd_key = "ab",
+                                                                   .m_string = ""}));
   // The blank line 12 leaves the cursor at the start of row 12.
   EXPECT_EQ(ConsoleScreen().CursorRow(), 12);
   EXPECT_EQ(ConsoleScreen().CursorColumn(), 0);

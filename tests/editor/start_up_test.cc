@@ -30,12 +30,14 @@ inline constexpr int kMessageRow = 6;
 inline constexpr int kClosingRow = 17;
 
 // Two records that differ in every field, the first shown at start.
+// clang-format off
 const std::vector<FixtureRecord> kTwoRecords = {
     {.x = 3, .y = -4, .option_text = "First", .active_color = 14, .inactive_color = 7,
      .cmd_key = "F1", .m_string = "one"},
     {.x = 9, .y = 8, .option_text = "Second", .active_color = 2, .inactive_color = 1,
      .cmd_key = "S", .m_string = ""},
 };
+// clang-format on
 
 // The start-up screen at the moment the terminal first showed `message` on
 // its row, replaying what the console sent it byte by byte: the rows down to
@@ -56,9 +58,11 @@ std::string StartUpScreenWith(std::string_view message) {
         const int cell_color = terminal.PcForeground(column, row);
         color = color == kDefaultColor || color == cell_color ? cell_color : kOtherColor;
       }
+      // clang-format off
       text += row_text.empty() ? "-\n"
                                : (color == kOtherColor ? "?" : std::to_string(color)) + " " +
                                      row_text + "\n";
+      // clang-format on
     }
     return text;
   }
@@ -84,6 +88,7 @@ class StartUpTest : public EditorTest {
 // The banner in white and yellow, two empty lines, then the prompt in red
 // with the typed name echoed behind its closing blank.
 TEST_F(StartUpTest, ShowsTheBannerAndThePromptInTheirColours) {
+  // clang-format off
   EXPECT_EQ(ScreenAtTheKeyWait([] { RunEditorOn("menu"); }),
             "15 " + std::string(kTitleLine) + "\n"
             "14 " + std::string(kBannerLine) + "\n"
@@ -91,12 +96,14 @@ TEST_F(StartUpTest, ShowsTheBannerAndThePromptInTheirColours) {
             "-\n"
             "4 " + std::string(kPrompt) + "menu\n"
             "cursor 42,4\n");
+  // clang-format on
 }
 
 // An existing file is announced as found, a missing one as new and made
 // with the default option alone; in both the first screen shows record 0
 // and the closing line follows the command list.
 TEST_F(StartUpTest, OpensAnExistingFileOrCreatesAMissingOneWithTheDefaultOption) {
+  // clang-format off
   const struct {
     const char* name;
     bool exists;
@@ -107,11 +114,13 @@ TEST_F(StartUpTest, OpensAnExistingFileOrCreatesAMissingOneWithTheDefaultOption)
       {"existing", true, kFoundLine, EncodeRecords(kTwoRecords), kTwoRecords[0]},
       {"missing", false, kNotFoundLine, DefaultRecordBytes(), RecordSaying(kDefaultOptionText)},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     RemoveEveryFile();
     if (test.exists) WriteMenuFile("menu.SWL", kTwoRecords);
     RunEditorOn("menu\rQ");
+    // clang-format off
     EXPECT_EQ(StartUpScreenWith(test.message),
               "15 " + std::string(kTitleLine) + "\n"
               "14 " + std::string(kBannerLine) + "\n"
@@ -120,6 +129,7 @@ TEST_F(StartUpTest, OpensAnExistingFileOrCreatesAMissingOneWithTheDefaultOption)
               "4 " + std::string(kPrompt) + "menu\n"
               "-\n"
               "4 " + std::string(test.message) + "\n");
+    // clang-format on
     EXPECT_EQ(ReadFileBytes("menu.SWL"), test.file_after);
     EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"menu.SWL"});
     std::vector<std::string> rows;
@@ -134,6 +144,7 @@ TEST_F(StartUpTest, OpensAnExistingFileOrCreatesAMissingOneWithTheDefaultOption)
 // character, however many bytes it took), one without such a byte is
 // dropped, and the file system gets the name in UTF-8.
 TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
+  // clang-format off
   const struct {
     const char* name;
     std::string typed;      // As the terminal sends it.
@@ -158,6 +169,7 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
        Repeated("\xE2\x96\x88", 12)},
       {"a character outside code page 437", "m\xE2\x82\xACnu", "mnu.SWL", "mnu.SWL"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     RemoveEveryFile();
@@ -173,6 +185,7 @@ TEST_F(StartUpTest, AppendsTheExtensionAndCutsTheNameToTwelveCharacters) {
 // reason, each path at its own step, and leaves what the name leads to as it
 // was.
 TEST_F(StartUpTest, StopsWithTheCodeOfANameThatCannotBeOpened) {
+  // clang-format off
   const struct {
     const char* name;
     std::function<void()> make;
@@ -188,6 +201,7 @@ TEST_F(StartUpTest, StopsWithTheCodeOfANameThatCannotBeOpened) {
       {"an empty file", [] { WriteFileBytes("menu.SWL", ""); }, kIoShortRead,
        CheckSite::kStartUpFoundRecordRead, ""},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     RemoveEveryFile();

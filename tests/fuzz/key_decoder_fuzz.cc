@@ -2,8 +2,8 @@
 //
 // The first byte sets the decoder up: bit 0 UTF-8 (without it the stream is
 // also decoded in ISO-8859-1), bit 1 a set of the terminal's own key strings,
-// bits 2-7 how many bytes one read brings (0: all at once). Between reads a decoder still inside a sequence times out, as
-// the console has it when nothing more arrives. The stream is also sent as
+// bits 2-7 how many bytes one read brings (0: all at once). Between reads a decoder still inside a
+// sequence times out, as the console has it when nothing more arrives. The stream is also sent as
 // the contents of terminal reports, which give no key whatever they hold.
 #include <algorithm>
 #include <cstddef>
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/latin1_codeset.h"
 #include "fuzz_check.h"
 #include "services/console_logic/key_decoder.h"
-#include "../support/latin1_codeset.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ KeyDecoder::Options DecoderOptions(uint8_t setup) {
   options.utf8 = (setup & 1) != 0;
   if ((setup & 2) != 0) {
     options.key_strings = {
-        {"\033[2$", Key{0, 0x52}}, {"\033[[A", Key{0, 0x3B}}, {"\033Ow", Key{0, 0x47}},
-        {"\033[200x", Key{0, 0x4F}}, {"\033[Z", Key{0, 0x0F}}, {"\033[M", Key{0, 0x3B}},
+        {"\033[2$", Key{0, 0x52}},   {"\033[[A", Key{0, 0x3B}}, {"\033Ow", Key{0, 0x47}},
+        {"\033[200x", Key{0, 0x4F}}, {"\033[Z", Key{0, 0x0F}},  {"\033[M", Key{0, 0x3B}},
     };
   }
   return options;
@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FuzzCheck(keys.size() <= stream.size(), "every key takes at least one byte");
   for (const Key& key : keys) {
-    FuzzCheck(key.character != 0 || key.scan_code != 0, "a key without a character has a scan code");
+    FuzzCheck(key.character != 0 || key.scan_code != 0,
+              "a key without a character has a scan code");
     FuzzCheck(options.utf8 || key.character < 0x80, "without UTF-8 no key is above ASCII");
   }
   // An 8-bit codeset only adds characters above ASCII: without them, its
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const uint8_t byte : stream) decoder.Feed(byte);
   decoder.Clear();
   FuzzCheck(!decoder.HasKey() && !decoder.AwaitingMore(), "Clear leaves nothing");
-  FuzzCheck(Decode(decoder, stream, read_size) == keys, "after Clear the stream decodes as at first");
+  FuzzCheck(Decode(decoder, stream, read_size) == keys,
+            "after Clear the stream decodes as at first");
 
   // The stream without the bytes that end a string reply (ESC, BEL, the C1
   // ST), as the body of one of each kind.

@@ -41,18 +41,14 @@ bool ApplyKey(Key key, std::span<const uint8_t> previous, std::vector<uint8_t>& 
     if (line.size() < static_cast<size_t>(kMaxLineLength)) line.push_back(character);
   };
   switch (key.character) {
-    case 0:
-      return false;
-    case 13:
-      return true;
+    case 0: return false;
+    case 13: return true;
     case 8:
     case 19:
       if (!line.empty()) line.pop_back();
       return false;
     case 27:
-    case 1:
-      line.clear();
-      return false;
+    case 1: line.clear(); return false;
     case 4:
       if (line.size() < previous.size()) add(previous[line.size()]);
       return false;
@@ -73,9 +69,11 @@ void CheckEcho(const ScreenModel& screen, int start_cell, const std::vector<uint
   for (int row = 0; row < screen.Rows(); ++row) {
     for (int column = 0; column < screen.Columns(); ++column) {
       const int index = row * screen.Columns() + column - start_cell;
-      const uint8_t expected =
-          index >= 0 && index < static_cast<int>(line.size()) ? line[static_cast<size_t>(index)] : ' ';
-      FuzzCheck(screen.At(column, row).character == expected, "the screen shows the line and no more");
+      const uint8_t expected = index >= 0 && index < static_cast<int>(line.size())
+                                   ? line[static_cast<size_t>(index)]
+                                   : ' ';
+      FuzzCheck(screen.At(column, row).character == expected,
+                "the screen shows the line and no more");
     }
   }
 }
@@ -113,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   screen.CursorRow() >= 0 && screen.CursorRow() < screen.Rows(),
               "the cursor is on the screen");
     if (ended && !was_ended) {
-      FuzzCheck(screen.CursorColumn() == 0 && screen.CursorRow() == std::min(row_before + 1, screen.Rows() - 1),
+      FuzzCheck(screen.CursorColumn() == 0 &&
+                    screen.CursorRow() == std::min(row_before + 1, screen.Rows() - 1),
                 "Enter leaves the cursor at the start of the next line");
     }
     if (!ended && screen.ScrollCount() == start_scrolls) {

@@ -19,8 +19,9 @@ bool AllDigits(const std::string& text, int base) {
   if (text.empty()) return false;
   for (const char character : text) {
     const auto byte = static_cast<unsigned char>(character);
-    const bool digit = (byte >= '0' && byte <= '9') ||
-                       (base == 16 && ((byte >= 'a' && byte <= 'f') || (byte >= 'A' && byte <= 'F')));
+    const bool digit =
+        (byte >= '0' && byte <= '9') ||
+        (base == 16 && ((byte >= 'a' && byte <= 'f') || (byte >= 'A' && byte <= 'F')));
     if (!digit) return false;
   }
   return true;

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int columns = 1 + byte(kColumnsByte, 79) % 132;
   const int rows = 1 + byte(kRowsByte, 24) % 60;
   uint32_t number_bits = 0;
-  for (size_t i = 0; i < 4; ++i) number_bits |= uint32_t{byte(kRecordNumberBytes + i, 0)} << (8 * i);
+  for (size_t i = 0; i < 4; ++i)
+    number_bits |= uint32_t{byte(kRecordNumberBytes + i, 0)} << (8 * i);
   const auto number = static_cast<int32_t>(number_bits);
 
   OpenTestConsole(columns, rows, "");

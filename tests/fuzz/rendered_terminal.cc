@@ -93,9 +93,7 @@ void RenderedTerminal::Take(std::string_view bytes) {
 
 void RenderedTerminal::TakeControl(char control) {
   switch (control) {
-    case '\r':
-      cursor_column_ = 0;
-      break;
+    case '\r': cursor_column_ = 0; break;
     case '\n':
       FuzzCheck(cursor_row_ >= 0, "a line feed from a known row");
       if (cursor_row_ + 1 < rows_) {
@@ -105,11 +103,8 @@ void RenderedTerminal::TakeControl(char control) {
         std::fill(cells_.end() - columns_, cells_.end(), Shown{' ', -1, black_});
       }
       break;
-    case '\b':
-      MoveColumn(-1);
-      break;
-    default:
-      FuzzCheck(false, "no control byte outside the renderer's moves and sequences");
+    case '\b': MoveColumn(-1); break;
+    default: FuzzCheck(false, "no control byte outside the renderer's moves and sequences");
   }
 }
 
@@ -240,7 +235,8 @@ size_t RenderedTerminal::TakeGlyph(std::string_view bytes) {
 }
 
 void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
-  FuzzCheck(screen.Columns() == columns_ && screen.Rows() == rows_, "the terminal has the model's size");
+  FuzzCheck(screen.Columns() == columns_ && screen.Rows() == rows_,
+            "the terminal has the model's size");
   for (int row = 0; row < rows_; ++row) {
     for (int column = 0; column < columns_; ++column) {
       const Cell& cell = screen.At(column, row);
@@ -250,8 +246,10 @@ void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
         FuzzCheck(shown.code_point == ' ', "a blank cell shows blank");
         continue;
       }
-      FuzzCheck(shown.code_point == GlyphCodePoint(cell.character), "a cell shows the model's glyph");
-      FuzzCheck(shown.color == kTerminalColorOfPc[cell.Foreground()], "a glyph shows in its colour");
+      FuzzCheck(shown.code_point == GlyphCodePoint(cell.character),
+                "a cell shows the model's glyph");
+      FuzzCheck(shown.color == kTerminalColorOfPc[cell.Foreground()],
+                "a glyph shows in its colour");
     }
   }
   FuzzCheck(cursor_column_ == screen.CursorColumn() && cursor_row_ == screen.CursorRow(),
@@ -260,9 +258,11 @@ void RenderedTerminal::CheckShows(const ScreenModel& screen) const {
 }
 
 RenderedTerminal::Shown& RenderedTerminal::At(int column, int row) {
-  return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+  return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +
+                static_cast<size_t>(column)];
 }
 
 const RenderedTerminal::Shown& RenderedTerminal::At(int column, int row) const {
-  return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+  return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +
+                static_cast<size_t>(column)];
 }

@@ -39,7 +39,7 @@ class RenderedTerminal {
   static constexpr char32_t kUnknown = 0xFFFFFFFF;
   struct Shown {
     char32_t code_point = kUnknown;
-    int color = -1;  // Terminal colour number; -1 the default.
+    int color = -1;      // Terminal colour number; -1 the default.
     bool black = false;  // On a black background, not the terminal's own.
   };
 

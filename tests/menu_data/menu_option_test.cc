@@ -31,7 +31,8 @@ TEST(MenuOption, FieldsLandAtTheirOffsetsLittleEndian) {
     uint8_t low;
     uint8_t high;
   };
-  const Case cases[] = {{-1, 0xFF, 0xFF}, {300, 0x2C, 0x01}, {-32768, 0x00, 0x80}, {32767, 0xFF, 0x7F}};
+  const Case cases[] = {
+      {-1, 0xFF, 0xFF}, {300, 0x2C, 0x01}, {-32768, 0x00, 0x80}, {32767, 0xFF, 0x7F}};
   // X takes each value, Y the next one, so X and Y cannot be swapped unseen.
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& x = cases[i];

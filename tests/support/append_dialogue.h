@@ -17,6 +17,7 @@ struct Prompt {
 };
 
 // The seven prompts in the order they come, then the confirmation question.
+// clang-format off
 inline constexpr Prompt kPrompts[] = {
     {"You want the option to say \"", false},
     {"This Should Appear at X Coordinate : ", false},
@@ -27,6 +28,7 @@ inline constexpr Prompt kPrompts[] = {
     {"The MString :", true},
     {"Is This correct? [Y] :", true},
 };
+// clang-format on
 inline constexpr int kFieldCount = 7;
 inline constexpr int kQuestion = 7;
 

@@ -14,12 +14,8 @@ ExitStatus Signalled(int signal_number) { return {ExitStatus::kSignalled, signal
 
 void PrintTo(const ExitStatus& status, std::ostream* out) {
   switch (status.kind) {
-    case ExitStatus::kRunning:
-      *out << "still running";
-      break;
-    case ExitStatus::kExited:
-      *out << "exited with status " << status.value;
-      break;
+    case ExitStatus::kRunning: *out << "still running"; break;
+    case ExitStatus::kExited: *out << "exited with status " << status.value; break;
     case ExitStatus::kSignalled:
       *out << "killed by signal " << status.value << " (" << strsignal(status.value) << ")";
       break;

@@ -30,7 +30,7 @@ struct TestTerminal {
   std::string keyboard;
   size_t keyboard_read = 0;  // Bytes of `keyboard` already read.
   bool input_came = false;   // Bytes were fed since the last read.
-  int resize_columns = 0;  // A size the next look at the terminal takes; 0 none.
+  int resize_columns = 0;    // A size the next look at the terminal takes; 0 none.
   int resize_rows = 0;
   // A console closes to make way for the next, and what it sends is dropped.
   bool output_dropped = false;
@@ -78,7 +78,8 @@ class TestDevice final : public ConsoleDevice {
   int ReadInput(uint8_t* buffer, int capacity, int timeout_milliseconds) override {
     TestTerminal& terminal = Terminal();
     terminal.input_came = false;
-    const std::string_view left = std::string_view(terminal.keyboard).substr(terminal.keyboard_read);
+    const std::string_view left =
+        std::string_view(terminal.keyboard).substr(terminal.keyboard_read);
     if (left.empty()) {
       // Waiting for the rest of a sequence: the script has nothing more, so
       // the time runs out.

@@ -15,7 +15,8 @@ inline constexpr std::string_view kTitleLine =
 inline constexpr std::string_view kBannerLine =
     "Editor of .SWL menu files: insert, delete and step through options";
 inline constexpr std::string_view kPrompt = "Filename to load [8 characters max] : ";
-inline constexpr std::string_view kNotFoundLine = "File Not Found.  Opening New Glintrow Menu File.";
+inline constexpr std::string_view kNotFoundLine =
+    "File Not Found.  Opening New Glintrow Menu File.";
 inline constexpr std::string_view kFoundLine = "File Found! Opening...";
 inline const std::vector<std::string> kMenuLines = {
     "(I)nsert an option",

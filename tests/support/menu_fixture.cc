@@ -58,8 +58,8 @@ std::string EncodeRecords(const std::vector<FixtureRecord>& records) {
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                  static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteMenuFile(const std::filesystem::path& path, const std::vector<FixtureRecord>& records) {

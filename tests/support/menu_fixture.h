@@ -25,7 +25,8 @@ struct FixtureRecord {
   std::string m_string;  // Capacity 60.
 };
 
-inline constexpr std::string_view kDefaultOptionText = "Delete Me After Inserting another command!!";
+inline constexpr std::string_view kDefaultOptionText =
+    "Delete Me After Inserting another command!!";
 
 // A record with the option text `text`, every other field zero or empty.
 FixtureRecord RecordSaying(std::string_view text);

@@ -6,6 +6,7 @@
 namespace {
 
 // The fields of the good option, in order, as JSON.
+// clang-format off
 const std::vector<std::pair<std::string, std::string>> kGoodFields = {
     {"x", "1"},
     {"y", "2"},
@@ -15,6 +16,7 @@ const std::vector<std::pair<std::string, std::string>> kGoodFields = {
     {"cmd_key", "\"CK\""},
     {"mstring", "\"chess.exe\""},
 };
+// clang-format on
 
 }  // namespace
 

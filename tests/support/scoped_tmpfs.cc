@@ -30,11 +30,13 @@ void MountPrivateFileSystem(const std::string& directory, const char* type, cons
   const gid_t group = getgid();
   if (unshare(CLONE_NEWNS) != 0) {
     if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kCannotMount);
+    // clang-format off
     const std::string maps[][2] = {
         {"/proc/self/setgroups", "deny"},
         {"/proc/self/uid_map", "0 " + std::to_string(user) + " 1"},
         {"/proc/self/gid_map", "0 " + std::to_string(group) + " 1"},
     };
+    // clang-format on
     for (const auto& map : maps) {
       std::ofstream out(map[0]);
       out << map[1];

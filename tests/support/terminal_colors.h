@@ -16,7 +16,7 @@ inline constexpr int kLightCyan = 11;
 inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;
 
-inline constexpr std::array<int, 16> kTerminalColorOfPc = {0, 4, 2, 6, 1, 5, 3, 7,
+inline constexpr std::array<int, 16> kTerminalColorOfPc = {0, 4,  2,  6,  1, 5,  3,  7,
                                                            8, 12, 10, 14, 9, 13, 11, 15};
 
 // The PC colour that a terminal colour 0-15 shows.

@@ -27,6 +27,7 @@ inline size_t WellFormedUtf8Length(std::string_view bytes) {
   // The second byte is where overlongs (after 0xE0, 0xF0), surrogates (after
   // 0xED) and code points beyond U+10FFFF (after 0xF4) are cut off; every
   // later byte is any of 0x80-0xBF.
+  // clang-format off
   constexpr Form kForms[] = {
       {{0x00, 0x7F}, {0x00, 0x00}, 1}, {{0xC2, 0xDF}, {0x80, 0xBF}, 2},
       {{0xE0, 0xE0}, {0xA0, 0xBF}, 3}, {{0xE1, 0xEC}, {0x80, 0xBF}, 3},
@@ -34,6 +35,7 @@ inline size_t WellFormedUtf8Length(std::string_view bytes) {
       {{0xF0, 0xF0}, {0x90, 0xBF}, 4}, {{0xF1, 0xF3}, {0x80, 0xBF}, 4},
       {{0xF4, 0xF4}, {0x80, 0x8F}, 4},
   };
+  // clang-format on
   if (bytes.empty()) return 0;
   const auto at = [&](size_t index) { return static_cast<uint8_t>(bytes[index]); };
   for (const Form& form : kForms) {

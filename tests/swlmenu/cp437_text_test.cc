@@ -33,6 +33,7 @@ TEST(Cp437Text, EveryByteIsACharacterOfItsOwnAndReadsBack) {
 }
 
 TEST(Cp437Text, TheCharactersThatAreNotTheScreensGlyphAndThoseNearThem) {
+  // clang-format off
   const struct {
     uint8_t byte;
     std::string_view text;
@@ -43,6 +44,7 @@ TEST(Cp437Text, TheCharactersThatAreNotTheScreensGlyphAndThoseNearThem) {
       {0x7F, "\u2302"},
       {0xFF, "\u00A0"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{test.byte});
     EXPECT_EQ(TextOf({test.byte}), test.text);
@@ -50,6 +52,7 @@ TEST(Cp437Text, TheCharactersThatAreNotTheScreensGlyphAndThoseNearThem) {
 }
 
 TEST(Cp437Text, StopsAtTheFirstCharacterThatStandsForNoByte) {
+  // clang-format off
   const struct {
     const char* name;
     std::string_view text;
@@ -68,6 +71,7 @@ TEST(Cp437Text, StopsAtTheFirstCharacterThatStandsForNoByte) {
       {"an overlong form of a letter", "\xC1\x81", 0, 0xFFFD},
       {"an overlong form of the house", "\xF0\x82\x8C\x82", 0, 0xFFFD},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     std::array<uint8_t, 8> read{};

@@ -53,6 +53,7 @@ int LineCount(const std::string& text) {
 
 TEST(LayoutCheck, FindsEachFaultWithTheOptionsAndTheirPlaces) {
   const std::string text_of_80(80, 'w');
+  // clang-format off
   const struct {
     const char* name;
     std::vector<MenuOption> options;
@@ -129,6 +130,7 @@ TEST(LayoutCheck, FindsEachFaultWithTheOptionsAndTheirPlaces) {
        "option 0 at x 0, y 0: active colour 0 draws colour 0 on itself, an invisible text\n"
        "option 0 at x 0, y 0: inactive colour 0 draws colour 0 on itself, an invisible text\n"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const Checked checked = Check(test.options);
@@ -173,6 +175,7 @@ TEST(LayoutCheck, ComparesKeysByteForByteWhenAsked) {
 TEST(LayoutCheck, QuotesAKeyInTheCodeset) {
   const std::vector<MenuOption> options = {Option(0, 0, "a", "\x9C\xCD"),
                                            Option(0, 1, "b", "\x9C\xCD")};
+  // clang-format off
   const struct {
     const char* name;
     LocaleCodeset codeset;
@@ -182,6 +185,7 @@ TEST(LayoutCheck, QuotesAKeyInTheCodeset) {
       {"ASCII", {.utf8 = false, .bytes = {}}, "\"L=\""},
       {"ISO-8859-1", {.utf8 = false, .bytes = Latin1Codeset()}, "\"\xA3=\""},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(Check(options, {.codeset = test.codeset}).findings,

@@ -293,6 +293,7 @@ TEST(MenuPicture, APictureOfABlankScreenIsAllBlack) {
 // The menu's name in the title as its own characters where it is UTF-8 text,
 // else as code page 437 glyphs, so that any name makes a picture that parses.
 TEST(MenuPicture, TheTitleNamesTheMenuInWhateverBytesItsNameHas) {
+  // clang-format off
   const struct {
     std::string name;
     std::string shown;
@@ -304,12 +305,13 @@ TEST(MenuPicture, TheTitleNamesTheMenuInWhateverBytesItsNameHas) {
       {"\xC2\x85.SWL", "\u252C\u00E0.SWL"},     // U+0085, a control in UTF-8.
       {"\xE2\x82.SWL", "\u0393\u00E9.SWL"},     // A character cut short.
   };
+  // clang-format on
   const MenuScreen screen;
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.shown);
     for (const bool svg : {true, false}) {
-      Document document{{Parse(svg, Picture(svg, screen, {test.name, "no option", {}})),
-                         xmlFreeDoc}};
+      Document document{
+          {Parse(svg, Picture(svg, screen, {test.name, "no option", {}})), xmlFreeDoc}};
       ASSERT_NE(document.doc, nullptr);
       EXPECT_EQ(Content(Elements(document.doc.get(), "title").at(0)), test.shown + ": no option");
     }
@@ -338,8 +340,8 @@ TEST(MenuPicture, ALongCaptionComesInPiecesEveryLineInOrder) {
     EXPECT_EQ(caption, expected);
     if (svg) {
       // Tall enough for every line, with half a line under the last.
-      const int last_baseline = kHostRows * kCellHeight + kCellHeight / 2 +
-                                5000 * kCellHeight + kBaseline;
+      const int last_baseline =
+          kHostRows * kCellHeight + kCellHeight / 2 + 5000 * kCellHeight + kBaseline;
       EXPECT_EQ(Attribute(xmlDocGetRootElement(document.doc.get()), "height"),
                 std::to_string(last_baseline - kBaseline + kCellHeight + kCellHeight / 2));
     }

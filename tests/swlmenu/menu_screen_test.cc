@@ -35,6 +35,7 @@ std::string RowGlyphs(const MenuScreen& screen, int row) {
 std::string Dots(int count) { return std::string(static_cast<size_t>(count), '.'); }
 
 TEST(MenuScreen, WritesEachTextFromItsPlaceInItsColour) {
+  // clang-format off
   const struct {
     const char* name;
     int origin;
@@ -51,6 +52,7 @@ TEST(MenuScreen, WritesEachTextFromItsPlaceInItsColour) {
       {"begun left of the screen", 0, Option(-3, 2, "Logoff"), 2, "off" + Dots(77)},
       {"blanks of the text are its cells too", 0, Option(2, 1, " a "), 1, ".. a " + Dots(75)},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     MenuScreen screen(test.origin);
@@ -80,7 +82,7 @@ TEST(MenuScreen, DrawsNothingOfATextOffTheScreen) {
 TEST(MenuLayout, DrawsInFileOrderInactiveAndTheActiveOverAll) {
   MenuLayout layout;
   layout.Add(Option(0, 1, "AAAAAA", 0x70, 0x02));
-  layout.Add(Option(2, 1, "BB", 0x71, 0x03));     // Over the middle of the first.
+  layout.Add(Option(2, 1, "BB", 0x71, 0x03));  // Over the middle of the first.
   layout.Add(Option(0, 2, "CCC", 0x1F, 0x04));
   layout.Add(Option(1, 2, "D", 0x2E, 0x05));
   EXPECT_EQ(RowGlyphs(layout.screen, 1), "AABBAA" + Dots(74));
@@ -100,6 +102,7 @@ TEST(MenuLayout, DrawsInFileOrderInactiveAndTheActiveOverAll) {
 }
 
 TEST(MenuLayout, ListsEveryOptionNotWhollyOnTheScreen) {
+  // clang-format off
   const struct {
     const char* name;
     int origin;
@@ -126,6 +129,7 @@ TEST(MenuLayout, ListsEveryOptionNotWhollyOnTheScreen) {
       {"origin 1: Y 26 is below it", 1, Option(80, 26, "z"), true,
        "Option #0, key \"\", at X 80, Y 26: outside the screen"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     MenuLayout layout(test.origin);

@@ -23,6 +23,7 @@ using ::testing::Not;
 const std::string kParsersWords;
 
 TEST(MenuTextReader, RefusesWhatIsNoMenuAtThePlaceOfTheFault) {
+  // clang-format off
   const struct {
     const char* name;
     std::string text;
@@ -95,6 +96,7 @@ TEST(MenuTextReader, RefusesWhatIsNoMenuAtThePlaceOfTheFault) {
        MenuText(OptionWith("", "", ",\r\n// a note\r\n\"label\": \"x\"")), {3, 1},
        "option 0: no field is named \"label\""},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const MenuTextReading read = ReadMenuText(test.text);

@@ -69,6 +69,7 @@ TEST(MenuText, GivesEachFieldALineOfItsOwn) {
 // The layout is JSON's own as its printer gives it, two blanks a level:
 // the text printed again from what it parses to is the same text.
 TEST(MenuText, IsLaidOutAsAJsonPrinterLaysItOut) {
+  // clang-format off
   const struct {
     const char* name;
     std::vector<MenuOption> options;
@@ -77,6 +78,7 @@ TEST(MenuText, IsLaidOutAsAJsonPrinterLaysItOut) {
       {"one option", {SampleOption()}},
       {"three options", {SampleOption(), DefaultMenuOption(), SampleOption()}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const std::string text = MenuTextOf(test.options);
@@ -136,6 +138,7 @@ TEST(MenuText, ReadsCommentsAsBlanks) {
 // that closes what misses something.
 TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
   const std::string good = MenuTextOf({DefaultMenuOption(), SampleOption()});
+  // clang-format off
   const struct {
     const char* name;
     std::string from, to;  // The change to the good text.
@@ -164,6 +167,7 @@ TEST(MenuText, NamesTheLineAndColumnOfWhatIsWrong) {
       {"a NUL byte in a comment", "\"y\": 25,", std::string("\"y\": 25, //\0\n", 13), {16, 18},
        "a NUL byte; menu text holds none"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const MenuTextReading read = ReadMenuText(Replaced(good, test.from, test.to));
@@ -194,6 +198,7 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
   const std::string one = R"({"format": "swl-menu", "version": 1, "options": [{"x": 0, "y": 0, )"
                           R"("text": "T", "active_color": 0, "inactive_color": 0, )"
                           R"("cmd_key": "", "mstring": ""}]})";
+  // clang-format off
   const struct {
     const char* name;
     std::string text;
@@ -247,6 +252,7 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
       {"a string for a number", Replaced(one, "\"x\": 0", "\"x\": \"0\""), false, false},
       {"a number for a string", Replaced(one, "\"T\"", "5"), false, false},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     Collected quick, full;

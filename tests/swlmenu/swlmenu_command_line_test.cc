@@ -16,6 +16,7 @@ CommandLine Read(const std::vector<const char*>& words) {
 }
 
 TEST(SwlmenuCommandLine, ReadsPreviewsOptionsInAnyOrder) {
+  // clang-format off
   const struct {
     std::vector<const char*> words;
     PreviewOutput output;
@@ -38,6 +39,7 @@ TEST(SwlmenuCommandLine, ReadsPreviewsOptionsInAnyOrder) {
       {{"preview", "--act", "7", "MENU.SWL"}, PreviewOutput::kByStandardOutput, 7, 0},
       {{"preview", "--", "MENU.SWL"}, PreviewOutput::kByStandardOutput, 0, 0},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.words));
     const CommandLine line = Read(test.words);
@@ -51,6 +53,7 @@ TEST(SwlmenuCommandLine, ReadsPreviewsOptionsInAnyOrder) {
 }
 
 TEST(SwlmenuCommandLine, ReadsChecksAndShowsOptions) {
+  // clang-format off
   const struct {
     std::vector<const char*> words;
     bool quiet;
@@ -67,6 +70,7 @@ TEST(SwlmenuCommandLine, ReadsChecksAndShowsOptions) {
       {{"import", "-", "A.SWL"}, false, 0, false, false, {"-", "A.SWL"}},
       {{"export", "--", "-q"}, false, 0, false, false, {"-q"}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.words));
     const CommandLine line = Read(test.words);
@@ -94,6 +98,7 @@ TEST(SwlmenuCommandLine, TakesHelpAnywhereAmongACommandsWords) {
 }
 
 TEST(SwlmenuCommandLine, RefusesWhatIsOutsideTheUsage) {
+  // clang-format off
   const struct {
     std::vector<const char*> words;
     std::string reason;
@@ -145,6 +150,7 @@ TEST(SwlmenuCommandLine, RefusesWhatIsOutsideTheUsage) {
        "usage: swlmenu import [OPTION]... FILE.json FILE.SWL; swlmenu import --help tells the "
        "options"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.words));
     const CommandLine line = Read(test.words);

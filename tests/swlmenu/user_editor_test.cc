@@ -11,6 +11,7 @@ namespace {
 using Words = std::vector<std::string>;
 
 TEST(EditorCommand, TakesVisualThenEditorThenViAsWordsAndTheLineWhereTheEditorTakesIt) {
+  // clang-format off
   const struct {
     const char* name;
     const char* visual;
@@ -36,6 +37,7 @@ TEST(EditorCommand, TakesVisualThenEditorThenViAsWordsAndTheLineWhereTheEditorTa
       {"no line for an editor whose name only ends like one", "/opt/xvi", nullptr, 7,
        {"/opt/xvi", "/t/M.json"}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(EditorCommand(test.visual, test.editor, "/t/M.json", test.line), test.command);

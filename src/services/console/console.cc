@@ -9,12 +9,12 @@
 #include <utility>
 
 #include "services/console/console_device.h"
-#include "services/failure/io_error.h"
+#include "services/console/tty_device.h"
 #include "services/console_logic/key_decoder.h"
 #include "services/console_logic/line_editor.h"
 #include "services/console_logic/number_reader.h"
+#include "services/failure/io_error.h"
 #include "services/failure/program_end.h"
-#include "services/console/tty_device.h"
 
 namespace {
 
@@ -120,8 +120,8 @@ void QueueTypedKeysAndActOnStop() {
   if (console.device->KeyboardLookDue()) {
     std::array<uint8_t, 64> bytes;
     int count = 0;
-    while (!console.break_typed &&
-           (count = console.device->ReadInput(bytes.data(), static_cast<int>(bytes.size()), 0)) > 0) {
+    while (!console.break_typed && (count = console.device->ReadInput(
+                                        bytes.data(), static_cast<int>(bytes.size()), 0)) > 0) {
       TakeTypedBytes(console, std::span<const uint8_t>(bytes.data(), count));
     }
   }
@@ -266,7 +266,7 @@ int ReadLineText(std::span<uint8_t> out) {
   int length = 0;
   {
     LineEditor editor(console.screen, std::span<const uint8_t>(console.previous_line.data(),
-                                                              console.previous_length));
+                                                               console.previous_length));
     while (!editor.Feed(NextKey())) {
     }
     length = static_cast<int>(editor.Text().size());
@@ -289,11 +289,8 @@ int32_t ReadLineNumber() {
     switch (scan.status) {
       case NumberScanStatus::kNoWord:
         break;  // Blank or empty: read the next line under the same prompt.
-      case NumberScanStatus::kNumber:
-        return scan.value;
-      case NumberScanStatus::kInvalid:
-        SetIoError(kIoInvalidNumber);
-        return 0;
+      case NumberScanStatus::kNumber: return scan.value;
+      case NumberScanStatus::kInvalid: SetIoError(kIoInvalidNumber); return 0;
     }
   }
 }

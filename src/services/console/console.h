@@ -23,8 +23,8 @@
 #include <span>
 #include <string_view>
 
-#include "services/text/locale_codeset.h"
 #include "services/console_logic/screen_model.h"
+#include "services/text/locale_codeset.h"
 
 // Opens the controlling terminal, enters raw mode and installs the signal
 // handlers. Without a terminal it writes one line on standard error and ends

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "services/process/signal_notes.h"
 #include "services/console_logic/key_decoder.h"
 #include "services/console_logic/screen_model.h"
+#include "services/process/signal_notes.h"
 
 class ConsoleDevice {
  public:

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <utility>
 
-#include "services/process/signal_notes.h"
-#include "services/text/locale_codeset.h"
-#include "services/process/posix_calls.h"
-#include "services/failure/program_end.h"
 #include "services/console_logic/renderer.h"
-#include "services/process/stoppable_write.h"
 #include "services/console_logic/terminal_capabilities.h"
+#include "services/failure/program_end.h"
+#include "services/process/posix_calls.h"
+#include "services/process/signal_notes.h"
+#include "services/process/stoppable_write.h"
+#include "services/text/locale_codeset.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "services/console_logic/key_decoder.h"
 
-#include "services/text/cp437.h"
 #include "services/console_logic/key_forms.h"
+#include "services/text/cp437.h"
 #include "services/text/utf8.h"
 
 // Every byte goes to the end of the pending bytes, and Extract reads them
@@ -97,8 +97,7 @@ KeyExtraction AltKey(size_t used, uint8_t character) {
 }  // namespace
 
 // Of two strings alike the first counts.
-KeyDecoder::KeyDecoder(Options options)
-    : utf8_(options.utf8), byte_codeset_(options.byte_codeset) {
+KeyDecoder::KeyDecoder(Options options) : utf8_(options.utf8), byte_codeset_(options.byte_codeset) {
   for (auto& [bytes, key] : options.key_strings) {
     key_strings_.try_emplace(SevenBitForm(std::move(bytes)), key);
   }
@@ -205,7 +204,7 @@ KeyExtraction KeyDecoder::ExtractEscape(std::string_view bytes, bool more_coming
 // A C1 control in UTF-8 (C2 80 to C2 9F) is that control; any other
 // character ends as a key, or, after ESC, is swallowed.
 KeyExtraction KeyDecoder::ExtractUtf8(std::string_view bytes, size_t start, bool alt,
-                                               bool more_coming) const {
+                                      bool more_coming) const {
   const size_t length = Utf8Length(ByteAt(bytes, start));
   if (length == 0) return NoKey(start + 1);
   const size_t end = start + length;
@@ -224,8 +223,8 @@ KeyExtraction KeyDecoder::ExtractUtf8(std::string_view bytes, size_t start, bool
 
 // An introducer begins its sequence as ESC and code - 0x40 would; the other
 // C1 controls are dropped.
-KeyExtraction KeyDecoder::ExtractControlC1(uint8_t code, std::string_view bytes,
-                                                    size_t used, bool more_coming) const {
+KeyExtraction KeyDecoder::ExtractControlC1(uint8_t code, std::string_view bytes, size_t used,
+                                           bool more_coming) const {
   const std::optional<std::string_view> introducer = IntroducerOf(code - 0x40);
   if (!introducer) return NoKey(used);
   return ExtractIntroduced({*introducer, true}, false, bytes, used, more_coming);
@@ -235,9 +234,8 @@ KeyExtraction KeyDecoder::ExtractControlC1(uint8_t code, std::string_view bytes,
 // sequence, whatever that byte: the terminal sends the whole string at once,
 // while Alt with the letter typed by hand comes alone, so that no more
 // comes. A sequence goes on over its parameter bytes up to its final byte.
-KeyExtraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool alt,
-                                                     std::string_view bytes, size_t used,
-                                                     bool more_coming) const {
+KeyExtraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool alt, std::string_view bytes,
+                                            size_t used, bool more_coming) const {
   if (used == bytes.size()) {
     if (more_coming) return NeedMore();
     if (introducer.control_c1) return NoKey(used);
@@ -245,8 +243,7 @@ KeyExtraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool alt,
   }
   if (IsStringIntroducer(introducer.form)) {
     KeyExtraction extraction = NoKey(used);
-    extraction.then =
-        introducer.form == kOperatingSystemCommand ? Body::kOscString : Body::kString;
+    extraction.then = introducer.form == kOperatingSystemCommand ? Body::kOscString : Body::kString;
     extraction.body_begins = true;
     return extraction;
   }
@@ -284,10 +281,9 @@ KeyExtraction KeyDecoder::ExtractIntroduced(Introducer introducer, bool alt,
 
 // The terminal's own strings decide, then the paste markers and the
 // standard forms; else the sequence is swallowed.
-KeyExtraction KeyDecoder::ExtractFinished(const std::string& sequence,
-                                                   std::string_view introducer, bool alt,
-                                                   std::string_view bytes, size_t used,
-                                                   bool more_coming) const {
+KeyExtraction KeyDecoder::ExtractFinished(const std::string& sequence, std::string_view introducer,
+                                          bool alt, std::string_view bytes, size_t used,
+                                          bool more_coming) const {
   // The terminal's own key, where a standard form would read it otherwise.
   if (const std::optional<Key> key = TerminalKey(sequence)) return KeyFrom(used, *key);
   // An Esc in front of a marker (a pasted Esc, say) changes nothing.
@@ -309,7 +305,7 @@ KeyExtraction KeyDecoder::ExtractFinished(const std::string& sequence,
 // character: a lead byte with a follower after it is one value, a lead byte
 // without one was a raw value by itself.
 KeyExtraction KeyDecoder::ExtractMouseValues(std::string_view bytes, size_t used,
-                                                      bool more_coming) const {
+                                             bool more_coming) const {
   for (int value = 0; value < kMouseReportValues; ++value) {
     if (used == bytes.size()) return Unfinished(bytes, more_coming);
     const bool lead = utf8_ && Utf8Length(ByteAt(bytes, used)) == 2;

@@ -107,11 +107,11 @@ class KeyDecoder {
   KeyExtraction ExtractEscape(std::string_view bytes, bool more_coming) const;
   KeyExtraction ExtractUtf8(std::string_view bytes, size_t start, bool alt, bool more_coming) const;
   KeyExtraction ExtractControlC1(uint8_t code, std::string_view bytes, size_t used,
-                              bool more_coming) const;
+                                 bool more_coming) const;
   KeyExtraction ExtractIntroduced(Introducer introducer, bool alt, std::string_view bytes,
-                               size_t used, bool more_coming) const;
+                                  size_t used, bool more_coming) const;
   KeyExtraction ExtractFinished(const std::string& sequence, std::string_view introducer, bool alt,
-                             std::string_view bytes, size_t used, bool more_coming) const;
+                                std::string_view bytes, size_t used, bool more_coming) const;
   KeyExtraction ExtractMouseValues(std::string_view bytes, size_t used, bool more_coming) const;
   KeyExtraction ExtractString(std::string_view bytes, bool more_coming) const;
   KeyExtraction ExtractOverlong(std::string_view bytes, bool more_coming) const;
@@ -123,7 +123,7 @@ class KeyDecoder {
   // Queues `key`; inside a paste only a character is queued, as pasted.
   void Emit(Key key);
 
-  bool utf8_;  // Typed text and mouse values are UTF-8.
+  bool utf8_;                 // Typed text and mouse values are UTF-8.
   ByteCodeset byte_codeset_;  // Typed bytes above 127 where not UTF-8.
   // The terminal's own key strings, consulted before the standard forms.
   std::map<std::string, Key, std::less<>> key_strings_;

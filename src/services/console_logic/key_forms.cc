@@ -18,6 +18,7 @@ struct KeyForms {
   char single_shift_letter;
   char linux_letter;
 };
+// clang-format off
 constexpr KeyForms kKeyForms[] = {
     {PcKey::kF1, 11, 'P', 'P', 'A'},   {PcKey::kF2, 12, 'Q', 'Q', 'B'},
     {PcKey::kF3, 13, 'R', 'R', 'C'},   {PcKey::kF4, 14, 'S', 'S', 'D'},
@@ -34,6 +35,7 @@ constexpr KeyForms kKeyForms[] = {
     {PcKey::kInsert, 2, 0, 0, 0},      {PcKey::kDelete, 3, 0, 0, 0},
     {PcKey::kBackTab, 0, 'Z', 0, 0},
 };
+// clang-format on
 
 // A keypad left in application mode sends SS3 and a letter for the
 // character on each key, whatever the modifiers.
@@ -50,6 +52,7 @@ struct AltRow {
   std::string_view characters;
   uint8_t first_scan_code;
 };
+// clang-format off
 constexpr AltRow kAltRows[] = {
     {"1234567890-=", 0x78}, {"!@#$%^&*()_+", 0x78},
     {"qwertyuiop[]", 0x10}, {"{}", 0x1A},
@@ -57,6 +60,7 @@ constexpr AltRow kAltRows[] = {
     {"\\zxcvbnm,./", 0x2B}, {"|", 0x2B}, {"<>?", 0x33},
     {"\x7f", 0x0E}, {"\b", 0x0E}, {"\r", 0x1C}, {"\n", 0x1C}, {"\t", 0xA5},
 };
+// clang-format on
 
 // A named key with the xterm modifier parameter (1 + Shift 1 + Alt 2 +
 // Ctrl 4); Alt takes precedence over Ctrl, Ctrl over Shift. A code of 0 is
@@ -100,7 +104,7 @@ std::optional<Parameters> ParseParameters(std::string_view text) {
 
 Key PlainKey(uint8_t byte) {
   if (byte == 0x7F || byte == 0x08) return {8, 0};  // Backspace: terminals send either.
-  if (byte == 0x0D) return {13, 0};  // Enter. A line feed (Ctrl-J) stays character 10.
+  if (byte == 0x0D) return {13, 0};    // Enter. A line feed (Ctrl-J) stays character 10.
   if (byte == 0x00) return {0, 0x03};  // Ctrl-@: on the PC keyboard a key without a character.
   return {byte, 0};
 }

@@ -22,16 +22,13 @@ bool LineEditor::Feed(Key key) {
     return true;
   }
   switch (key.character) {
-    case 0:
-      break;  // Function, cursor and Alt keys have no place in a line.
+    case 0: break;  // Function, cursor and Alt keys have no place in a line.
     case kEnter:
       screen_.EndLine();
       ended_ = true;
       break;
     case kBackspace:
-    case kCtrlS:
-      EraseLast();
-      break;
+    case kCtrlS: EraseLast(); break;
     case kEsc:
     case kCtrlA:
       while (length_ > 0) {
@@ -84,7 +81,8 @@ void LineEditor::EraseLast() {
   // A character scrolled off the top of what is kept has no cell left to
   // blank (Put ignores the row); the cursor then stops on the top row.
   constexpr int64_t kFarAbove = -(int64_t{1} << 30);
-  const int row = static_cast<int>(std::clamp<int64_t>(echo.row - moved, kFarAbove, screen_.Rows()));
+  const int row =
+      static_cast<int>(std::clamp<int64_t>(echo.row - moved, kFarAbove, screen_.Rows()));
   screen_.Put(echo.column, row, ' ');
   screen_.MoveCursor(echo.column, row);
 }

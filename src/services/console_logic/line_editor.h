@@ -47,7 +47,7 @@ class LineEditor {
   std::array<uint8_t, kMaxLineLength> text_{};
   int length_ = 0;
   std::array<EchoPosition, kMaxLineLength> echoes_{};  // One per stored character.
-  bool ended_ = false;  // Enter has been typed.
+  bool ended_ = false;                                 // Enter has been typed.
 };
 
 #endif  // SWLEDIT_SERVICES_CONSOLE_LOGIC_LINE_EDITOR_H_

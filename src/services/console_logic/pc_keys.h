@@ -20,11 +20,13 @@ struct Key {
 };
 
 // In the order of kPcScanCodes.
+// clang-format off
 enum class PcKey : uint8_t {
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
   kHome, kUp, kPageUp, kLeft, kCentre, kRight, kEnd, kDown, kPageDown, kInsert, kDelete,
   kBackTab,
 };
+// clang-format on
 
 // 0 where the PC keyboard has no code for that combination.
 struct PcScanCodes {
@@ -33,6 +35,7 @@ struct PcScanCodes {
   uint8_t ctrl;
   uint8_t alt;
 };
+// clang-format off
 inline constexpr PcScanCodes kPcScanCodes[] = {
     {0x3B, 0x54, 0x5E, 0x68},  // F1
     {0x3C, 0x55, 0x5F, 0x69},  // F2
@@ -59,6 +62,7 @@ inline constexpr PcScanCodes kPcScanCodes[] = {
     {0x53, 0x53, 0x93, 0xA3},  // Delete
     {0x0F, 0x0F, 0x94, 0xA5},  // Shift-Tab (Tab's codes with Ctrl and Alt)
 };
+// clang-format on
 static_assert(std::size(kPcScanCodes) == static_cast<size_t>(PcKey::kBackTab) + 1);
 
 constexpr const PcScanCodes& ScanCodesOf(PcKey key) {

@@ -5,7 +5,6 @@
 #include <span>
 #include <utility>
 
-
 namespace {
 
 // Hiding and showing the cursor is paid for by updates at least this many

@@ -117,8 +117,8 @@ class Renderer {
   std::vector<Cell> front_;
   int front_columns_ = 0;
   int front_rows_ = 0;
-  int front_used_rows_ = 0;  // From this row down the front buffer is blank.
-  int terminal_rows_ = 0;  // 0: as many as the model has.
+  int front_used_rows_ = 0;    // From this row down the front buffer is blank.
+  int terminal_rows_ = 0;      // 0: as many as the model has.
   uint64_t scroll_count_ = 0;  // The model's ScrollCount() the front matches.
   TerminalState state_;
   // The plans of one Render, kept so that their buffers serve the next.

@@ -45,8 +45,8 @@ class CellComparison {
     const int shown_row = row + shown_.shift;
     if (shown_row >= shown_.rows) return false;
     const std::span<const Cell> cells = screen_.Row(row);
-    return std::memcmp(&shown_.cells[static_cast<size_t>(shown_row) * shown_.columns],
-                       cells.data(), cells.size_bytes()) == 0;
+    return std::memcmp(&shown_.cells[static_cast<size_t>(shown_row) * shown_.columns], cells.data(),
+                       cells.size_bytes()) == 0;
   }
   // One row on both sides, for questions about its cells.
   class RowPair {

@@ -23,8 +23,8 @@ struct TerminalMeans {
   // show: black, colour 0 on PC and terminal.
   static constexpr int kBlack = 0;
 
-  std::string glyphs[256];  // What each code page 437 byte is sent as.
-  bool blank[256];          // The byte shows as a blank.
+  std::string glyphs[256];        // What each code page 437 byte is sent as.
+  bool blank[256];                // The byte shows as a blank.
   std::string clear_to_line_end;  // el; empty where the terminal lacks it.
   CursorMoves moves;
   Pen pen;

@@ -42,9 +42,7 @@ std::optional<PlainForm> ReadPlainForm(const std::string& text) {
     }
     if (++i == text.size()) return std::nullopt;
     switch (text[i]) {
-      case '%':
-        ++form.fixed;
-        break;
+      case '%': ++form.fixed; break;
       case 'i':
         if (any_pushed) return std::nullopt;
         form.offset = 1;
@@ -61,8 +59,7 @@ std::optional<PlainForm> ReadPlainForm(const std::string& text) {
         ++form.printed[static_cast<size_t>(pushed)];
         pushed = -1;
         break;
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
   if (pushed >= 0) return std::nullopt;
@@ -113,10 +110,8 @@ size_t CursorMoves::Length(MoveCapability capability, int first, int second) con
     case Price::kByDigits:
       return price.base + price.per_digit[0] * (Digits(first + price.offset[0]) - 1) +
              price.per_digit[1] * (Digits(second + price.offset[1]) - 1);
-    case Price::kByExpansion:
-      return ExpandCapability(Text(capability), first, second).size();
-    default:
-      return 0;
+    case Price::kByExpansion: return ExpandCapability(Text(capability), first, second).size();
+    default: return 0;
   }
 }
 
@@ -171,9 +166,7 @@ CursorMoves::Price CursorMoves::Fit(MoveCapability capability) const {
   };
   bool fits = true;
   for (int parameter = 0; parameter < parameters && fits; ++parameter) {
-    const auto at = [&](int value) {
-      return parameter == 0 ? length(value, 0) : length(0, value);
-    };
+    const auto at = [&](int value) { return parameter == 0 ? length(value, 0) : length(0, value); };
     // The number printed gains its second digit at 10, or at 9 where one is
     // added to it first.
     fits = false;
@@ -186,8 +179,7 @@ CursorMoves::Price CursorMoves::Fit(MoveCapability capability) const {
       for (int value : kSampleParameters) {
         const size_t bytes = at(value);
         if (bytes == 0) return price;  // An expansion that gives nothing: no way.
-        const size_t expected =
-            parameter == 0 ? predicted(value, 0) : predicted(0, value);
+        const size_t expected = parameter == 0 ? predicted(value, 0) : predicted(0, value);
         all_match = all_match && bytes == expected;
       }
       if (all_match) {
@@ -212,7 +204,8 @@ CursorMoves::Way CursorMoves::Cheapest(int from_column, int from_row, int column
   if (from_column == column && from_row == row) return Way{};
   std::optional<Way> best = Single(MoveCapability::kCursorAddress, row, column);
   // From where the cursor is: to the row, then along it.
-  KeepCheaper(best, Joined(Vertical(from_row, row), Horizontal(row, from_column, column, rewriting)));
+  KeepCheaper(best,
+              Joined(Vertical(from_row, row), Horizontal(row, from_column, column, rewriting)));
   // From the top left.
   const size_t home = Length(MoveCapability::kCursorHome, 0);
   if (home > 0 && (!best || home < best->cost)) {
@@ -272,8 +265,8 @@ std::optional<CursorMoves::Way> CursorMoves::Horizontal(int row, int from_column
   if (from_column >= 0) KeepCheaper(best, Along(row, from_column, column, rewriting));
   const size_t carriage_return = Length(MoveCapability::kCarriageReturn, 0);
   if (carriage_return > 0 && (!best || carriage_return < best->cost)) {
-    KeepCheaper(best,
-                Joined(Single(MoveCapability::kCarriageReturn, 0), Along(row, 0, column, rewriting)));
+    KeepCheaper(
+        best, Joined(Single(MoveCapability::kCarriageReturn, 0), Along(row, 0, column, rewriting)));
   }
   return best;
 }
@@ -315,14 +308,14 @@ std::optional<CursorMoves::Way> CursorMoves::Single(MoveCapability capability, i
   const size_t cost = Length(capability, first, second);
   if (cost == 0) return std::nullopt;
   Way way;
-  way.steps[0] = Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1};
+  way.steps[0] =
+      Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1};
   way.step_count = 1;
   way.cost = cost;
   return way;
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability,
-                                                      int count) const {
+std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability, int count) const {
   const size_t cost = Length(capability, 0);
   if (cost == 0) return std::nullopt;
   Way way;

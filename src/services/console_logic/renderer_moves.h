@@ -23,20 +23,20 @@
 // The capabilities a move or an erase is made of. The first ones take
 // parameters; the one-step forms are sent as they are.
 enum class MoveCapability : uint8_t {
-  kCursorAddress,  // cup: row, column.
-  kRowAddress,     // vpa: row.
-  kColumnAddress,  // hpa: column.
-  kParmDown,       // cud: count.
-  kParmUp,         // cuu: count.
-  kParmRight,      // cuf: count.
-  kParmLeft,       // cub: count.
-  kEraseChars,     // ech: count.
-  kCursorHome,     // home.
-  kCarriageReturn, // cr.
-  kCursorDown,     // cud1.
-  kCursorUp,       // cuu1.
-  kCursorRight,    // cuf1.
-  kCursorLeft,     // cub1.
+  kCursorAddress,   // cup: row, column.
+  kRowAddress,      // vpa: row.
+  kColumnAddress,   // hpa: column.
+  kParmDown,        // cud: count.
+  kParmUp,          // cuu: count.
+  kParmRight,       // cuf: count.
+  kParmLeft,        // cub: count.
+  kEraseChars,      // ech: count.
+  kCursorHome,      // home.
+  kCarriageReturn,  // cr.
+  kCursorDown,      // cud1.
+  kCursorUp,        // cuu1.
+  kCursorRight,     // cuf1.
+  kCursorLeft,      // cub1.
 };
 inline constexpr int kMoveCapabilityCount = static_cast<int>(MoveCapability::kCursorLeft) + 1;
 

@@ -45,8 +45,8 @@ Pen::Pen(const TerminalCapabilities& capabilities)
       bold_(capabilities.bold),
       reset_attributes_(capabilities.reset_attributes) {
   // A background that expands to nothing is no way to paint one.
-  paint_background_ = color_count_ >= 8 && !set_foreground_.empty() &&
-                      !Background(kTerminalColors[0]).empty();
+  paint_background_ =
+      color_count_ >= 8 && !set_foreground_.empty() && !Background(kTerminalColors[0]).empty();
 }
 
 void Pen::SetFor(const Cell& wanted, bool blank, PenState& state, std::string& out) const {

@@ -57,9 +57,9 @@ void ScreenModel::SetForeground(int color) {
 void ScreenModel::Clear() {
   // The rows that are blank already need blanking only in another attribute.
   const int rows = attribute_ == blank_attribute_ ? used_rows_ : kept_rows_;
-  FillCells(std::span<Cell>(cells_).first(static_cast<size_t>(rows) *
-                                          static_cast<size_t>(kept_columns_)),
-            Cell{' ', attribute_});
+  FillCells(
+      std::span<Cell>(cells_).first(static_cast<size_t>(rows) * static_cast<size_t>(kept_columns_)),
+      Cell{' ', attribute_});
   used_rows_ = 0;
   blank_attribute_ = attribute_;
   cursor_column_ = 0;

@@ -147,7 +147,7 @@ class ScreenModel {
   Cell& KeptAt(int column, int kept_row);
   const Cell& KeptAt(int column, int kept_row) const;
 
-  int columns_;       // The terminal's size.
+  int columns_;  // The terminal's size.
   int rows_;
   int kept_columns_;  // What is kept: the largest size seen.
   int kept_rows_;
@@ -155,8 +155,8 @@ class ScreenModel {
   // Below kept_columns_; at or past columns_ only after a shrink, until the
   // next write.
   int cursor_column_ = 0;
-  int cursor_row_ = 0;       // A kept row, below kept_rows_.
-  int view_top_ = 0;         // The kept row the terminal's top row shows.
+  int cursor_row_ = 0;  // A kept row, below kept_rows_.
+  int view_top_ = 0;    // The kept row the terminal's top row shows.
   uint8_t attribute_ = kDefaultAttribute;
   uint64_t scroll_count_ = 0;
   int used_rows_ = 0;

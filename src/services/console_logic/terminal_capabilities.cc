@@ -46,12 +46,12 @@ struct KeyCapability {
 };
 
 constexpr std::array<KeyCapability, 23> kKeyCapabilities = {{
-    {"kf1", PcKey::kF1},       {"kf2", PcKey::kF2},      {"kf3", PcKey::kF3},
-    {"kf4", PcKey::kF4},       {"kf5", PcKey::kF5},      {"kf6", PcKey::kF6},
-    {"kf7", PcKey::kF7},       {"kf8", PcKey::kF8},      {"kf9", PcKey::kF9},
-    {"kf10", PcKey::kF10},     {"kf11", PcKey::kF11},    {"kf12", PcKey::kF12},
-    {"khome", PcKey::kHome},   {"kcuu1", PcKey::kUp},    {"kpp", PcKey::kPageUp},
-    {"kcub1", PcKey::kLeft},   {"kcuf1", PcKey::kRight}, {"kend", PcKey::kEnd},
+    {"kf1", PcKey::kF1},       {"kf2", PcKey::kF2},       {"kf3", PcKey::kF3},
+    {"kf4", PcKey::kF4},       {"kf5", PcKey::kF5},       {"kf6", PcKey::kF6},
+    {"kf7", PcKey::kF7},       {"kf8", PcKey::kF8},       {"kf9", PcKey::kF9},
+    {"kf10", PcKey::kF10},     {"kf11", PcKey::kF11},     {"kf12", PcKey::kF12},
+    {"khome", PcKey::kHome},   {"kcuu1", PcKey::kUp},     {"kpp", PcKey::kPageUp},
+    {"kcub1", PcKey::kLeft},   {"kcuf1", PcKey::kRight},  {"kend", PcKey::kEnd},
     {"kcud1", PcKey::kDown},   {"knp", PcKey::kPageDown}, {"kich1", PcKey::kInsert},
     {"kdch1", PcKey::kDelete}, {"kcbt", PcKey::kBackTab},
 }};
@@ -65,8 +65,8 @@ std::string WithoutPadding(std::string_view text) {
   while (i < text.size()) {
     if (text.compare(i, 2, "$<") == 0) {
       size_t end = i + 2;
-      while (end < text.size() && std::string_view("0123456789.*/").find(text[end]) !=
-                                      std::string_view::npos) {
+      while (end < text.size() &&
+             std::string_view("0123456789.*/").find(text[end]) != std::string_view::npos) {
         ++end;
       }
       if (end < text.size() && text[end] == '>' && end > i + 2) {
@@ -96,8 +96,7 @@ TerminalCapabilities AnsiFallbackCapabilities(bool utf8) {
   TerminalCapabilities capabilities;
   capabilities.clear_screen = "\033[H\033[2J";
   capabilities.cursor_address = "\033[%i%p1%d;%p2%dH";
-  capabilities.set_foreground =
-      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  capabilities.set_foreground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
   capabilities.set_background =
       "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
   capabilities.bold = "\033[1m";
@@ -179,7 +178,7 @@ TerminalCapabilities LoadTerminalCapabilities(const char* term, bool utf8) {
     std::string sequence = StringCapability(key.name);
     if (!sequence.empty()) {
       capabilities.key_strings.emplace_back(std::move(sequence),
-                                              Key{0, ScanCodesOf(key.key).plain});
+                                            Key{0, ScanCodesOf(key.key).plain});
     }
   }
   del_curterm(cur_term);

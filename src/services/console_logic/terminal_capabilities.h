@@ -12,16 +12,16 @@
 
 // Strings are terminfo-format (parameters expanded with tiparm).
 struct TerminalCapabilities {
-  std::string clear_screen;       // clear: home and erase all.
-  std::string cursor_address;     // cup: row, column (0-based).
-  std::string set_foreground;     // setaf: colour number.
-  std::string set_background;     // setab: colour number, may be empty.
-  std::string bold;               // bold: for colours 8-15 on 8-colour terminals.
-  std::string reset_attributes;   // sgr0.
-  std::string cursor_invisible;   // civis, may be empty.
-  std::string cursor_normal;      // cnorm, may be empty.
-  std::string scroll_forward;     // ind: scrolls up when on the bottom line.
-  std::string delete_line;        // dl1: lines below move up, may be empty.
+  std::string clear_screen;      // clear: home and erase all.
+  std::string cursor_address;    // cup: row, column (0-based).
+  std::string set_foreground;    // setaf: colour number.
+  std::string set_background;    // setab: colour number, may be empty.
+  std::string bold;              // bold: for colours 8-15 on 8-colour terminals.
+  std::string reset_attributes;  // sgr0.
+  std::string cursor_invisible;  // civis, may be empty.
+  std::string cursor_normal;     // cnorm, may be empty.
+  std::string scroll_forward;    // ind: scrolls up when on the bottom line.
+  std::string delete_line;       // dl1: lines below move up, may be empty.
   // Cheaper ways to move the cursor and to blank cells, each may be empty.
   // The one-step forms move one cell or row; the parameter forms take a
   // count. In raw mode no carriage return is added to a line feed, so "\n"
@@ -43,11 +43,11 @@ struct TerminalCapabilities {
   std::string clear_to_line_end;  // el: from the cursor to the line's end.
   // ed: from the cursor to the screen's end.
   std::string clear_to_screen_end;
-  int color_count = 8;              // colors.
+  int color_count = 8;  // colors.
   // bce: clearing and scrolling fill with the current background colour;
   // without it they leave the terminal's own background.
   bool background_color_erase = false;
-  bool utf8 = true;               // The locale's codeset is UTF-8.
+  bool utf8 = true;  // The locale's codeset is UTF-8.
   // Where not UTF-8: the glyphs the locale's bytes show (ASCII alone by
   // default); the others are shown as ASCII stand-ins.
   ByteCodeset byte_codeset{};

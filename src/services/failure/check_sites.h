@@ -148,6 +148,7 @@ inline constexpr uint16_t kQuitSegment = 0x0006;
 inline constexpr uint16_t kConsoleSegment = 0x0007;
 
 // Every site, in the order of CheckSite and of the addresses.
+// clang-format off
 inline constexpr CheckSiteRow kCheckSites[] = {
     {CheckSite::kStartUpTitleLine, {kStartUpSegment, 0x0001}, "start-up: writing the title line"},
     {CheckSite::kStartUpSecondBannerLine, {kStartUpSegment, 0x0002},
@@ -317,6 +318,7 @@ inline constexpr CheckSiteRow kCheckSites[] = {
     {CheckSite::kConsoleShowScreen, {kConsoleSegment, 0x0001},
      "terminal: showing the screen, at a key wait or a pause"},
 };
+// clang-format on
 
 // Row i names site i, each address is greater than the one before it, and
 // there are as many rows as sites: so no two sites share an address, and

@@ -11,6 +11,7 @@ struct ErrnoCode {
   uint16_t code;
 };
 
+// clang-format off
 constexpr ErrnoCode kErrnoCodes[] = {
     {ENOENT, kIoFileNotFound},
     {ENOTDIR, kIoPathNotFound},
@@ -36,6 +37,7 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {ENOMEDIUM, kIoDriveNotReady},
     {EIO, kIoGeneralFailure},
 };
+// clang-format on
 
 }  // namespace
 

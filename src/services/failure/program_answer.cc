@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "services/process/posix_calls.h"
 #include "services/failure/program_end.h"
+#include "services/process/posix_calls.h"
 
 void WriteAnswer(std::string_view program, std::string_view answer) {
   const char* lost = nullptr;

@@ -1,14 +1,14 @@
 #include "services/failure/run_time_error_stop.h"
 
-#include <limits.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string_view>
 
-#include "services/process/signal_notes.h"
 #include "services/failure/program_end.h"
+#include "services/process/signal_notes.h"
 #include "services/process/stoppable_write.h"
 
 namespace {

@@ -18,10 +18,10 @@ inline constexpr size_t kMaxStopReasonLength = 200;
 // names; then, where the failure has a reason, writes "swledit: " and the
 // reason as one line on standard error; then writes "Runtime error NNN at
 // XXXX:XXXX." (XXXX:XXXX the address of `site`) and CR LF straight to
-// standard output, and ends the process with `code` as its exit status. Where standard output takes nothing and
-// SIGTERM, SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and
-// the process ends with that signal's status (143, 129, 255). Runs none
-// of the editor's code; ends through EndProgram (services/failure/program_end.h).
+// standard output, and ends the process with `code` as its exit status. Where standard output takes
+// nothing and SIGTERM, SIGHUP, SIGINT or SIGQUIT comes meanwhile, the line is given up and the
+// process ends with that signal's status (143, 129, 255). Runs none of the editor's code; ends
+// through EndProgram (services/failure/program_end.h).
 [[noreturn]] void RunTimeErrorStop(uint16_t code, CheckSite site, std::string_view reason = {});
 
 // Removes the file RemoveAtStop names, if any: the stop does, and so does

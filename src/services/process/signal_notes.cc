@@ -91,17 +91,10 @@ void NoteSignal(int signal_number) {
       hangup_came = 1;
       Wake(stop_pipe);
       break;
-    case SIGWINCH:
-      resize_came = 1;
-      break;
-    case SIGTSTP:
-      suspend_came = 1;
-      break;
-    case SIGCONT:
-      continue_came = 1;
-      break;
-    default:
-      break;
+    case SIGWINCH: resize_came = 1; break;
+    case SIGTSTP: suspend_came = 1; break;
+    case SIGCONT: continue_came = 1; break;
+    default: break;
   }
   // After the note: whoever sees the byte also sees the note.
   Wake(wake_pipe);
@@ -187,14 +180,10 @@ void DrainSignalWake() {
 
 int ExitStatusOf(ConsoleStop stop) {
   switch (stop) {
-    case ConsoleStop::kNone:
-      break;
-    case ConsoleStop::kBreak:
-      return 255;
-    case ConsoleStop::kTerminate:
-      return 128 + SIGTERM;
-    case ConsoleStop::kHangup:
-      return 128 + SIGHUP;
+    case ConsoleStop::kNone: break;
+    case ConsoleStop::kBreak: return 255;
+    case ConsoleStop::kTerminate: return 128 + SIGTERM;
+    case ConsoleStop::kHangup: return 128 + SIGHUP;
   }
   return 0;
 }
@@ -212,9 +201,7 @@ int StopSignalDescriptor() { return stop_pipe[0]; }
 
 bool TakeResizeSignal() { return Take(resize_came); }
 
-bool TerminalChangePending() {
-  return resize_came != 0 || suspend_came != 0 || continue_came != 0;
-}
+bool TerminalChangePending() { return resize_came != 0 || suspend_came != 0 || continue_came != 0; }
 bool TakeSuspendSignal() { return Take(suspend_came); }
 bool TakeContinueSignal() { return Take(continue_came); }
 

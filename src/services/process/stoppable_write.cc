@@ -40,8 +40,9 @@ bool WriteWhileNotStopped(int descriptor, bool blocking, std::string_view bytes,
       const bool stopping = SignalledStop() != ConsoleStop::kNone;
       // While no stop is noted the stop pipe is polled too, so one that comes
       // after the look at the notes still ends the wait.
-      pollfd wanted[] = {{.fd = descriptor, .events = POLLOUT, .revents = 0},
-                         {.fd = stopping ? -1 : StopSignalDescriptor(), .events = POLLIN, .revents = 0}};
+      pollfd wanted[] = {
+          {.fd = descriptor, .events = POLLOUT, .revents = 0},
+          {.fd = stopping ? -1 : StopSignalDescriptor(), .events = POLLIN, .revents = 0}};
       const int ready = poll(wanted, 2, stopping ? GraceLeft(grace_milliseconds) : -1);
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0) return false;

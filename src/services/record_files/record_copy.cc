@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "services/failure/errno_codes.h"
-#include "services/record_files/file_rights.h"
 #include "services/failure/io_error.h"
-#include "services/process/posix_calls.h"
-#include "services/record_files/record_file_checks.h"
 #include "services/failure/run_time_error_stop.h"
+#include "services/process/posix_calls.h"
+#include "services/record_files/file_rights.h"
+#include "services/record_files/record_file_checks.h"
 
 namespace {
 
@@ -91,8 +91,7 @@ Transfer KernelCopy(int input, int64_t input_offset, int output, int64_t output_
   off_t kernel_input = input_offset;
   off_t kernel_output = output_offset;
   const size_t wanted = static_cast<size_t>(std::min(length, kKernelCopyChunk));
-  const ssize_t copied =
-      copy_file_range(input, &kernel_input, output, &kernel_output, wanted, 0);
+  const ssize_t copied = copy_file_range(input, &kernel_input, output, &kernel_output, wanted, 0);
   if (copied > 0) return {Outcome::kMoved, copied};
   if (copied == 0) return {Outcome::kInputEnded, 0};
   if (KernelCopyUnsupported(errno)) {
@@ -113,19 +112,13 @@ bool CopyBytes(int input, int64_t& input_offset, int output, int64_t& output_off
   bool kernel_copy = true;
   while (length > 0) {
     const Transfer transfer =
-        kernel_copy
-            ? KernelCopy(input, input_offset, output, output_offset, length, kernel_copy)
-            : BufferCopy(input, input_offset, output, output_offset, length);
+        kernel_copy ? KernelCopy(input, input_offset, output, output_offset, length, kernel_copy)
+                    : BufferCopy(input, input_offset, output, output_offset, length);
     switch (transfer.outcome) {
-      case Transfer::Outcome::kAgain:
-        continue;
-      case Transfer::Outcome::kFailed:
-        return false;
-      case Transfer::Outcome::kInputEnded:
-        SetIoError(kIoShortRead);
-        return false;
-      case Transfer::Outcome::kMoved:
-        break;
+      case Transfer::Outcome::kAgain: continue;
+      case Transfer::Outcome::kFailed: return false;
+      case Transfer::Outcome::kInputEnded: SetIoError(kIoShortRead); return false;
+      case Transfer::Outcome::kMoved: break;
     }
     input_offset += transfer.bytes;
     output_offset += transfer.bytes;
@@ -278,8 +271,7 @@ bool RefuseClaimedName(const RecordFile& target) {
 // Opens `replacement`'s file as an empty file without a name in the
 // directory of `place` (or, where the file system cannot, under a scratch
 // name of its own there that a stop removes), with `record_size`.
-void OpenBesideTarget(RecordFileReplacement& replacement, const FilePlace& place,
-                      int record_size) {
+void OpenBesideTarget(RecordFileReplacement& replacement, const FilePlace& place, int record_size) {
   if (replacement.file.descriptor >= 0) CloseRecordFile(replacement.file);
   ForgetScratchName(replacement);
   // Readable by this user alone until it takes its rights.
@@ -330,9 +322,9 @@ void RemoveIfStale(const FilePlace& place, const char* name, const struct stat* 
       OpenAtRetried(place.directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) return;
   struct stat status;
-  const bool stale = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                     ((named != nullptr && SameFile(status, *named)) ||
-                      flock(descriptor, LOCK_EX | LOCK_NB) == 0);
+  const bool stale =
+      fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+      ((named != nullptr && SameFile(status, *named)) || flock(descriptor, LOCK_EX | LOCK_NB) == 0);
   if (stale) unlinkat(place.directory, name, 0);
   CloseDescriptor(descriptor);
 }
@@ -370,7 +362,8 @@ void CreateReplacementRecordFile(RecordFileReplacement& replacement, const Recor
     return;
   }
   if (status.st_nlink > 1) {
-    RefuseFile(original.name, "has other names (hard links), which a new file would part; left as it is");
+    RefuseFile(original.name,
+               "has other names (hard links), which a new file would part; left as it is");
     return;
   }
   replacement.replaced = status;
@@ -523,4 +516,3 @@ void CopyRecordsToEnd(RecordFile& from, RecordFile& to, int32_t first_record) {
   const int64_t records_begun = rest > 0 ? (rest + record_size - 1) / record_size : 0;
   CopyRecordRange(from, to, first_record, static_cast<int32_t>(records_begun));
 }
-

@@ -72,8 +72,8 @@ void OpenBoundName(RecordFile& file, int record_size, int flags) {
   // the open returns at once (a regular file reads and writes the same
   // either way); O_NOCTTY keeps the controlling terminal as it is. The
   // directory is held, so a missing file is the file itself.
-  int descriptor = OpenAtRetried(file.place.directory, file.place.entry,
-                                 flags | O_NONBLOCK | O_NOCTTY);
+  int descriptor =
+      OpenAtRetried(file.place.directory, file.place.entry, flags | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) {
     StoreErrnoAndReturnFalse(errno);
     return;
@@ -111,9 +111,7 @@ void AssignFileName(RecordFile& file, std::string_view name) {
   file.bound = true;
 }
 
-void OpenRecordFile(RecordFile& file, int record_size) {
-  OpenBoundName(file, record_size, O_RDWR);
-}
+void OpenRecordFile(RecordFile& file, int record_size) { OpenBoundName(file, record_size, O_RDWR); }
 
 void OpenRecordFileToRead(RecordFile& file, int record_size) {
   OpenBoundName(file, record_size, O_RDONLY);

@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
-#include "services/record_files/file_place.h"
 #include "services/failure/io_error.h"
+#include "services/record_files/file_place.h"
 
 // The longest name a record file is bound to: the longest path the system
 // opens. The editor's own names are far shorter (editor/file_system_name.h).

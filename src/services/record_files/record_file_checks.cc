@@ -97,7 +97,8 @@ void RefuseReplacedName(const char* name) {
   char reason[kMaxStopReasonLength + 1];
   const int length = std::snprintf(reason, sizeof reason,
                                    "%s was replaced by another program; nothing changed", name);
-  const size_t kept = length < 0 ? 0 : std::min<size_t>(static_cast<size_t>(length), kMaxStopReasonLength);
+  const size_t kept =
+      length < 0 ? 0 : std::min<size_t>(static_cast<size_t>(length), kMaxStopReasonLength);
   SetIoError(kIoAccessDenied, {reason, kept});
 }
 
@@ -111,4 +112,3 @@ void RefuseClaimed(const char* name, const struct stat& status) {
   }
   RefuseFile(name, why);
 }
-

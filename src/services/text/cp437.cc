@@ -9,6 +9,7 @@ namespace {
 
 // The glyph of every byte as UTF-8, row by row of eight. Byte 0x00 shows as a
 // blank, as on the PC screen.
+// clang-format off
 constexpr std::array<std::string_view, 256> kCp437Glyphs = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•",  // 0x00
     "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 0x08
@@ -43,6 +44,7 @@ constexpr std::array<std::string_view, 256> kCp437Glyphs = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈",  // 0xF0
     "°", "∙", "·", "√", "ⁿ", "²", "■", "\xC2\xA0",  // 0xF8; 0xFF the no-break space
 };
+// clang-format on
 static_assert(std::ranges::all_of(kCp437Glyphs, [](std::string_view glyph) {
   return glyph.size() <= kMaxCp437GlyphLength;
 }));
@@ -64,8 +66,8 @@ constexpr char kAsciiStandIns[] =
     "aiounNao?--%%!<>"  // 0xA0: the fractions as per cent signs
     "###|++++++|+++++"  // 0xB0: shades and box drawing
     "++++-++++++++=++"
-    "+++++++++++#####"  // 0xD0: box drawing and blocks
-    "aBGpSsutFOOd8fen"  // 0xE0: Greek letters and signs
+    "+++++++++++#####"   // 0xD0: box drawing and blocks
+    "aBGpSsutFOOd8fen"   // 0xE0: Greek letters and signs
     "=+><||/~o..vn2# ";  // 0xF0: signs; 0xFF the no-break space
 static_assert(sizeof(kAsciiStandIns) == 256 + 1);
 

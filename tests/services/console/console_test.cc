@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string Typed(std::span<const uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Typed(std::span<const uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Reads one line into a buffer of `capacity` and returns what was stored.
 std::string ReadLine(int capacity) {
@@ -98,6 +100,7 @@ TEST(ReadLineText, AnEmptyLineGivesNothing) {
 }
 
 TEST(ReadLineText, RecallsFromTheWholePreviousLine) {
+  // clang-format off
   const struct {
     const char* second_line;
     const char* stored;
@@ -107,6 +110,7 @@ TEST(ReadLineText, RecallsFromTheWholePreviousLine) {
       {"\x04\x06\r", "helloworld"},
       {"abc\r", "abc"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.second_line);
     OpenTestConsole(80, 25, std::string("helloworld\r") + test.second_line);
@@ -127,6 +131,7 @@ TEST(ReadLineText, OpeningAConsoleForgetsThePreviousLine) {
 // characters, the field its capacity, as if typed.
 TEST(ReadLineText, TakesAPasteAsTypedCharacters) {
   const std::string long_paste = "\x1b[200~" + std::string(130, 'p') + "\x1b[201~\r";
+  // clang-format off
   const struct {
     const char* name;
     std::string typed;
@@ -142,6 +147,7 @@ TEST(ReadLineText, TakesAPasteAsTypedCharacters) {
       {"a typed key after it edits it", "\x1b[200~abc\x1b[201~\x7f\r", 12, "ab", "ab"},
       {"utf-8 pasted", "\x1b[200~t\xc3\xa9\x1b[201~\r", 12, "t\x82", "t\x82"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     OpenTestConsole(80, 25, test.typed);
@@ -162,6 +168,7 @@ TEST(ReadLineNumber, SkipsEmptyAndBlankLinesAndDropsTheRest) {
 }
 
 TEST(ReadLineNumber, AWordThatIsNotANumberStoresCode106) {
+  // clang-format off
   const struct {
     const char* line;
     int32_t value;
@@ -172,6 +179,7 @@ TEST(ReadLineNumber, AWordThatIsNotANumberStoresCode106) {
       {"  -7\r", -7, 0},
       {"$1F\r", 31, 0},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.line);
     TakeIoError();
@@ -182,6 +190,7 @@ TEST(ReadLineNumber, AWordThatIsNotANumberStoresCode106) {
 }
 
 TEST(ReadKeystroke, GivesCharactersOrZeroThenTheScanCode) {
+  // clang-format off
   const struct {
     const char* name;
     std::string typed;
@@ -202,6 +211,7 @@ TEST(ReadKeystroke, GivesCharactersOrZeroThenTheScanCode) {
       {"pasted keys of every kind", "\x1b[200~\x1b[21~\x1b[6~\r\x1b\x1b[201~q", {'q'}},
       {"a paste whose end is lost", "\x1b[200~Q", {}},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     OpenTestConsole(80, 25, test.typed);
@@ -218,6 +228,7 @@ TEST(ReadKeystroke, DoesNotEcho) {
 }
 
 TEST(ToUpper, ChangesOnlyAsciiLetters) {
+  // clang-format off
   const struct {
     uint8_t in;
     uint8_t out;
@@ -225,6 +236,7 @@ TEST(ToUpper, ChangesOnlyAsciiLetters) {
       {'a', 'A'}, {'q', 'Q'}, {'z', 'Z'}, {'Q', 'Q'}, {'[', '['}, {'`', '`'},
       {'{', '{'}, {'1', '1'}, {0x84, 0x84}, {0, 0},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(static_cast<int>(test.in));
     EXPECT_EQ(ToUpper(test.in), test.out);
@@ -325,7 +337,9 @@ TEST(ConsoleResize, AHugeTerminalGetsAScreenWithinTheBound) {
 TEST(ConsoleBreak, EndsTheProgramWithStatus255AtTheNextKeyWait) {
   EXPECT_EXIT(
       {
+        // clang-format off
         OpenTestConsole(80, 25, "a\x1c" "b\r");
+        // clang-format on
         ReadKeystroke();
         ReadKeystroke();
       },
@@ -345,6 +359,7 @@ TEST(ConsoleBreak, EndsALineBeingTyped) {
 // ends it at the next screen write or key wait, even one that has a key
 // ready and so does not wait.
 TEST(ConsoleBreak, TypedWhileBusyEndsTheProgramAtTheNextWriteOrKeyWait) {
+  // clang-format off
   const struct {
     const char* name;
     std::function<void()> operation;
@@ -362,6 +377,7 @@ TEST(ConsoleBreak, TypedWhileBusyEndsTheProgramAtTheNextWriteOrKeyWait) {
          ReadKeystroke();
        }},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     EXPECT_EXIT(
@@ -399,6 +415,7 @@ constexpr char kConsoleCheckStopPattern[] = "^Runtime error 162 at 0007:0001\\.\
 // that found it so, at the console's own check, with code 162: not later, at
 // whatever the program checks next, and whatever code was pending before.
 TEST(ConsoleWriteFailureDeathTest, StopsAtTheConsolesOwnCheckWithCode162) {
+  // clang-format off
   const struct {
     const char* name;
     std::function<void()> operation;
@@ -412,6 +429,7 @@ TEST(ConsoleWriteFailureDeathTest, StopsAtTheConsolesOwnCheckWithCode162) {
          Pause(10);
        }},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     EXPECT_EXIT(

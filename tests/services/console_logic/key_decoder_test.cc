@@ -62,6 +62,7 @@ const std::string kTooLongThenControl = "\x1b[" + std::string(40, '1') + "\x04";
 // A clipboard reply far longer than any sequence the decoder holds.
 const std::string kLongStringReply = "\x1b]52;c;" + std::string(600, 'Q') + "\x07";
 
+// clang-format off
 const Case kCases[] = {
     // Plain bytes.
     {"letters and signs", "Az~ 5", {Char('A'), Char('z'), Char('~'), Char(' '), Char('5')}},
@@ -287,6 +288,7 @@ const Case kCases[] = {
     {"other c1 controls are dropped", "\x84\x85\x9c\xc2\x8e" "x", {Char('x')}},
     {"an unfinished 8-bit csi is dropped", "\x9b" "24;8", {}, true},
 };
+// clang-format on
 
 TEST(KeyDecoder, Table) {
   for (const Case& test : kCases) {
@@ -348,8 +350,10 @@ TEST(KeyDecoder, ATimeoutInsideAReportDropsIt) {
 
 TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
   KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .key_strings = {}});
+  // clang-format off
   EXPECT_EQ(Decode(decoder, "\xc3\xa9" "a\x82\xff" "b", false),
             (std::vector<Key>{Char('a'), Char('b')}));
+  // clang-format on
   EXPECT_FALSE(decoder.AwaitingMore());
 }
 
@@ -357,6 +361,7 @@ TEST(KeyDecoder, WithoutUtf8HighBytesAreDropped) {
 // code page 437 byte where code page 437 has it, nothing where not; with Alt
 // it has no PC code.
 TEST(KeyDecoder, InAnEightBitLocaleHighBytesAreTheCodesetsCharacters) {
+  // clang-format off
   const struct {
     const char* name;
     std::string_view bytes;
@@ -371,10 +376,11 @@ TEST(KeyDecoder, InAnEightBitLocaleHighBytesAreTheCodesetsCharacters) {
       {"Alt with e acute", "\x1b\xE9z", {Char('z')}},
       {"an 8-bit CSI after Esc, which is no character", "\x1b\x9b" "Az", {Scan(0x48), Char('z')}},
   };
+  // clang-format on
   for (const auto& test : kEightBitCases) {
     SCOPED_TRACE(test.name);
-    KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .byte_codeset = Latin1Codeset(),
-                                           .key_strings = {}});
+    KeyDecoder decoder(
+        KeyDecoder::Options{.utf8 = false, .byte_codeset = Latin1Codeset(), .key_strings = {}});
     EXPECT_EQ(Decode(decoder, test.bytes, false), test.keys);
     EXPECT_FALSE(decoder.AwaitingMore());
   }
@@ -390,6 +396,7 @@ TEST(KeyDecoder, TerminalKeyStringsWinOverTheStandardForms) {
     std::string_view bytes;
     std::vector<Key> keys;
   };
+  // clang-format off
   const KeyStringCase kKeyStringCases[] = {
       {"a final byte the forms do not know", {{"\x1b[a", Scan(0x48)}}, "\x1b[a", {Scan(0x48)}},
       {"no final byte at all", {{"\x1b[2$", Scan(0x52)}}, "\x1b[2$x", {Scan(0x52), Char('x')}},
@@ -422,6 +429,7 @@ TEST(KeyDecoder, TerminalKeyStringsWinOverTheStandardForms) {
       {"an 8-bit string in either form", {{"\x9b" "2~", Scan(0x99)}}, "\x9b" "2~\x1b[2~",
        {Scan(0x99), Scan(0x99)}},
   };
+  // clang-format on
   for (const KeyStringCase& test : kKeyStringCases) {
     SCOPED_TRACE(test.name);
     KeyDecoder decoder(KeyDecoder::Options{.utf8 = true, .key_strings = test.key_strings});
@@ -435,6 +443,7 @@ TEST(KeyDecoder, TerminalKeyStringsWinOverTheStandardForms) {
 // introducer with bytes after it in the same burst begins a string, which
 // gives no key.
 TEST(KeyDecoder, AnIntroducerTypedAloneIsAnAltKeyAndWithABurstAString) {
+  // clang-format off
   const struct {
     std::string_view introducer;
     Key alt;
@@ -442,6 +451,7 @@ TEST(KeyDecoder, AnIntroducerTypedAloneIsAnAltKeyAndWithABurstAString) {
       {"\x1bP", Scan(0x19)}, {"\x1b]", Scan(0x1B)}, {"\x1bX", Scan(0x2D)},
       {"\x1b^", Scan(0x7D)}, {"\x1b_", Scan(0x82)},
   };
+  // clang-format on
   for (const auto& [introducer, alt] : kIntroducers) {
     SCOPED_TRACE(testing::PrintToString(std::string(introducer)));
     KeyDecoder decoder;
@@ -484,8 +494,10 @@ TEST(KeyDecoder, KeysAfterAPasteThatTimedOutAreKeys) {
 // Without UTF-8 a byte of 0x80-0x9F is a C1 control as well.
 TEST(KeyDecoder, WithoutUtf8C1ControlsStartTheirSequences) {
   KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .key_strings = {}});
+  // clang-format off
   EXPECT_EQ(Decode(decoder, "\x9b" "24;80R\x90" "1$rD\x9c\x9d" "D\x07\x9f" "D\x9c\x9b" "Ax", false),
             (std::vector<Key>{Scan(0x48), Char('x')}));
+  // clang-format on
   EXPECT_EQ(Decode(decoder, "\x9b", true), std::vector<Key>{});
   EXPECT_FALSE(decoder.AwaitingMore());
 }
@@ -493,15 +505,16 @@ TEST(KeyDecoder, WithoutUtf8C1ControlsStartTheirSequences) {
 // Without UTF-8 every value of a mouse report is one byte, a lead byte too.
 TEST(KeyDecoder, WithoutUtf8AMouseReportIsThreeBytes) {
   KeyDecoder decoder(KeyDecoder::Options{.utf8 = false, .key_strings = {}});
+  // clang-format off
   EXPECT_EQ(Decode(decoder, "\x1b[M\xc2\xa0" "DQx", false),
             (std::vector<Key>{Char('Q'), Char('x')}));
+  // clang-format on
   EXPECT_FALSE(decoder.AwaitingMore());
 }
 
 // A console whose F1 sends ESC [ M does not report the mouse that way.
 TEST(KeyDecoder, ATerminalKeyStringEscBracketMIsThatKey) {
-  KeyDecoder decoder(
-      KeyDecoder::Options{.utf8 = true, .key_strings = {{"\x1b[M", Scan(0x3B)}}});
+  KeyDecoder decoder(KeyDecoder::Options{.utf8 = true, .key_strings = {{"\x1b[M", Scan(0x3B)}}});
   EXPECT_EQ(Decode(decoder, "\x1b[MDQ", false),
             (std::vector<Key>{Scan(0x3B), Char('D'), Char('Q')}));
   EXPECT_FALSE(decoder.AwaitingMore());

@@ -35,6 +35,7 @@ bool FeedAll(LineEditor& editor, const std::vector<Key>& keys) {
 }
 
 TEST(LineEditor, EditingKeys) {
+  // clang-format off
   const struct {
     std::string_view name;
     std::string_view previous_line;
@@ -63,6 +64,7 @@ TEST(LineEditor, EditingKeys) {
       {"keys without a character ignored", "prev",
        {{'a', 0}, {0, 0x48}, {0, 0x53}, {0, 0x3B}, {0, 0x20}, {'b', 0}, {13, 0}}, "ab"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     ScreenModel screen(40, 5);
@@ -177,6 +179,7 @@ TEST(LineEditor, ErasingACharacterScrolledOffTheTopStopsOnTheTopRow) {
 // where the character scrolled the screen; grown back in between, typing
 // goes on behind the text.
 TEST(LineEditor, TypesAndErasesWhereTheCursorIsAfterAShrink) {
+  // clang-format off
   const struct {
     std::string_view name;
     int prompt_row;
@@ -189,6 +192,7 @@ TEST(LineEditor, TypesAndErasesWhereTheCursorIsAfterAShrink) {
       {"shrunk, on the bottom row", 2, false, "Name\nx", "Name", 2},
       {"grown back", 0, true, "Name: abx", "Name: ab", 0},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     ScreenModel screen(10, 3);

@@ -14,6 +14,7 @@ TEST(ScanNumberLine, Table) {
   constexpr auto kNoWord = NumberScanStatus::kNoWord;
   constexpr auto kNumber = NumberScanStatus::kNumber;
   constexpr auto kInvalid = NumberScanStatus::kInvalid;
+  // clang-format off
   const struct {
     std::string_view line;
     NumberScanStatus status;
@@ -61,6 +62,7 @@ TEST(ScanNumberLine, Table) {
       {"$FFFFFFFFFFFFFFFFFFFF", kInvalid, 0},
       {"1\r", kInvalid, 0},  // Only space and tab end a word.
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << '"' << test.line << '"');
     const NumberScan scan = Scan(test.line);

@@ -124,6 +124,7 @@ class RewriteFrom final : public Rewriting {
 // The cheapest way on the ANSI fallback, and what it costs is what it
 // sends.
 TEST(CursorMoves, TakesTheCheapestWayAndPricesItAtItsBytes) {
+  // clang-format off
   const struct {
     const char* name;
     int from_column, from_row, column, row;
@@ -143,6 +144,7 @@ TEST(CursorMoves, TakesTheCheapestWayAndPricesItAtItsBytes) {
       {"from the column unknown, a row down: feed, return", -1, 2, 0, 3, 99, "\n\r"},
       {"far up: a row address", 0, 20, 0, 2, 99, "\033[3d"},
   };
+  // clang-format on
   const CursorMoves moves(AnsiFallbackCapabilities(true));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);

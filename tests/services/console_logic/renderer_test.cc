@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "services/text/cp437.h"
 #include "services/console_logic/screen_model.h"
 #include "services/console_logic/terminal_capabilities.h"
+#include "services/text/cp437.h"
 #include "support/editor_texts.h"
 #include "support/latin1_codeset.h"
 #include "support/terminal_screen.h"
@@ -27,8 +27,8 @@ namespace {
 // by their lightness.
 int PcColorOf(Rgb rgb) {
   const int lowest = std::min({rgb.red, rgb.green, rgb.blue});
-  const int hue = (rgb.blue > lowest ? 1 : 0) | (rgb.green > lowest ? 2 : 0) |
-                  (rgb.red > lowest ? 4 : 0);
+  const int hue =
+      (rgb.blue > lowest ? 1 : 0) | (rgb.green > lowest ? 2 : 0) | (rgb.red > lowest ? 4 : 0);
   if (hue != 0) return hue | (lowest > 0 ? 8 : 0);
   return rgb.red == 0 ? 0 : rgb.red < 160 ? 8 : rgb.red < 250 ? 7 : 15;
 }
@@ -67,8 +67,7 @@ std::string Differences(const TerminalScreen& terminal, const ScreenModel& scree
     for (int column = 0; column < terminal_columns; ++column) {
       const bool inside = column < screen.Columns() && row < screen.Rows();
       const Cell cell = inside ? screen.At(column, row) : Cell{' ', 7};
-      const std::string where =
-          "(" + std::to_string(column) + "," + std::to_string(row) + ") ";
+      const std::string where = "(" + std::to_string(column) + "," + std::to_string(row) + ") ";
       if (!Shows(terminal.Character(column, row), cell.character, utf8)) {
         differences += where + "shows U+" + std::to_string(terminal.Character(column, row)) +
                        ", wanted byte " + std::to_string(cell.character) + "\n";
@@ -536,6 +535,7 @@ TEST(Renderer, WorksOnATerminalLargerThanTheModel) {
 // seen travelling, and stays showing for a small change, where hiding it
 // would cost a good share of the update.
 TEST(Renderer, HidesTheCursorOnlyForALongUpdate) {
+  // clang-format off
   const struct {
     const char* name;
     std::function<void(ScreenModel&)> apply;
@@ -549,6 +549,7 @@ TEST(Renderer, HidesTheCursorOnlyForALongUpdate) {
        },
        true},
   };
+  // clang-format on
   for (const Terminal& terminal_kind : Terminals()) {
     const std::string& hide = terminal_kind.capabilities.cursor_invisible;
     if (hide.empty()) continue;
@@ -571,11 +572,13 @@ TEST(Renderer, PaintsOverWhateverTheTerminalShowed) {
     bool rendered_before;  // Then Invalidate, as after a stop and resume.
     const char* other_output;
   };
+  // clang-format off
   const Case kCases[] = {
       // Text, a background colour and bold left by an earlier program.
       {"first paint", false, "\033[44;1;33mleft over\r\n\033[5;5Hmore\033[?25l"},
       {"after Invalidate", true, "\033[2J\033[3;1H\033[31mshell prompt $ \033[?25l"},
   };
+  // clang-format on
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.name);
     ScreenModel screen(kColumns, kRows);
@@ -618,6 +621,7 @@ TEST(Renderer, RepaintsAtANewSize) {
 }
 
 TEST(Renderer, SendsNothingWhenTheScreenLooksTheSame) {
+  // clang-format off
   const Change kSameLooks[] = {
       {"no write at all", [](ScreenModel&) {}},
       {"cleared and written again", [](ScreenModel& s) { WriteEditorScreen(s, 0); }},
@@ -628,6 +632,7 @@ TEST(Renderer, SendsNothingWhenTheScreenLooksTheSame) {
        }},
       {"byte 0 where a space was", [](ScreenModel& s) { s.Put(kColumns - 1, 0, 0x00); }},
   };
+  // clang-format on
   for (const Change& change : kSameLooks) {
     SCOPED_TRACE(change.name);
     ScreenModel screen(kColumns, kRows);
@@ -648,6 +653,7 @@ TEST(Renderer, SendsLittleForASmallChange) {
     std::function<void(ScreenModel&)> apply;
     size_t most_bytes;
   };
+  // clang-format off
   const Case kCases[] = {
       // An address there, the colour, the glyph and an address back.
       {"one cell", [](ScreenModel& s) { s.Put(9, 0, '7'); },
@@ -678,6 +684,7 @@ TEST(Renderer, SendsLittleForASmallChange) {
        },
        2 * longest_address + capabilities.delete_line.size()},
   };
+  // clang-format on
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.name);
     ScreenModel screen(kColumns, kRows);
@@ -699,8 +706,7 @@ size_t AttributesLength(std::string_view text) {
 
 // Where `output` holds a control (C0, DEL, C1 or a byte that is no part of
 // valid UTF-8) that does not begin one of the renderer's own sequences.
-std::string StrayControls(std::string_view output, const std::vector<std::string>& own,
-                          bool utf8) {
+std::string StrayControls(std::string_view output, const std::vector<std::string>& own, bool utf8) {
   std::string stray;
   size_t i = 0;
   while (i < output.size()) {
@@ -732,12 +738,13 @@ std::string StrayControls(std::string_view output, const std::vector<std::string
 }
 
 std::vector<std::string> OwnSequences(const TerminalCapabilities& capabilities) {
-  std::vector<std::string> own = {
-      capabilities.clear_screen,      capabilities.bold,          capabilities.reset_attributes,
-      capabilities.cursor_invisible,  capabilities.cursor_normal, capabilities.scroll_forward,
-      capabilities.delete_line,       capabilities.cursor_home,   capabilities.carriage_return,
-      capabilities.cursor_down,       capabilities.cursor_up,     capabilities.cursor_right,
-      capabilities.cursor_left,       capabilities.clear_to_line_end};
+  std::vector<std::string> own = {capabilities.clear_screen,     capabilities.bold,
+                                  capabilities.reset_attributes, capabilities.cursor_invisible,
+                                  capabilities.cursor_normal,    capabilities.scroll_forward,
+                                  capabilities.delete_line,      capabilities.cursor_home,
+                                  capabilities.carriage_return,  capabilities.cursor_down,
+                                  capabilities.cursor_up,        capabilities.cursor_right,
+                                  capabilities.cursor_left,      capabilities.clear_to_line_end};
   for (int color = 0; color < 16; ++color) {
     own.push_back(ExpandCapability(capabilities.set_foreground, color));
   }
@@ -787,8 +794,8 @@ TEST(Renderer, ShowsControlBytesAsTheirGlyphs) {
     uint8_t byte;
     uint32_t code_point;
   };
-  const Case kCases[] = {{0x01, 0x263A}, {0x1B, 0x2190}, {0x7F, 0x2302}, {0x9B, 0x00A2},
-                         {0x0D, 0x266A}, {0x00, ' '}};
+  const Case kCases[] = {{0x01, 0x263A}, {0x1B, 0x2190}, {0x7F, 0x2302},
+                         {0x9B, 0x00A2}, {0x0D, 0x266A}, {0x00, ' '}};
   ScreenModel screen(kColumns, kRows);
   for (const Case& test : kCases) {
     screen.Write(test.byte);
@@ -870,6 +877,7 @@ TEST(Renderer, ResetLeavesTheTerminalInItsOwnState) {
 // on, every cell shows the terminal's own background. What stands above
 // keeps the black it was shown on.
 TEST(Renderer, LeavingKeepsTheLastScreenAndGivesBackTheBackgroundAfterIt) {
+  // clang-format off
   const struct {
     const char* name;
     std::function<void(ScreenModel&)> before_last_line;
@@ -884,6 +892,7 @@ TEST(Renderer, LeavingKeepsTheLastScreenAndGivesBackTheBackgroundAfterIt) {
        "^C"},
       {"a last line as wide as the screen", [](ScreenModel&) {}, std::string(kColumns, '=')},
   };
+  // clang-format on
   for (const Terminal& terminal_kind : Terminals()) {
     for (const auto& test : kCases) {
       SCOPED_TRACE(std::string(terminal_kind.name) + ", " + test.name);
@@ -912,8 +921,7 @@ TEST(Renderer, LeavingKeepsTheLastScreenAndGivesBackTheBackgroundAfterIt) {
             wrong += where + " shows another glyph\n";
           }
           const bool after_last_text = row * kColumns + column > last_glyph;
-          const int background =
-              terminal_kind.color && !after_last_text ? 0 : kDefaultColor;
+          const int background = terminal_kind.color && !after_last_text ? 0 : kDefaultColor;
           if (terminal.TerminalBackground(column, row) != background) {
             wrong += where + " background " +
                      std::to_string(terminal.TerminalBackground(column, row)) + ", wanted " +
@@ -935,8 +943,12 @@ TEST(Renderer, LeavingKeepsTheLastScreenAndGivesBackTheBackgroundAfterIt) {
 TEST(Renderer, ShowsTheGlyphsAnEightBitCodesetHas) {
   // C cedilla, e acute, the pound sign, degrees, the no-break space; then a
   // block, alpha and a face, which Latin-1 lacks.
-  const std::string cells = "\x80\x82\x9C\xF8\xFF" "\xDB\xE0\x01";
-  const std::string shown = "\xC7\xE9\xA3\xB0\xA0" "#ao";
+  const std::string cells =
+      "\x80\x82\x9C\xF8\xFF"
+      "\xDB\xE0\x01";
+  const std::string shown =
+      "\xC7\xE9\xA3\xB0\xA0"
+      "#ao";
   for (const bool latin1 : {true, false}) {
     SCOPED_TRACE(latin1 ? "Latin-1" : "ASCII alone");
     TerminalCapabilities capabilities = AnsiFallbackCapabilities(false);

@@ -125,9 +125,9 @@ TEST(ScreenModel, ClearBlanksInTheCurrentColorsAndHomesTheCursor) {
     for (int column = 0; column < screen.Columns(); ++column) {
       const Cell& found = screen.At(column, row);
       if (any_attribute ? found.character != ' ' : !(found == cell)) {
-        return ::testing::AssertionFailure() << "cell (" << column << "," << row << ") is '"
-                                             << found.character << "' in "
-                                             << static_cast<int>(found.attribute);
+        return ::testing::AssertionFailure()
+               << "cell (" << column << "," << row << ") is '" << found.character << "' in "
+               << static_cast<int>(found.attribute);
       }
     }
   }
@@ -139,6 +139,7 @@ TEST(ScreenModel, ClearBlanksInTheCurrentColorsAndHomesTheCursor) {
 // current one. And the rows from UsedRows down are blank at every step.
 TEST(ScreenModel, ClearBlanksEveryCellAndUsedRowsCoversAllThatIsWritten) {
   ScreenModel screen(6, 5);
+  // clang-format off
   const struct {
     const char* name;
     std::function<void(ScreenModel&)> apply;
@@ -171,6 +172,7 @@ TEST(ScreenModel, ClearBlanksEveryCellAndUsedRowsCoversAllThatIsWritten) {
        -1},
       {"resized", [](ScreenModel& s) { s.Resize(8, 7); }, -1},
   };
+  // clang-format on
   for (const auto& step : kSteps) {
     SCOPED_TRACE(step.name);
     step.apply(screen);
@@ -246,6 +248,7 @@ TEST(ScreenModel, ResizeKeepsEverythingWrittenAndShowsTheCursor) {
 // row after the scroll it brings. A terminal grown back after it keeps the
 // narrow layout, with the cursor behind the character.
 TEST(ScreenModel, TheNextCharacterAfterAShrinkGoesWhereTheCursorShows) {
+  // clang-format off
   const struct {
     std::string_view name;
     int prompt_row;
@@ -255,6 +258,7 @@ TEST(ScreenModel, TheNextCharacterAfterAShrinkGoesWhereTheCursorShows) {
       {"a row below the prompt", 0, "abc\nz", 1},
       {"the prompt on the bottom row", 2, "abc\nz", 2},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     ScreenModel screen(6, 3);
@@ -309,6 +313,7 @@ TEST(ScreenModel, ASmallerTerminalShowsRowsFurtherDown) {
 // Whatever size it is given, made or resized, the model takes one within
 // 1 x 1 and kMaxColumns x kMaxRows, the nearest to it; its cursor stays on it.
 TEST(ScreenModel, TakesNoSizeBeyondItsBound) {
+  // clang-format off
   const struct {
     int columns;
     int rows;
@@ -321,6 +326,7 @@ TEST(ScreenModel, TakesNoSizeBeyondItsBound) {
       {kMaxColumns, kMaxRows, kMaxColumns, kMaxRows},
       {0, -5, 1, 1},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(std::to_string(test.columns) + " x " + std::to_string(test.rows));
     const ScreenModel made(test.columns, test.rows);

@@ -68,13 +68,12 @@ TEST_P(TerminalEntry, ShowsColoursAndResetsThem) {
 TEST_P(TerminalEntry, DeletesAndScrollsLines) {
   screen_.Feed("row0\r\nrow1\r\nrow2");
   if (!capabilities_.delete_line.empty()) {
-    screen_.Feed(ExpandCapability(capabilities_.cursor_address, 1, 0) +
-                   capabilities_.delete_line);
+    screen_.Feed(ExpandCapability(capabilities_.cursor_address, 1, 0) + capabilities_.delete_line);
     EXPECT_EQ(screen_.RowText(1), "row2");
     EXPECT_EQ(screen_.RowText(2), "");
   }
   screen_.Feed(ExpandCapability(capabilities_.cursor_address, kRows - 1, 0) +
-                capabilities_.scroll_forward);
+               capabilities_.scroll_forward);
   // The top line goes: row1 is on it, or row2 once row1 was deleted.
   EXPECT_EQ(screen_.RowText(0), capabilities_.delete_line.empty() ? "row1" : "row2")
       << screen_.ScreenText();
@@ -96,8 +95,7 @@ TEST(LoadTerminalCapabilities, TheTerminalsKeyStringsDecodeToTheKeysTheyName) {
     SCOPED_TRACE(term);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(term, true);
     EXPECT_GE(capabilities.key_strings.size(), 14u);
-    KeyDecoder decoder(
-        KeyDecoder::Options{.utf8 = true, .key_strings = capabilities.key_strings});
+    KeyDecoder decoder(KeyDecoder::Options{.utf8 = true, .key_strings = capabilities.key_strings});
     for (const auto& [bytes, key] : capabilities.key_strings) {
       SCOPED_TRACE(testing::Message() << "scan code 0x" << std::hex << int{key.scan_code});
       EXPECT_EQ(Decode(decoder, bytes), std::vector<Key>{key});
@@ -114,6 +112,7 @@ TEST(LoadTerminalCapabilities, AClashWithAStandardFormIsTheTerminalsKey) {
     PcKey key;
     std::vector<Key> standard;  // What the standard forms make of the bytes.
   };
+  // clang-format off
   const Clash kClashes[] = {
       {"linux", "\x1b\t", PcKey::kBackTab, {{0, 0xA5}}},  // Alt-Tab.
       {"vt100", "\x1bOt", PcKey::kF5, {{'4', 0}}},         // Keypad characters.
@@ -131,14 +130,16 @@ TEST(LoadTerminalCapabilities, AClashWithAStandardFormIsTheTerminalsKey) {
       {"cons25", "\x7f", PcKey::kDelete, {{8, 0}}},         // Backspace.
       {"sun", "\x7f", PcKey::kDelete, {{8, 0}}},
   };
+  // clang-format on
   for (const Clash& clash : kClashes) {
+    // clang-format off
     SCOPED_TRACE(testing::Message() << clash.term << " "
                                     << testing::PrintToString(std::string(clash.bytes)));
+    // clang-format on
     KeyDecoder standard;
     EXPECT_EQ(Decode(standard, clash.bytes), clash.standard);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(clash.term, true);
-    KeyDecoder decoder(
-        KeyDecoder::Options{.utf8 = true, .key_strings = capabilities.key_strings});
+    KeyDecoder decoder(KeyDecoder::Options{.utf8 = true, .key_strings = capabilities.key_strings});
     EXPECT_EQ(Decode(decoder, clash.bytes), (std::vector<Key>{{0, ScanCodesOf(clash.key).plain}}));
     // Backspace stays Backspace where the Delete key sends DEL.
     EXPECT_EQ(Decode(decoder, "\x08"), (std::vector<Key>{{8, 0}}));
@@ -163,6 +164,7 @@ TEST(LoadTerminalCapabilities, ReadsAKeyStringForEachPcKey) {
 // entry's own strings, or the private mode where the entry speaks ANSI
 // without naming it; a terminal of other strings (vt52) is sent neither.
 TEST(LoadTerminalCapabilities, TurnsBracketedPasteOnWhereTheTerminalSpeaksAnsi) {
+  // clang-format off
   const struct {
     const char* term;
     bool paste_mode;
@@ -170,6 +172,7 @@ TEST(LoadTerminalCapabilities, TurnsBracketedPasteOnWhereTheTerminalSpeaksAnsi) 
       {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true},
       {"linux", true},          {"", true},              {"vt52", false},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.term);
     const TerminalCapabilities capabilities = LoadTerminalCapabilities(test.term, true);

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "services/record_files/record_file_fixture.h"
 #include "services/failure/io_error.h"
 #include "services/record_files/record_copy.h"
 #include "services/record_files/record_file.h"
+#include "services/record_files/record_file_fixture.h"
 #include "support/file_helpers.h"
 
 namespace {
@@ -57,6 +57,7 @@ TEST_F(FailureCodeTest, AFileOrFolderWithoutRightsGives5) {
   ASSERT_EQ(chmod(PathOf("menu.swl").c_str(), 0), 0);
   // Searched by anyone, written by no one but root.
   ASSERT_EQ(chmod(directory_.c_str(), 0555), 0);
+  // clang-format off
   const struct {
     const char* what;
     void (*open)(RecordFile&, int);  // OpenRecordFile or MakeNew.
@@ -65,6 +66,7 @@ TEST_F(FailureCodeTest, AFileOrFolderWithoutRightsGives5) {
       {"open a file without rights", OpenRecordFile, "menu.swl"},
       {"create a file in a folder without rights", MakeNew, "new.swl"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     const int status = RunInChild([&] {
@@ -92,6 +94,7 @@ TEST_F(FailureCodeTest, AFullDiskGives101AndKeepsOnlyWholeRecords) {
   const std::string mounted = PathOf("small");
   ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
   constexpr int kNotWholeRecords = 4;
+  // clang-format off
   const struct {
     const char* what;
     size_t filler;  // Bytes of another file on the disk first.
@@ -99,6 +102,7 @@ TEST_F(FailureCodeTest, AFullDiskGives101AndKeepsOnlyWholeRecords) {
       {"part of a record fits", 0},
       {"nothing fits", 8192},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     const int status = RunInChild([&] {
@@ -193,6 +197,7 @@ TEST_F(FailureCodeTest, ADriveNotReadyGives152) {
   GTEST_SKIP() << "the read filter is written for x86-64";
 #endif
   WriteBytes(PathOf("menu.swl"), kRecord);
+  // clang-format off
   const struct {
     const char* what;
     int error_number;
@@ -201,6 +206,7 @@ TEST_F(FailureCodeTest, ADriveNotReadyGives152) {
       {"no such device", ENODEV},
       {"no medium", ENOMEDIUM},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     const int status = RunInChild([&] {

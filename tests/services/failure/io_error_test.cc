@@ -36,6 +36,7 @@ TEST_F(PendingIoErrorTest, ALaterFailureReplacesOneStillPending) {
 }
 
 TEST(FormatRunTimeError, WritesTheLineWithCodeAndAddress) {
+  // clang-format off
   const struct {
     uint16_t code;
     CheckSiteAddress address;
@@ -46,6 +47,7 @@ TEST(FormatRunTimeError, WritesTheLineWithCodeAndAddress) {
       {162, {0xFFFF, 0xCDEF}, "Runtime error 162 at FFFF:CDEF.\r\n"},
       {17, {0x0F0E, 0x9000}, "Runtime error 017 at 0F0E:9000.\r\n"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.line);
     char buffer[kRunTimeErrorLineLength];
@@ -65,6 +67,7 @@ void FailAndCheck(uint16_t code, CheckSite site) {
 // The line names the site's own address, the one swledit(1) lists: written
 // out here, so that a site that moved would show.
 TEST(CheckIoErrorDeathTest, StopsWithTheCodeAndTheAddressOfTheSite) {
+  // clang-format off
   const struct {
     uint16_t code;
     CheckSite site;
@@ -76,6 +79,7 @@ TEST(CheckIoErrorDeathTest, StopsWithTheCodeAndTheAddressOfTheSite) {
       {kIoNotOpen, CheckSite::kDeleteReopenAndCount, "Runtime error 103 at 0005:0002\\.\r\n"},
       {kIoGeneralFailure, CheckSite::kConsoleShowScreen, "Runtime error 162 at 0007:0001\\.\r\n"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.line);
     EXPECT_EXIT(FailAndCheck(test.code, test.site), testing::ExitedWithCode(test.code),

@@ -113,6 +113,7 @@ TEST_F(PosixCallsTest, PreadAllReadsUpToTheEndOfTheFile) {
 }
 
 TEST_F(PosixCallsTest, SplitPathGivesTheDirectoryAndTheLastName) {
+  // clang-format off
   const struct {
     const char* path;
     bool relative_allowed;
@@ -124,6 +125,7 @@ TEST_F(PosixCallsTest, SplitPathGivesTheDirectoryAndTheLastName) {
       {"menus/MAIN.SWL", true, "menus", "MAIN.SWL"},
       {"MAIN.SWL", true, ".", "MAIN.SWL"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.path);
     char directory[PATH_MAX];

@@ -72,6 +72,7 @@ constexpr unsigned kDeadlineSeconds = 10;
 
 // Death tests: each runs in a process of its own, whose stop stays noted.
 TEST(WriteUnlessStopped, GivesUpOnAFullDescriptorOnceAStopSignalIsNoted) {
+  // clang-format off
   const struct {
     const char* name;
     int signal_number;
@@ -83,6 +84,7 @@ TEST(WriteUnlessStopped, GivesUpOnAFullDescriptorOnceAStopSignalIsNoted) {
       {"SIGINT, non-blocking, a grace", SIGINT, true, 50},
       {"SIGQUIT, non-blocking, no grace", SIGQUIT, true, 0},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     EXPECT_EXIT(

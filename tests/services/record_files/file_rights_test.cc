@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "services/record_files/record_file_fixture.h"
 #include "services/failure/io_error.h"
+#include "services/record_files/record_file_fixture.h"
 #include "support/file_attributes.h"
 
 namespace {
@@ -85,6 +85,7 @@ class FileRightsTest : public TemporaryDirectoryTest {
 TEST_F(FileRightsTest, CopiesTheAccessListAndUserAttributesByteForByte) {
   if (!KeepsAttributes())
     GTEST_SKIP() << "this file system keeps no user attributes or access lists";
+  // clang-format off
   const struct {
     const char* what;
     mode_t mode;
@@ -108,6 +109,7 @@ TEST_F(FileRightsTest, CopiesTheAccessListAndUserAttributesByteForByte) {
         {"user.empty", ""}}},
       {"both", 0600, kNamedUserList, {{"user.origin", std::string(3000, 'x')}}},
   };
+  // clang-format on
   int made = 0;
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
@@ -155,6 +157,7 @@ TEST_F(FileRightsTest, AListTheNewFileTookFromItsFolderGoesWhereTheOldFileHadNon
 // rights: the group's members would lose them, the new group gain them.
 TEST_F(FileRightsTest, AGroupThatCannotBeKeptIsRefusedWhereItsRightsWouldMove) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  // clang-format off
   const struct {
     const char* what;
     mode_t mode;
@@ -169,6 +172,7 @@ TEST_F(FileRightsTest, AGroupThatCannotBeKeptIsRefusedWhereItsRightsWouldMove) {
       {"alike, in a folder that hands down its group", 0666, false, true, false},
       {"alike, but a list names rights", 0644, true, false, true},
   };
+  // clang-format on
   ASSERT_EQ(chmod(directory_.c_str(), 0755), 0);
   ASSERT_EQ(chown(PathOf("old").c_str(), kNobody, kFileGroup), 0);
   int made = 0;
@@ -211,6 +215,7 @@ TEST_F(FileRightsTest, ARightTheFileSystemCannotKeepIsRefused) {
     GTEST_SKIP() << "this file system keeps no user attributes or access lists";
   const std::string bare = PathOf("bare");
   ASSERT_EQ(mkdir(bare.c_str(), 0777), 0);
+  // clang-format off
   const struct {
     const char* what;
     const char* attribute;  // On "old"; none where null.
@@ -220,6 +225,7 @@ TEST_F(FileRightsTest, ARightTheFileSystemCannotKeepIsRefused) {
       {"an access list", kAccessListAttribute, kIoAccessDenied},
       {"nothing beyond the mode", nullptr, 0},
   };
+  // clang-format on
   int made = 0;
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);

@@ -1,7 +1,7 @@
 #include "services/record_files/record_copy.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "services/record_files/record_file_fixture.h"
 #include "services/failure/io_error.h"
 #include "services/record_files/record_file.h"
+#include "services/record_files/record_file_fixture.h"
 #include "support/file_helpers.h"
 
 namespace {
@@ -212,6 +212,7 @@ TEST_F(RecordCopyTest, CopiesTheRangeAskedForAndMovesBothPositions) {
   with_fragment.insert(with_fragment.end(), fragment.begin(), fragment.end());
   WriteBytes(PathOf("menu.swl"), with_fragment);
   const Bytes held = Pattern(kRecordSize, 10);
+  // clang-format off
   const struct {
     const char* what;
     int32_t first;
@@ -227,6 +228,7 @@ TEST_F(RecordCopyTest, CopiesTheRangeAskedForAndMovesBothPositions) {
       {"a range beyond the end", 5, 1, 5, 0, kIoShortRead},
       {"to the end, over a fragment", 1, -1, 1, 2, kIoShortRead},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     OpenOriginal("menu.swl");
@@ -329,6 +331,7 @@ TEST_F(RecordCopyTest, PlacesANewFileCompleteAndClaimed) {
 // reason, the other file kept, nothing of the new one left.
 TEST_F(RecordCopyTest, ANewFileNeverTakesANameThatIsTaken) {
   const Bytes theirs = Pattern(kRecordSize, 90);
+  // clang-format off
   const struct {
     const char* what;
     bool taken_before;  // Else another program makes it meanwhile.
@@ -337,6 +340,7 @@ TEST_F(RecordCopyTest, ANewFileNeverTakesANameThatIsTaken) {
       {"a link to nothing", true, "exists, but could not be opened"},
       {"a file made meanwhile", false, "was made by another program meanwhile"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     std::filesystem::remove(PathOf("new.swl"));

@@ -5,8 +5,8 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,7 +292,10 @@ TEST_F(RecordFileTest, WholeRecordsAreRequiredOnlyOfAFragment) {
   const struct {
     size_t size;
     uint16_t code;
-  } kCases[] = {{0, 0}, {kRecordSize, 0}, {3 * kRecordSize, 0}, {1, kIoShortRead},
+  } kCases[] = {{0, 0},
+                {kRecordSize, 0},
+                {3 * kRecordSize, 0},
+                {1, kIoShortRead},
                 {2 * kRecordSize + 10, kIoShortRead}};
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.size);
@@ -311,6 +314,7 @@ TEST_F(RecordFileTest, WholeRecordsAreRequiredOnlyOfAFragment) {
 TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
   WriteBytes(PathOf("plain"), Bytes{1, 2, 3});
   mkdir(PathOf("folder").c_str(), 0777);
+  // clang-format off
   const struct {
     const char* what;
     void (*open)(RecordFile&, int);  // OpenRecordFile or MakeNew.
@@ -325,6 +329,7 @@ TEST_F(RecordFileTest, OpeningFailuresGiveTheirCodesAndLeaveTheFileClosed) {
       {"create new below a plain file", MakeNew, "plain/menu.swl", kIoPathNotFound},
       {"create new over a directory", MakeNew, "folder", kIoAccessDenied},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     Bind(test.name);
@@ -359,6 +364,7 @@ TEST_F(RecordFileTest, ASucceedingOperationLeavesAPendingCodeAlone) {
 }
 
 TEST_F(RecordFileTest, ANeverBoundFileFailsWith102AndDoesNothing) {
+  // clang-format off
   const struct {
     const char* what;
     void (*call)(RecordFile&);
@@ -366,6 +372,7 @@ TEST_F(RecordFileTest, ANeverBoundFileFailsWith102AndDoesNothing) {
       {"open", [](RecordFile& file) { OpenRecordFile(file, kRecordSize); }},
       {"create new", [](RecordFile& file) { MakeNew(file, kRecordSize); }},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     RecordFile unbound;
@@ -378,6 +385,7 @@ TEST_F(RecordFileTest, ANeverBoundFileFailsWith102AndDoesNothing) {
 }
 
 TEST_F(RecordFileTest, AClosedFileFailsWith103AndDoesNothing) {
+  // clang-format off
   const struct {
     const char* what;
     int (*call)(RecordFile&);
@@ -399,6 +407,7 @@ TEST_F(RecordFileTest, AClosedFileFailsWith103AndDoesNothing) {
          return 0;
        }},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     Bind("closed.swl");
@@ -438,6 +447,7 @@ TEST_F(RecordFileTest, AssignCutsTheNameToItsBoundAndClosesAnOpenFile) {
 }
 
 TEST_F(RecordFileTest, AFileSizeLimitIsAShortWriteNotASignal) {
+  // clang-format off
   const struct {
     const char* what;
     rlim_t limit;
@@ -452,6 +462,7 @@ TEST_F(RecordFileTest, AFileSizeLimitIsAShortWriteNotASignal) {
       // Written over a fragment, the record goes with the fragment.
       {"limit inside a record over a fragment", 500, 50, kRecordSize},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     const std::string path = PathOf("limited.swl");
@@ -518,6 +529,7 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
   const Bytes content = Pattern(kRecordSize, 18);
   const std::string mounted = PathOf("read-only");
   ASSERT_EQ(mkdir(mounted.c_str(), 0777), 0);
+  // clang-format off
   const struct {
     const char* what;
     void (*open)(RecordFile&, int);  // OpenRecordFile or MakeNew.
@@ -526,6 +538,7 @@ TEST_F(RecordFileTest, AReadOnlyFileSystemGives150) {
       {"open an existing file", OpenRecordFile, "menu.swl"},
       {"create a new file", MakeNew, "new.swl"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.what);
     const int status = RunInChild([&] {

@@ -11,6 +11,7 @@
 namespace {
 
 TEST(Cp437Glyph, KnownGlyphs) {
+  // clang-format off
   const struct {
     uint8_t byte;
     std::string_view glyph;
@@ -21,6 +22,7 @@ TEST(Cp437Glyph, KnownGlyphs) {
       {0xC9, "\u2554"}, {0xDB, "\u2588"}, {0xE1, "\u00DF"}, {0xE6, "\u00B5"},
       {0xFE, "\u25A0"}, {0xFF, "\u00A0"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{test.byte});
     EXPECT_EQ(Cp437Glyph(test.byte), test.glyph);
@@ -74,6 +76,7 @@ TEST(Cp437FromCodePoint, CodePointsWithoutAGlyph) {
 }
 
 TEST(Cp437ToUtf8, EncodesEachByteAsItsGlyph) {
+  // clang-format off
   const struct {
     std::string_view name;
     std::vector<uint8_t> bytes;
@@ -88,6 +91,7 @@ TEST(Cp437ToUtf8, EncodesEachByteAsItsGlyph) {
       {"twelve of the longest", std::vector<uint8_t>(12, 0xDB),
        "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     std::array<char, 12 * kMaxCp437GlyphLength> out;
@@ -99,6 +103,7 @@ TEST(Cp437ToUtf8, EncodesEachByteAsItsGlyph) {
 
 TEST(Cp437ToUtf8, KeepsOnlyWholeGlyphsThatFit) {
   const std::vector<uint8_t> bytes = {'a', 0x82, 0xB0, 'z'};  // 1 + 2 + 3 + 1 bytes.
+  // clang-format off
   const struct {
     size_t room;
     std::string_view utf8;
@@ -106,6 +111,7 @@ TEST(Cp437ToUtf8, KeepsOnlyWholeGlyphsThatFit) {
       {0, ""}, {1, "a"}, {2, "a"}, {3, "a\u00E9"}, {5, "a\u00E9"}, {6, "a\u00E9\u2591"},
       {7, "a\u00E9\u2591z"}, {8, "a\u00E9\u2591z"},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "room for " << test.room << " bytes");
     std::string out(8, '#');
@@ -129,6 +135,7 @@ TEST(Cp437AsciiStandIn, PrintableAsciiForEveryByte) {
 }
 
 TEST(Cp437AsciiStandIn, LooksLikeTheGlyph) {
+  // clang-format off
   const struct {
     uint8_t byte;
     char stand_in;
@@ -136,6 +143,7 @@ TEST(Cp437AsciiStandIn, LooksLikeTheGlyph) {
       {0x00, ' '}, {0x18, '^'}, {0x1B, '<'}, {0x80, 'C'}, {0x81, 'u'},
       {0xA4, 'n'}, {0xB3, '|'}, {0xC4, '-'}, {0xCD, '='}, {0xFF, ' '},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{test.byte});
     EXPECT_EQ(Cp437AsciiStandIn(test.byte), test.stand_in);
@@ -144,6 +152,7 @@ TEST(Cp437AsciiStandIn, LooksLikeTheGlyph) {
 
 // The one reader of UTF-8, for typed keys and for text alike.
 TEST(DecodeUtf8, WholeCharactersInTheirShortestFormOnly) {
+  // clang-format off
   const struct {
     std::string_view name;
     std::string_view character;
@@ -167,6 +176,7 @@ TEST(DecodeUtf8, WholeCharactersInTheirShortestFormOnly) {
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
       {"a lead beyond U+10FFFF", "\xF5\x80\x80\x80", std::nullopt},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(DecodeUtf8(test.character), test.code_point);
@@ -174,8 +184,7 @@ TEST(DecodeUtf8, WholeCharactersInTheirShortestFormOnly) {
 }
 
 TEST(ReadCp437Text, ASurrogateOrACodePointBeyondUnicodeIsNoUtf8) {
-  for (const std::string_view text :
-       {"a\xED\xA0\x80", "a\xF4\x90\x80\x80", "a\xF5\x80\x80\x80"}) {
+  for (const std::string_view text : {"a\xED\xA0\x80", "a\xF4\x90\x80\x80", "a\xF5\x80\x80\x80"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(text)));
     std::array<uint8_t, 4> read{};
     const Cp437TextReading reading = ReadCp437Text(text, read);

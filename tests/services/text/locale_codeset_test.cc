@@ -14,6 +14,7 @@ namespace {
 
 // The glyphs that code page 437 and ISO-8859-1 share, among them: each as
 // its code page 437 byte and its Latin-1 byte (the code point's number).
+// clang-format off
 constexpr struct {
   const char* glyph;
   uint8_t cp437;
@@ -26,6 +27,7 @@ constexpr struct {
     {"¡", 0xAD, 0xA1}, {"ª", 0xA6, 0xAA}, {"º", 0xA7, 0xBA}, {"¬", 0xAA, 0xAC},
     {"÷", 0xF6, 0xF7}, {"ß", 0xE1, 0xDF}, {"no-break space", 0xFF, 0xA0},
 };
+// clang-format on
 
 TEST(ByteCodeset, MapsTheCharactersACodesetSharesWithCodePage437) {
   const ByteCodeset latin1 = Latin1Codeset();
@@ -51,6 +53,7 @@ TEST(ByteCodeset, MapsTheCharactersACodesetSharesWithCodePage437) {
 // stands for ASCII or is one of the C1 controls, and no byte stands for two
 // glyphs.
 TEST(ByteCodeset, AsciiIsItselfAndEveryByteAboveItOneGlyphAtMost) {
+  // clang-format off
   const struct {
     const char* name;
     std::optional<ByteCodeset> codeset;  // nullopt: the default.
@@ -69,6 +72,7 @@ TEST(ByteCodeset, AsciiIsItselfAndEveryByteAboveItOneGlyphAtMost) {
        ByteCodeset([](char32_t code_point) { return code_point == U'\u0192' ? 0x83 : -1; }), 0x9F,
        -1, 0x83, -1},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     const ByteCodeset codeset = test.codeset.value_or(ByteCodeset());
@@ -113,6 +117,7 @@ class ScopedEnvironment {
 // The codeset comes from the C library over the operator's locale; the
 // program keeps its own "C" locale.
 TEST(OperatorCodeset, AsksTheCLibraryAboutTheOperatorsLocale) {
+  // clang-format off
   const struct {
     const char* locale;
     bool utf8;
@@ -123,6 +128,7 @@ TEST(OperatorCodeset, AsksTheCLibraryAboutTheOperatorsLocale) {
       {"en_US.ISO-8859-1", false, Latin1Codeset()},
       {"xx_XX.NO-SUCH-CODESET", false, std::nullopt},
   };
+  // clang-format on
   const ScopedEnvironment locale_path("LOCPATH", std::string(kTestLocalePath));
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.locale);

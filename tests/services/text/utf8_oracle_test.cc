@@ -52,6 +52,7 @@ TEST(Utf8Oracle, AgreesWithTheProductOnEveryLeadAndSecondByte) {
 }
 
 TEST(Utf8Oracle, SplitsTextIntoCharactersWithEachStrayByteAlone) {
+  // clang-format off
   const struct {
     std::string text;
     std::vector<std::string> characters;
@@ -66,6 +67,7 @@ TEST(Utf8Oracle, SplitsTextIntoCharactersWithEachStrayByteAlone) {
       {"\xED\xA0\x80", {"\xED", "\xA0", "\x80"}, false},
       {"a\xE2\x8C", {"a", "\xE2", "\x8C"}, false},
   };
+  // clang-format on
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(test.text));
     EXPECT_EQ(Utf8Characters(test.text), test.characters);
