@@ -202,19 +202,46 @@ CursorMoves::Price CursorMoves::Fit(MoveCapability capability) const {
 CursorMoves::Way CursorMoves::Cheapest(int from_column, int from_row, int column, int row,
                                        const Rewriting& rewriting) const {
   if (from_column == column && from_row == row) return Way{};
-  std::optional<Way> best = Single(MoveCapability::kCursorAddress, row, column);
-  // From where the cursor is: to the row, then along it.
-  KeepCheaper(best,
-              Joined(Vertical(from_row, row), Horizontal(row, from_column, column, rewriting)));
-  // From the top left.
+  // Of the ways that cost the same, the first tried: the cursor address,
+  // from where the cursor is (to the row, then along it), from the top left.
+  enum { kAddress, kFromHere, kFromHome } chosen = kAddress;
+  const Leg address = Single(MoveCapability::kCursorAddress, row, column);
+  size_t best = address.cost;
+  const Leg down = Vertical(from_row, row);
+  const RowLeg along = Horizontal(row, from_column, column, rewriting);
+  if (Sum(down.cost, along.cost) < best) {
+    chosen = kFromHere;
+    best = down.cost + along.cost;
+  }
   const size_t home = Length(MoveCapability::kCursorHome, 0);
-  if (home > 0 && (!best || home < best->cost)) {
-    KeepCheaper(best, Joined(Joined(Single(MoveCapability::kCursorHome, 0), Vertical(0, row)),
-                             Horizontal(row, 0, column, rewriting)));
+  Leg home_down;
+  RowLeg home_along;
+  if (home > 0 && home < best) {
+    home_down = Vertical(0, row);
+    home_along = Horizontal(row, 0, column, rewriting);
+    if (Sum(home, Sum(home_down.cost, home_along.cost)) < best) {
+      chosen = kFromHome;
+      best = home + home_down.cost + home_along.cost;
+    }
   }
   // The cursor address has a way to every place but where its expansion
   // gives nothing; there is none then.
-  return best.value_or(Way{});
+  Way way;
+  if (best == kNoWay) return way;
+  way.cost = best;
+  switch (chosen) {
+    case kAddress: Append(way, address); break;
+    case kFromHere:
+      Append(way, down);
+      Append(way, along);
+      break;
+    case kFromHome:
+      Append(way, Single(MoveCapability::kCursorHome, 0));
+      Append(way, home_down);
+      Append(way, home_along);
+      break;
+  }
+  return way;
 }
 
 void CursorMoves::Write(const Way& way, int row, const Rewriting& rewriting,
@@ -231,20 +258,14 @@ void CursorMoves::Write(const Way& way, int row, const Rewriting& rewriting,
   }
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Joined(const std::optional<Way>& first,
-                                                    const std::optional<Way>& second) {
-  if (!first || !second) return std::nullopt;
-  Way way = *first;
-  for (int i = 0; i < second->step_count; ++i) {
-    way.steps[static_cast<size_t>(way.step_count++)] = second->steps[static_cast<size_t>(i)];
-  }
-  way.cost += second->cost;
-  return way;
+void CursorMoves::Append(Way& way, const RowLeg& leg) const {
+  if (leg.carriage_return) Append(way, Single(MoveCapability::kCarriageReturn, 0));
+  Append(way, leg.leg);
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Vertical(int from_row, int row) const {
-  if (from_row == row) return Way{};
-  std::optional<Way> best = Single(MoveCapability::kRowAddress, row);
+CursorMoves::Leg CursorMoves::Vertical(int from_row, int row) const {
+  if (from_row == row) return Leg{.cost = 0};
+  Leg best = Single(MoveCapability::kRowAddress, row);
   if (from_row < 0) return best;
   // A line feed here ends on the bottom row at most, so the screen stays put.
   const int down = row - from_row;
@@ -258,73 +279,72 @@ std::optional<CursorMoves::Way> CursorMoves::Vertical(int from_row, int row) con
   return best;
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Horizontal(int row, int from_column, int column,
-                                                        const Rewriting& rewriting) const {
-  if (from_column == column) return Way{};
-  std::optional<Way> best = Single(MoveCapability::kColumnAddress, column);
-  if (from_column >= 0) KeepCheaper(best, Along(row, from_column, column, rewriting));
-  const size_t carriage_return = Length(MoveCapability::kCarriageReturn, 0);
-  if (carriage_return > 0 && (!best || carriage_return < best->cost)) {
-    KeepCheaper(
-        best, Joined(Single(MoveCapability::kCarriageReturn, 0), Along(row, 0, column, rewriting)));
+CursorMoves::RowLeg CursorMoves::Horizontal(int row, int from_column, int column,
+                                            const Rewriting& rewriting) const {
+  RowLeg best;
+  if (from_column == column) {
+    best.cost = 0;
+    return best;
   }
-  return best;
-}
-
-std::optional<CursorMoves::Way> CursorMoves::Along(int row, int from_column, int column,
-                                                   const Rewriting& rewriting) const {
-  if (column == from_column) return Way{};
-  if (column < from_column) return Left(from_column - column);
-  return Right(row, from_column, column, rewriting);
-}
-
-std::optional<CursorMoves::Way> CursorMoves::Right(int row, int from_column, int column,
-                                                   const Rewriting& rewriting) const {
-  const int distance = column - from_column;
-  std::optional<Way> best = Single(MoveCapability::kParmRight, distance);
-  KeepCheaper(best, Repeated(MoveCapability::kCursorRight, distance));
-  // Every cell written again is at least a byte.
-  if (!best || static_cast<size_t>(distance) < best->cost) {
-    if (const std::optional<size_t> cost = rewriting.Cost(row, from_column, column)) {
-      Way rewrite;
-      rewrite.steps[0] = Step{MoveCapability::kCursorRight, true, static_cast<int16_t>(from_column),
-                              static_cast<int16_t>(column), 1};
-      rewrite.step_count = 1;
-      rewrite.cost = *cost;
-      KeepCheaper(best, rewrite);
+  best.leg = Single(MoveCapability::kColumnAddress, column);
+  if (from_column >= 0) KeepCheaper(best.leg, Along(row, from_column, column, rewriting));
+  best.cost = best.leg.cost;
+  const size_t carriage_return = Length(MoveCapability::kCarriageReturn, 0);
+  if (carriage_return > 0 && carriage_return < best.cost) {
+    const Leg from_start = Along(row, 0, column, rewriting);
+    if (Sum(carriage_return, from_start.cost) < best.cost) {
+      best.carriage_return = true;
+      best.leg = from_start;
+      best.cost = carriage_return + from_start.cost;
     }
   }
   return best;
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Left(int distance) const {
-  std::optional<Way> best = Single(MoveCapability::kParmLeft, distance);
+CursorMoves::Leg CursorMoves::Along(int row, int from_column, int column,
+                                    const Rewriting& rewriting) const {
+  if (column == from_column) return Leg{.cost = 0};
+  if (column < from_column) return Left(from_column - column);
+  return Right(row, from_column, column, rewriting);
+}
+
+CursorMoves::Leg CursorMoves::Right(int row, int from_column, int column,
+                                    const Rewriting& rewriting) const {
+  const int distance = column - from_column;
+  Leg best = Single(MoveCapability::kParmRight, distance);
+  KeepCheaper(best, Repeated(MoveCapability::kCursorRight, distance));
+  // Every cell written again is at least a byte.
+  if (static_cast<size_t>(distance) < best.cost) {
+    if (const std::optional<size_t> cost = rewriting.Cost(row, from_column, column)) {
+      KeepCheaper(best, Leg{.step = Step{MoveCapability::kCursorRight, true,
+                                         static_cast<int16_t>(from_column),
+                                         static_cast<int16_t>(column), 1},
+                            .cost = *cost,
+                            .moves = true});
+    }
+  }
+  return best;
+}
+
+CursorMoves::Leg CursorMoves::Left(int distance) const {
+  Leg best = Single(MoveCapability::kParmLeft, distance);
   KeepCheaper(best, Repeated(MoveCapability::kCursorLeft, distance));
   return best;
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Single(MoveCapability capability, int first,
-                                                    int second) const {
+CursorMoves::Leg CursorMoves::Single(MoveCapability capability, int first, int second) const {
   const size_t cost = Length(capability, first, second);
-  if (cost == 0) return std::nullopt;
-  Way way;
-  way.steps[0] =
-      Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1};
-  way.step_count = 1;
-  way.cost = cost;
-  return way;
+  if (cost == 0) return Leg{};
+  return Leg{
+      .step = Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1},
+      .cost = cost,
+      .moves = true};
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability, int count) const {
+CursorMoves::Leg CursorMoves::Repeated(MoveCapability capability, int count) const {
   const size_t cost = Length(capability, 0);
-  if (cost == 0) return std::nullopt;
-  Way way;
-  way.steps[0] = Step{capability, false, 0, 0, static_cast<int16_t>(count)};
-  way.step_count = 1;
-  way.cost = cost * static_cast<size_t>(count);
-  return way;
-}
-
-void CursorMoves::KeepCheaper(std::optional<Way>& best, const std::optional<Way>& candidate) {
-  if (candidate && (!best || candidate->cost < best->cost)) best = candidate;
+  if (cost == 0) return Leg{};
+  return Leg{.step = Step{capability, false, 0, 0, static_cast<int16_t>(count)},
+             .cost = cost * static_cast<size_t>(count),
+             .moves = true};
 }
