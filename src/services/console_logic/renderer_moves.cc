@@ -1,5 +1,6 @@
 #include "services/console_logic/renderer_moves.h"
 
+#include <charconv>
 #include <initializer_list>
 
 namespace {
@@ -22,10 +23,47 @@ size_t Digits(int number) {
   return digits;
 }
 
-// Where `text` is bytes, "%%", "%i" before any parameter, and parameters
-// pushed (%p1, %p2) and printed in decimal (%d), as most terminals' moves
-// are: for each parameter, how many times it is printed, and whether one is
-// added first. Worked out from the text, without expanding it.
+// Walks `text` where it is bytes, "%%", "%i" before any parameter, and
+// parameters pushed (%p1, %p2) and printed in decimal (%d), as most
+// terminals' moves are, without expanding it: `byte` takes each byte sent as
+// it stands, `one_added` the "%i", `printed` each parameter printed (0 for
+// the first). False where the text is not of that form.
+template <typename Byte, typename OneAdded, typename Printed>
+bool WalkPlainForm(const std::string& text, Byte byte, OneAdded one_added, Printed printed) {
+  int pushed = -1;  // The parameter on the stack; -1 for none.
+  bool any_pushed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      byte(text[i]);
+      continue;
+    }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '%': byte('%'); break;
+      case 'i':
+        if (any_pushed) return false;
+        one_added();
+        break;
+      case 'p':
+        if (pushed >= 0 || i + 1 == text.size() || (text[i + 1] != '1' && text[i + 1] != '2')) {
+          return false;
+        }
+        pushed = text[++i] - '1';
+        any_pushed = true;
+        break;
+      case 'd':
+        if (pushed < 0) return false;
+        printed(pushed);
+        pushed = -1;
+        break;
+      default: return false;
+    }
+  }
+  return pushed < 0;
+}
+
+// A text of that form as numbers: its fixed bytes, how many times each
+// parameter is printed, and whether one is added first.
 struct PlainForm {
   size_t fixed = 0;
   std::array<size_t, 2> printed{};
@@ -33,37 +71,23 @@ struct PlainForm {
 };
 std::optional<PlainForm> ReadPlainForm(const std::string& text) {
   PlainForm form;
-  int pushed = -1;  // The parameter on the stack; -1 for none.
-  bool any_pushed = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      ++form.fixed;
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    switch (text[i]) {
-      case '%': ++form.fixed; break;
-      case 'i':
-        if (any_pushed) return std::nullopt;
-        form.offset = 1;
-        break;
-      case 'p':
-        if (pushed >= 0 || i + 1 == text.size() || (text[i + 1] != '1' && text[i + 1] != '2')) {
-          return std::nullopt;
-        }
-        pushed = text[++i] - '1';
-        any_pushed = true;
-        break;
-      case 'd':
-        if (pushed < 0) return std::nullopt;
-        ++form.printed[static_cast<size_t>(pushed)];
-        pushed = -1;
-        break;
-      default: return std::nullopt;
-    }
-  }
-  if (pushed >= 0) return std::nullopt;
+  const bool plain = WalkPlainForm(
+      text, [&form](char) { ++form.fixed; }, [&form] { form.offset = 1; },
+      [&form](int parameter) { ++form.printed[static_cast<size_t>(parameter)]; });
+  if (!plain) return std::nullopt;
   return form;
+}
+
+// Appends a text of that form with its parameters printed, as tiparm would.
+void AppendPlainForm(const std::string& text, int first, int second, std::string& out) {
+  int offset = 0;
+  WalkPlainForm(
+      text, [&out](char byte) { out += byte; }, [&offset] { offset = 1; },
+      [&](int parameter) {
+        char digits[12];
+        const int number = (parameter == 0 ? first : second) + offset;
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+      });
 }
 
 bool TakesParameters(MoveCapability capability) {
@@ -126,7 +150,12 @@ void CursorMoves::AppendBytes(MoveCapability capability, int first, int second,
   if (!TakesParameters(capability)) {
     out += Text(capability);
   } else if (Length(capability, first, second) > 0) {
-    AppendCapability(Text(capability), first, second, out);
+    // Most moves print their parameters plainly: no need of tiparm then.
+    if (PriceOf(capability).plain) {
+      AppendPlainForm(Text(capability), first, second, out);
+    } else {
+      AppendCapability(Text(capability), first, second, out);
+    }
   }
 }
 
@@ -144,6 +173,7 @@ std::optional<CursorMoves::Price> CursorMoves::PlainPrice(const std::string& tex
   // A string that prints nothing ("%i") is no way at all.
   price.state = price.base == 0 ? Price::kAbsent : Price::kByDigits;
   price.per_digit = form->printed;
+  price.plain = true;
   price.offset = {form->offset, form->offset};
   return price;
 }

@@ -103,6 +103,7 @@ class CursorMoves {
     size_t base = 0;
     std::array<size_t, 2> per_digit{};
     std::array<int, 2> offset{};
+    bool plain = false;  // Read from the text alone: written without tiparm.
   };
 
   // What Cost gives, 0 where the terminal has no such way: a way of no
