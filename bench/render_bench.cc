@@ -12,23 +12,26 @@
 #include "services/console_logic/renderer.h"
 #include "services/console_logic/screen_model.h"
 #include "services/console_logic/terminal_capabilities.h"
+#include "support/editor_texts.h"
+#include "support/menu_fixture.h"
 
 namespace {
 
-struct OptionValues {
-  int record;
-  int x;
-  int y;
-  int active_color;
-  int inactive_color;
-  std::string_view command_key;
-  std::string_view text;
-};
-
-constexpr std::string_view kDefaultText = "Delete Me After Inserting another command!!";
-constexpr OptionValues kFirstOption = {0, 0, 0, 0, 0, "", kDefaultText};
+const FixtureRecord kFirstOption = {.x = 0,
+                                    .y = 0,
+                                    .option_text = std::string(kDefaultOptionText),
+                                    .active_color = 0,
+                                    .inactive_color = 0,
+                                    .cmd_key = "",
+                                    .m_string = ""};
 // The same record after its X, Y, colours and command key were edited.
-constexpr OptionValues kChangedOption = {0, 12, 7, 14, 3, "G", kDefaultText};
+const FixtureRecord kChangedOption = {.x = 12,
+                                      .y = 7,
+                                      .option_text = std::string(kDefaultOptionText),
+                                      .active_color = 14,
+                                      .inactive_color = 3,
+                                      .cmd_key = "G",
+                                      .m_string = ""};
 
 void WriteLine(ScreenModel& screen, std::string_view text) {
   for (char character : text) {
@@ -37,29 +40,14 @@ void WriteLine(ScreenModel& screen, std::string_view text) {
   screen.EndLine();
 }
 
-// The command loop's screen: twelve lines of the option in light cyan, then
-// the five command lines in blue.
-void WriteEditorScreen(ScreenModel& screen, const OptionValues& option) {
+// The command loop's screen of record 0: the option's rows in light cyan,
+// then the command lines in blue.
+void WriteEditorScreen(ScreenModel& screen, const FixtureRecord& option) {
   screen.Clear();
   screen.SetForeground(11);
-  WriteLine(screen, "Command #" + std::to_string(option.record));
-  WriteLine(screen, "");
-  WriteLine(screen, "X - " + std::to_string(option.x));
-  WriteLine(screen, "Y - " + std::to_string(option.y));
-  WriteLine(screen, "");
-  WriteLine(screen, "Active   Color : " + std::to_string(option.active_color));
-  WriteLine(screen, "INActive Color : " + std::to_string(option.inactive_color));
-  WriteLine(screen, "");
-  WriteLine(screen, "CMDKEY to Execute if Selected : \"" + std::string(option.command_key) + "\"");
-  WriteLine(screen, "MString (optional)            : \"\"");
-  WriteLine(screen, "Option says...                : \"" + std::string(option.text) + "\"");
-  WriteLine(screen, "");
+  for (const std::string& row : OptionRows(0, option)) WriteLine(screen, row);
   screen.SetForeground(1);
-  for (std::string_view line :
-       {"(I)nsert an option", "(D)elete CURRENT Item", "(]) Go FORWARD one item number",
-        "([) Go BACKWARD one item number", "(Q)uit"}) {
-    WriteLine(screen, line);
-  }
+  for (const std::string& line : kMenuLines) WriteLine(screen, line);
 }
 
 void BM_RenderFirstScreen(benchmark::State& state, const char* term) {
@@ -84,8 +72,8 @@ BENCHMARK_CAPTURE(BM_RenderFirstScreen, linux, "linux");
 
 // Renders `before`, then measures the render of `after` written over it the
 // way the command loop does: cleared and written again.
-void MeasureRedraw(benchmark::State& state, const char* term, const OptionValues& before,
-                   const OptionValues& after) {
+void MeasureRedraw(benchmark::State& state, const char* term, const FixtureRecord& before,
+                   const FixtureRecord& after) {
   const TerminalCapabilities capabilities = LoadTerminalCapabilities(term, true);
   ScreenModel screen;
   size_t bytes = 0;

@@ -3,22 +3,14 @@
 #include <type_traits>
 
 #include "menu_data/option_display.h"
-#include "services/text/cp437.h"
+#include "services/text/locale_codeset.h"
 #include "swlmenu/menu_text.h"
 #include "swlmenu/menu_text_writer.h"
 
 void AppendListedString(std::span<const uint8_t> bytes, const LocaleCodeset& codeset,
                         std::string& out) {
   out += '"';
-  for (const uint8_t byte : bytes) {
-    if (codeset.utf8) {
-      out += Cp437Glyph(byte);
-    } else if (const int own = codeset.bytes.ByteOf(byte); own >= 0) {
-      out += static_cast<char>(own);
-    } else {
-      out += Cp437AsciiStandIn(byte);
-    }
-  }
+  for (const uint8_t byte : bytes) AppendGlyphInCodeset(byte, codeset, out);
   out += '"';
 }
 

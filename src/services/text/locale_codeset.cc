@@ -64,6 +64,16 @@ int ByteCodeset::ByteOf(uint8_t cp437) const {
   return byte_of_cp437_[cp437] != 0 ? byte_of_cp437_[cp437] : -1;
 }
 
+void AppendGlyphInCodeset(uint8_t byte, const LocaleCodeset& codeset, std::string& out) {
+  if (codeset.utf8) {
+    out += Cp437Glyph(byte);
+  } else if (const int own = codeset.bytes.ByteOf(byte); own >= 0) {
+    out += static_cast<char>(own);
+  } else {
+    out += Cp437AsciiStandIn(byte);
+  }
+}
+
 LocaleCodeset OperatorCodeset() {
   LocaleCodeset codeset{.utf8 = false, .bytes = {}};
   WithOperatorLocale([&codeset] {

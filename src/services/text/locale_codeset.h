@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // The characters that a codeset of one byte a character shares with code
 // page 437, byte for byte. Printable ASCII, 0x20-0x7E, is itself in both;
@@ -42,6 +43,13 @@ struct LocaleCodeset {
   // alone where its characters take more than one byte).
   ByteCodeset bytes{};
 };
+
+// Appends to `out` how `codeset` writes the glyph of code page 437's `byte`:
+// in UTF-8 the glyph itself; in a codeset of one byte a character, the
+// codeset's own byte for it, or the glyph's ASCII stand-in where the codeset
+// has none (0x00 and the space both as a space). The screen and swlmenu's
+// listings show a byte so, alike.
+void AppendGlyphInCodeset(uint8_t byte, const LocaleCodeset& codeset, std::string& out);
 
 // The codeset of the operator's locale (LC_ALL, LC_CTYPE, LANG), from the C
 // library. The program itself keeps the "C" locale: only the codeset is

@@ -116,6 +116,37 @@ class ScopedEnvironment {
 
 // The codeset comes from the C library over the operator's locale; the
 // program keeps its own "C" locale.
+// A byte is written as its glyph in UTF-8; in a codeset of one byte a
+// character as the codeset's byte for the glyph, or as the ASCII stand-in.
+TEST(AppendGlyphInCodeset, WritesTheGlyphTheCodesetsByteOrTheStandIn) {
+  const LocaleCodeset utf8{.utf8 = true, .bytes = {}};
+  const LocaleCodeset ascii{.utf8 = false, .bytes = {}};
+  const LocaleCodeset latin1{.utf8 = false, .bytes = Latin1Codeset()};
+  const struct {
+    uint8_t byte;
+    std::string in_utf8;
+    std::string in_ascii;
+    std::string in_latin1;
+  } kCases[] = {
+      {0x00, " ", " ", " "},
+      {'A', "A", "A", "A"},
+      {0x82, "\xC3\xA9", "e", "\xE9"},   // é
+      {0xF8, "\xC2\xB0", "o", "\xB0"},   // °, whose Latin-1 byte is 0xB0
+      {0xB0, "\xE2\x96\x91", "#", "#"},  // ░, in no 8-bit codeset here
+      {0x01, "\xE2\x98\xBA", "o", "o"},  // ☺
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(static_cast<int>(test.byte));
+    for (const auto& [codeset, expected] :
+         {std::pair{utf8, test.in_utf8}, std::pair{ascii, test.in_ascii},
+          std::pair{latin1, test.in_latin1}}) {
+      std::string out = "<";
+      AppendGlyphInCodeset(test.byte, codeset, out);
+      EXPECT_EQ(out, "<" + expected);
+    }
+  }
+}
+
 TEST(OperatorCodeset, AsksTheCLibraryAboutTheOperatorsLocale) {
   // clang-format off
   const struct {
