@@ -185,7 +185,7 @@ std::optional<uint8_t> AwaitKeystroke(bool resize_ends_wait) {
 
 void WriteBytes(std::span<const uint8_t> bytes) {
   QueueTypedKeysAndActOnStop();
-  for (const uint8_t byte : bytes) TheConsole().screen.Write(byte);
+  TheConsole().screen.Write(bytes);
 }
 
 }  // namespace

@@ -91,10 +91,15 @@ class TtyDevice final : public ConsoleDevice {
 
   bool Present(const ScreenModel& screen) override {
     if (TerminalGone()) return true;
-    std::string bytes = renderer_.Render(screen);
-    if (start_pending_) bytes.insert(0, start_);
-    if (bytes.empty()) return true;
-    if (!SendWhole(bytes)) return false;
+    // The modes go in the same write as the first update after a start.
+    if (start_pending_) {
+      update_ = start_;
+    } else {
+      update_.clear();
+    }
+    renderer_.Render(screen, update_);
+    if (update_.empty()) return true;
+    if (!SendWhole(update_)) return false;
     start_pending_ = false;
     return true;
   }
@@ -242,6 +247,8 @@ class TtyDevice final : public ConsoleDevice {
   // What sets the editor's modes, and whether the next present sends it.
   const std::string start_;
   bool start_pending_ = false;
+  // The bytes of one update, kept so that its buffer serves the next.
+  std::string update_;
   // What hands it back its own state: attributes and modes reset, cursor shown.
   const std::string reset_;
   // Bytes still to read that were typed before raw mode, a carriage return

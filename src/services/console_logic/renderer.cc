@@ -20,6 +20,12 @@ Renderer::Renderer(TerminalCapabilities capabilities)
     : capabilities_(std::move(capabilities)), means_(capabilities_) {}
 
 std::string Renderer::Render(const ScreenModel& screen) {
+  std::string bytes;
+  Render(screen, bytes);
+  return bytes;
+}
+
+void Renderer::Render(const ScreenModel& screen, std::string& out) {
   // Whoever had the terminal before may have left the cursor hidden.
   const bool visibility_unknown = front_.empty();
   PlanBest(screen, false, best_, trial_);
@@ -29,13 +35,11 @@ std::string Renderer::Render(const ScreenModel& screen) {
   const std::string& show = capabilities_.cursor_normal;
   const bool hidden = !hide.empty() && !show.empty() &&
                       body.size() >= kHideCursorShare * (hide.size() + show.size());
-  std::string bytes;
-  if (body.empty() && !visibility_unknown) return bytes;
-  bytes.reserve(hide.size() + body.size() + show.size());
-  if (hidden) bytes += hide;
-  bytes += body;
-  if (hidden || visibility_unknown) bytes += show;
-  return bytes;
+  if (body.empty() && !visibility_unknown) return;
+  out.reserve(out.size() + hide.size() + body.size() + show.size());
+  if (hidden) out += hide;
+  out += body;
+  if (hidden || visibility_unknown) out += show;
 }
 
 size_t Renderer::FewestBytes(const ScreenModel& screen) const {

@@ -50,6 +50,9 @@ class Renderer {
   // The bytes that make the terminal show `screen`, cursor included; empty
   // when nothing changed. The renderer then takes the terminal to show it.
   std::string Render(const ScreenModel& screen);
+  // The same appended to `out`, whose buffer a caller may keep from one
+  // update to the next.
+  void Render(const ScreenModel& screen, std::string& out);
 
   // The floor of the next Render of `screen` (UpdatePlan::fewest_bytes),
   // from the start with the lowest; cursor hiding apart. Render sends at

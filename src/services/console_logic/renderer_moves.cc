@@ -1,5 +1,6 @@
 #include "services/console_logic/renderer_moves.h"
 
+#include <charconv>
 #include <initializer_list>
 
 namespace {
@@ -22,10 +23,47 @@ size_t Digits(int number) {
   return digits;
 }
 
-// Where `text` is bytes, "%%", "%i" before any parameter, and parameters
-// pushed (%p1, %p2) and printed in decimal (%d), as most terminals' moves
-// are: for each parameter, how many times it is printed, and whether one is
-// added first. Worked out from the text, without expanding it.
+// Walks `text` where it is bytes, "%%", "%i" before any parameter, and
+// parameters pushed (%p1, %p2) and printed in decimal (%d), as most
+// terminals' moves are, without expanding it: `byte` takes each byte sent as
+// it stands, `one_added` the "%i", `printed` each parameter printed (0 for
+// the first). False where the text is not of that form.
+template <typename Byte, typename OneAdded, typename Printed>
+bool WalkPlainForm(const std::string& text, Byte byte, OneAdded one_added, Printed printed) {
+  int pushed = -1;  // The parameter on the stack; -1 for none.
+  bool any_pushed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      byte(text[i]);
+      continue;
+    }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '%': byte('%'); break;
+      case 'i':
+        if (any_pushed) return false;
+        one_added();
+        break;
+      case 'p':
+        if (pushed >= 0 || i + 1 == text.size() || (text[i + 1] != '1' && text[i + 1] != '2')) {
+          return false;
+        }
+        pushed = text[++i] - '1';
+        any_pushed = true;
+        break;
+      case 'd':
+        if (pushed < 0) return false;
+        printed(pushed);
+        pushed = -1;
+        break;
+      default: return false;
+    }
+  }
+  return pushed < 0;
+}
+
+// A text of that form as numbers: its fixed bytes, how many times each
+// parameter is printed, and whether one is added first.
 struct PlainForm {
   size_t fixed = 0;
   std::array<size_t, 2> printed{};
@@ -33,37 +71,23 @@ struct PlainForm {
 };
 std::optional<PlainForm> ReadPlainForm(const std::string& text) {
   PlainForm form;
-  int pushed = -1;  // The parameter on the stack; -1 for none.
-  bool any_pushed = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      ++form.fixed;
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    switch (text[i]) {
-      case '%': ++form.fixed; break;
-      case 'i':
-        if (any_pushed) return std::nullopt;
-        form.offset = 1;
-        break;
-      case 'p':
-        if (pushed >= 0 || i + 1 == text.size() || (text[i + 1] != '1' && text[i + 1] != '2')) {
-          return std::nullopt;
-        }
-        pushed = text[++i] - '1';
-        any_pushed = true;
-        break;
-      case 'd':
-        if (pushed < 0) return std::nullopt;
-        ++form.printed[static_cast<size_t>(pushed)];
-        pushed = -1;
-        break;
-      default: return std::nullopt;
-    }
-  }
-  if (pushed >= 0) return std::nullopt;
+  const bool plain = WalkPlainForm(
+      text, [&form](char) { ++form.fixed; }, [&form] { form.offset = 1; },
+      [&form](int parameter) { ++form.printed[static_cast<size_t>(parameter)]; });
+  if (!plain) return std::nullopt;
   return form;
+}
+
+// Appends a text of that form with its parameters printed, as tiparm would.
+void AppendPlainForm(const std::string& text, int first, int second, std::string& out) {
+  int offset = 0;
+  WalkPlainForm(
+      text, [&out](char byte) { out += byte; }, [&offset] { offset = 1; },
+      [&](int parameter) {
+        char digits[12];
+        const int number = (parameter == 0 ? first : second) + offset;
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+      });
 }
 
 bool TakesParameters(MoveCapability capability) {
@@ -126,7 +150,12 @@ void CursorMoves::AppendBytes(MoveCapability capability, int first, int second,
   if (!TakesParameters(capability)) {
     out += Text(capability);
   } else if (Length(capability, first, second) > 0) {
-    AppendCapability(Text(capability), first, second, out);
+    // Most moves print their parameters plainly: no need of tiparm then.
+    if (PriceOf(capability).plain) {
+      AppendPlainForm(Text(capability), first, second, out);
+    } else {
+      AppendCapability(Text(capability), first, second, out);
+    }
   }
 }
 
@@ -144,6 +173,7 @@ std::optional<CursorMoves::Price> CursorMoves::PlainPrice(const std::string& tex
   // A string that prints nothing ("%i") is no way at all.
   price.state = price.base == 0 ? Price::kAbsent : Price::kByDigits;
   price.per_digit = form->printed;
+  price.plain = true;
   price.offset = {form->offset, form->offset};
   return price;
 }
@@ -202,19 +232,46 @@ CursorMoves::Price CursorMoves::Fit(MoveCapability capability) const {
 CursorMoves::Way CursorMoves::Cheapest(int from_column, int from_row, int column, int row,
                                        const Rewriting& rewriting) const {
   if (from_column == column && from_row == row) return Way{};
-  std::optional<Way> best = Single(MoveCapability::kCursorAddress, row, column);
-  // From where the cursor is: to the row, then along it.
-  KeepCheaper(best,
-              Joined(Vertical(from_row, row), Horizontal(row, from_column, column, rewriting)));
-  // From the top left.
+  // Of the ways that cost the same, the first tried: the cursor address,
+  // from where the cursor is (to the row, then along it), from the top left.
+  enum { kAddress, kFromHere, kFromHome } chosen = kAddress;
+  const Leg address = Single(MoveCapability::kCursorAddress, row, column);
+  size_t best = address.cost;
+  const Leg down = Vertical(from_row, row);
+  const RowLeg along = Horizontal(row, from_column, column, rewriting);
+  if (Sum(down.cost, along.cost) < best) {
+    chosen = kFromHere;
+    best = down.cost + along.cost;
+  }
   const size_t home = Length(MoveCapability::kCursorHome, 0);
-  if (home > 0 && (!best || home < best->cost)) {
-    KeepCheaper(best, Joined(Joined(Single(MoveCapability::kCursorHome, 0), Vertical(0, row)),
-                             Horizontal(row, 0, column, rewriting)));
+  Leg home_down;
+  RowLeg home_along;
+  if (home > 0 && home < best) {
+    home_down = Vertical(0, row);
+    home_along = Horizontal(row, 0, column, rewriting);
+    if (Sum(home, Sum(home_down.cost, home_along.cost)) < best) {
+      chosen = kFromHome;
+      best = home + home_down.cost + home_along.cost;
+    }
   }
   // The cursor address has a way to every place but where its expansion
   // gives nothing; there is none then.
-  return best.value_or(Way{});
+  Way way;
+  if (best == kNoWay) return way;
+  way.cost = best;
+  switch (chosen) {
+    case kAddress: Append(way, address); break;
+    case kFromHere:
+      Append(way, down);
+      Append(way, along);
+      break;
+    case kFromHome:
+      Append(way, Single(MoveCapability::kCursorHome, 0));
+      Append(way, home_down);
+      Append(way, home_along);
+      break;
+  }
+  return way;
 }
 
 void CursorMoves::Write(const Way& way, int row, const Rewriting& rewriting,
@@ -231,20 +288,14 @@ void CursorMoves::Write(const Way& way, int row, const Rewriting& rewriting,
   }
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Joined(const std::optional<Way>& first,
-                                                    const std::optional<Way>& second) {
-  if (!first || !second) return std::nullopt;
-  Way way = *first;
-  for (int i = 0; i < second->step_count; ++i) {
-    way.steps[static_cast<size_t>(way.step_count++)] = second->steps[static_cast<size_t>(i)];
-  }
-  way.cost += second->cost;
-  return way;
+void CursorMoves::Append(Way& way, const RowLeg& leg) const {
+  if (leg.carriage_return) Append(way, Single(MoveCapability::kCarriageReturn, 0));
+  Append(way, leg.leg);
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Vertical(int from_row, int row) const {
-  if (from_row == row) return Way{};
-  std::optional<Way> best = Single(MoveCapability::kRowAddress, row);
+CursorMoves::Leg CursorMoves::Vertical(int from_row, int row) const {
+  if (from_row == row) return Leg{.cost = 0};
+  Leg best = Single(MoveCapability::kRowAddress, row);
   if (from_row < 0) return best;
   // A line feed here ends on the bottom row at most, so the screen stays put.
   const int down = row - from_row;
@@ -258,73 +309,72 @@ std::optional<CursorMoves::Way> CursorMoves::Vertical(int from_row, int row) con
   return best;
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Horizontal(int row, int from_column, int column,
-                                                        const Rewriting& rewriting) const {
-  if (from_column == column) return Way{};
-  std::optional<Way> best = Single(MoveCapability::kColumnAddress, column);
-  if (from_column >= 0) KeepCheaper(best, Along(row, from_column, column, rewriting));
-  const size_t carriage_return = Length(MoveCapability::kCarriageReturn, 0);
-  if (carriage_return > 0 && (!best || carriage_return < best->cost)) {
-    KeepCheaper(
-        best, Joined(Single(MoveCapability::kCarriageReturn, 0), Along(row, 0, column, rewriting)));
+CursorMoves::RowLeg CursorMoves::Horizontal(int row, int from_column, int column,
+                                            const Rewriting& rewriting) const {
+  RowLeg best;
+  if (from_column == column) {
+    best.cost = 0;
+    return best;
   }
-  return best;
-}
-
-std::optional<CursorMoves::Way> CursorMoves::Along(int row, int from_column, int column,
-                                                   const Rewriting& rewriting) const {
-  if (column == from_column) return Way{};
-  if (column < from_column) return Left(from_column - column);
-  return Right(row, from_column, column, rewriting);
-}
-
-std::optional<CursorMoves::Way> CursorMoves::Right(int row, int from_column, int column,
-                                                   const Rewriting& rewriting) const {
-  const int distance = column - from_column;
-  std::optional<Way> best = Single(MoveCapability::kParmRight, distance);
-  KeepCheaper(best, Repeated(MoveCapability::kCursorRight, distance));
-  // Every cell written again is at least a byte.
-  if (!best || static_cast<size_t>(distance) < best->cost) {
-    if (const std::optional<size_t> cost = rewriting.Cost(row, from_column, column)) {
-      Way rewrite;
-      rewrite.steps[0] = Step{MoveCapability::kCursorRight, true, static_cast<int16_t>(from_column),
-                              static_cast<int16_t>(column), 1};
-      rewrite.step_count = 1;
-      rewrite.cost = *cost;
-      KeepCheaper(best, rewrite);
+  best.leg = Single(MoveCapability::kColumnAddress, column);
+  if (from_column >= 0) KeepCheaper(best.leg, Along(row, from_column, column, rewriting));
+  best.cost = best.leg.cost;
+  const size_t carriage_return = Length(MoveCapability::kCarriageReturn, 0);
+  if (carriage_return > 0 && carriage_return < best.cost) {
+    const Leg from_start = Along(row, 0, column, rewriting);
+    if (Sum(carriage_return, from_start.cost) < best.cost) {
+      best.carriage_return = true;
+      best.leg = from_start;
+      best.cost = carriage_return + from_start.cost;
     }
   }
   return best;
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Left(int distance) const {
-  std::optional<Way> best = Single(MoveCapability::kParmLeft, distance);
+CursorMoves::Leg CursorMoves::Along(int row, int from_column, int column,
+                                    const Rewriting& rewriting) const {
+  if (column == from_column) return Leg{.cost = 0};
+  if (column < from_column) return Left(from_column - column);
+  return Right(row, from_column, column, rewriting);
+}
+
+CursorMoves::Leg CursorMoves::Right(int row, int from_column, int column,
+                                    const Rewriting& rewriting) const {
+  const int distance = column - from_column;
+  Leg best = Single(MoveCapability::kParmRight, distance);
+  KeepCheaper(best, Repeated(MoveCapability::kCursorRight, distance));
+  // Every cell written again is at least a byte.
+  if (static_cast<size_t>(distance) < best.cost) {
+    if (const std::optional<size_t> cost = rewriting.Cost(row, from_column, column)) {
+      KeepCheaper(best, Leg{.step = Step{MoveCapability::kCursorRight, true,
+                                         static_cast<int16_t>(from_column),
+                                         static_cast<int16_t>(column), 1},
+                            .cost = *cost,
+                            .moves = true});
+    }
+  }
+  return best;
+}
+
+CursorMoves::Leg CursorMoves::Left(int distance) const {
+  Leg best = Single(MoveCapability::kParmLeft, distance);
   KeepCheaper(best, Repeated(MoveCapability::kCursorLeft, distance));
   return best;
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Single(MoveCapability capability, int first,
-                                                    int second) const {
+CursorMoves::Leg CursorMoves::Single(MoveCapability capability, int first, int second) const {
   const size_t cost = Length(capability, first, second);
-  if (cost == 0) return std::nullopt;
-  Way way;
-  way.steps[0] =
-      Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1};
-  way.step_count = 1;
-  way.cost = cost;
-  return way;
+  if (cost == 0) return Leg{};
+  return Leg{
+      .step = Step{capability, false, static_cast<int16_t>(first), static_cast<int16_t>(second), 1},
+      .cost = cost,
+      .moves = true};
 }
 
-std::optional<CursorMoves::Way> CursorMoves::Repeated(MoveCapability capability, int count) const {
+CursorMoves::Leg CursorMoves::Repeated(MoveCapability capability, int count) const {
   const size_t cost = Length(capability, 0);
-  if (cost == 0) return std::nullopt;
-  Way way;
-  way.steps[0] = Step{capability, false, 0, 0, static_cast<int16_t>(count)};
-  way.step_count = 1;
-  way.cost = cost * static_cast<size_t>(count);
-  return way;
-}
-
-void CursorMoves::KeepCheaper(std::optional<Way>& best, const std::optional<Way>& candidate) {
-  if (candidate && (!best || candidate->cost < best->cost)) best = candidate;
+  if (cost == 0) return Leg{};
+  return Leg{.step = Step{capability, false, 0, 0, static_cast<int16_t>(count)},
+             .cost = cost * static_cast<size_t>(count),
+             .moves = true};
 }

@@ -60,8 +60,8 @@ class CursorMoves {
 
   // One piece of a way: a capability with its parameters `repeat` times, or
   // (`rewrite`) cells [first, second) of the destination row written again.
-  // Small, as ways are copied while they are compared: parameters and counts
-  // are rows and columns of the screen model, at most a few hundred.
+  // Small, as steps are copied while ways are compared: parameters and
+  // counts are rows and columns of the screen model, at most a few hundred.
   struct Step {
     MoveCapability capability;
     bool rewrite;
@@ -103,6 +103,7 @@ class CursorMoves {
     size_t base = 0;
     std::array<size_t, 2> per_digit{};
     std::array<int, 2> offset{};
+    bool plain = false;  // Read from the text alone: written without tiparm.
   };
 
   // What Cost gives, 0 where the terminal has no such way: a way of no
@@ -119,20 +120,43 @@ class CursorMoves {
   Price Fit(MoveCapability capability) const;
   static std::optional<Price> PlainPrice(const std::string& text);
 
-  std::optional<Way> Vertical(int from_row, int row) const;
-  std::optional<Way> Horizontal(int row, int from_column, int column,
-                                const Rewriting& rewriting) const;
+  // What no way costs: the terminal lacks one.
+  static constexpr size_t kNoWay = SIZE_MAX;
+  // One step at most of a way, priced: `moves` false where the cursor is
+  // there already; cost kNoWay where the terminal has no such step.
+  struct Leg {
+    Step step{};
+    size_t cost = kNoWay;
+    bool moves = false;
+  };
+  // The move along a row: a carriage return first or not, then a leg.
+  struct RowLeg {
+    bool carriage_return = false;
+    Leg leg;
+    size_t cost = kNoWay;
+  };
+  static size_t Sum(size_t first, size_t second) {
+    return first == kNoWay || second == kNoWay ? kNoWay : first + second;
+  }
+
+  // Each candidate is priced as a number and only the cheapest is kept.
+  Leg Vertical(int from_row, int row) const;
+  RowLeg Horizontal(int row, int from_column, int column, const Rewriting& rewriting) const;
   // From a known column, without carriage return or column address.
-  std::optional<Way> Along(int row, int from_column, int column, const Rewriting& rewriting) const;
-  std::optional<Way> Right(int row, int from_column, int column, const Rewriting& rewriting) const;
-  std::optional<Way> Left(int distance) const;
+  Leg Along(int row, int from_column, int column, const Rewriting& rewriting) const;
+  Leg Right(int row, int from_column, int column, const Rewriting& rewriting) const;
+  Leg Left(int distance) const;
   // One capability once, or a one-step form `count` times.
-  std::optional<Way> Single(MoveCapability capability, int first, int second = 0) const;
-  std::optional<Way> Repeated(MoveCapability capability, int count) const;
-  static std::optional<Way> Joined(const std::optional<Way>& first,
-                                   const std::optional<Way>& second);
-  // Keeps the cheaper of two ways; a way the terminal lacks loses.
-  static void KeepCheaper(std::optional<Way>& best, const std::optional<Way>& candidate);
+  Leg Single(MoveCapability capability, int first, int second = 0) const;
+  Leg Repeated(MoveCapability capability, int count) const;
+  // Keeps the cheaper of two legs; a leg the terminal lacks loses.
+  static void KeepCheaper(Leg& best, const Leg& candidate) {
+    if (candidate.cost < best.cost) best = candidate;
+  }
+  static void Append(Way& way, const Leg& leg) {
+    if (leg.moves) way.steps[static_cast<size_t>(way.step_count++)] = leg.step;
+  }
+  void Append(Way& way, const RowLeg& leg) const;
 
   // The terminal's string of each capability, empty where it lacks it. A
   // cursor address that gives nothing is taken as ANSI's: every terminal

@@ -67,13 +67,19 @@ void ScreenModel::Clear() {
   view_top_ = 0;
 }
 
-void ScreenModel::Write(uint8_t character) {
-  WrapPastWidth();
-  KeptAt(cursor_column_, cursor_row_) = Cell{character, attribute_};
-  used_rows_ = std::max(used_rows_, cursor_row_ + 1);
-  ++cursor_column_;
-  if (cursor_column_ == columns_) {
-    EndLine();
+void ScreenModel::Write(uint8_t character) { Write(std::span<const uint8_t>(&character, 1)); }
+
+void ScreenModel::Write(std::span<const uint8_t> text) {
+  // A stretch at a time: as much of the text as the cursor's row holds.
+  while (!text.empty()) {
+    WrapPastWidth();
+    const size_t count = std::min(text.size(), static_cast<size_t>(columns_ - cursor_column_));
+    Cell* cells = &KeptAt(cursor_column_, cursor_row_);
+    for (size_t i = 0; i < count; ++i) cells[i] = Cell{text[i], attribute_};
+    used_rows_ = std::max(used_rows_, cursor_row_ + 1);
+    cursor_column_ += static_cast<int>(count);
+    text = text.subspan(count);
+    if (cursor_column_ == columns_) EndLine();
   }
 }
 

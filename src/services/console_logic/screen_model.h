@@ -88,6 +88,8 @@ class ScreenModel {
   // column the cursor goes to the start of the next line, scrolling on the
   // bottom line. Control bytes are glyphs too, written like any other.
   void Write(uint8_t character);
+  // The same for each byte of `text` in turn.
+  void Write(std::span<const uint8_t> text);
   // Cursor to column 0 of its row.
   void CarriageReturn();
   // Cursor one row down; on the bottom row the screen scrolls up one line,

@@ -16,10 +16,15 @@ struct Terminal {
 };
 
 // Installed entries and the fallback, whose moves print their numbers
-// plainly, and made-up strings that print a number padded (not priced by
-// digits), add one to it by arithmetic before printing, or send it as a
-// character.
+// plainly, made-up plain ones that print a "%", swap the parameters or
+// print one twice, and made-up strings that print a number padded (not
+// priced by digits), add one to it by arithmetic before printing, or send it
+// as a character.
 std::vector<Terminal> Terminals() {
+  TerminalCapabilities plain = AnsiFallbackCapabilities(true);
+  plain.cursor_address = "%i\033[%p2%d%%%p1%dH";
+  plain.column_address = "\033[%p1%d;%p1%dG";
+  plain.parm_left = "%%%p1%dD%%";
   TerminalCapabilities odd = AnsiFallbackCapabilities(true);
   odd.cursor_address = "\033[%i%p1%03d;%p2%dH";
   odd.column_address = "\033[%p1%02dG";
@@ -30,6 +35,7 @@ std::vector<Terminal> Terminals() {
           {"linux", LoadTerminalCapabilities("linux", true)},
           {"screen", LoadTerminalCapabilities("screen", true)},
           {"vt100", LoadTerminalCapabilities("vt100", true)},
+          {"plain, with a percent sign, swapped and twice", plain},
           {"padded, plus one and character numbers", odd}};
 }
 
@@ -72,6 +78,8 @@ TEST(CursorMoves, PricesEachCapabilityAtTheLengthOfItsExpansion) {
       for (int column = 0; column < 400; ++column) {
         const std::string expanded = ExpandCapability(address, row, column);
         ASSERT_EQ(moves.Cost(MoveCapability::kCursorAddress, row, column), expanded.size())
+            << row << ", " << column;
+        ASSERT_EQ(moves.Bytes(MoveCapability::kCursorAddress, row, column), expanded)
             << row << ", " << column;
       }
     }

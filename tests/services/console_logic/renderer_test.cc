@@ -644,6 +644,28 @@ TEST(Renderer, SendsNothingWhenTheScreenLooksTheSame) {
   }
 }
 
+// A caller keeps one buffer for every update: each update goes after what it
+// holds, the same bytes as a render of its own, and one that changes
+// nothing adds nothing.
+TEST(Renderer, AppendsAnUpdateToWhatTheBufferHolds) {
+  ScreenModel screen(kColumns, kRows);
+  WriteEditorScreen(screen, 0);
+  Renderer returning(LoadTerminalCapabilities("xterm-256color", true));
+  Renderer appending(LoadTerminalCapabilities("xterm-256color", true));
+  const std::function<void(ScreenModel&)> steps[] = {
+      [](ScreenModel&) {},
+      [](ScreenModel& s) { WriteEditorScreen(s, 1); },
+      [](ScreenModel&) {},
+  };
+  for (const auto& step : steps) {
+    step(screen);
+    std::string buffer = "held";
+    const std::string alone = returning.Render(screen);
+    appending.Render(screen, buffer);
+    EXPECT_EQ(buffer, "held" + alone);
+  }
+}
+
 TEST(Renderer, SendsLittleForASmallChange) {
   const TerminalCapabilities capabilities = AnsiFallbackCapabilities(true);
   const size_t longest_address = ExpandCapability(capabilities.cursor_address, 99, 99).size();

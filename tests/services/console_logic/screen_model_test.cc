@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -290,6 +291,55 @@ TEST(ScreenModel, WritingAfterAResizeWrapsAtTheNewWidth) {
   screen.Resize(10, 5);
   EXPECT_EQ(screen.At(9, 4), (Cell{' ', 3}));
   EXPECT_EQ(screen.At(1, 1), (Cell{'f', 7}));
+}
+
+// A text written in one call goes on at the cursor in the current
+// attribute: across the row's end, scrolling on the bottom row, and from a
+// cursor a shrink left past the width.
+TEST(ScreenModel, WritesATextInOneCall) {
+  // clang-format off
+  const struct {
+    std::string_view name;
+    int column;
+    int row;
+    bool shrunk;  // Written at 6 columns, the cursor past 4 first.
+    std::string_view text;
+    std::string_view screen;
+    int cursor_column;
+    int cursor_row;
+    uint64_t scrolls;
+  } kCases[] = {
+      {"inside a row", 1, 0, false, "ab", "xab", 3, 0, 0},
+      {"to the row's last cell", 3, 1, false, "abc", "xy\n   abc", 0, 2, 0},
+      {"over several rows", 2, 0, false, "abcdefghijklm", "xyabcd\nefghij\nklm", 3, 2, 0},
+      {"past the bottom row, scrolling", 4, 3, false, "abcdefghijklmn",
+       "    ab\ncdefgh\nijklmn", 0, 3, 3},
+      {"after a shrink", 4, 1, true, "abcdef", "xy\n\nabcd\nef", 2, 3, 0},
+      {"nothing", 2, 2, false, "", "xy", 2, 2, 0},
+  };
+  // clang-format on
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScreenModel screen(6, 4);
+    screen.SetForeground(2);
+    WriteString(screen, "xy");
+    screen.MoveCursor(test.column, test.row);
+    if (test.shrunk) {
+      WriteString(screen, "w");
+      screen.Resize(4, 4);
+    }
+    screen.SetForeground(13);
+    screen.Write(std::span(reinterpret_cast<const uint8_t*>(test.text.data()), test.text.size()));
+    EXPECT_EQ(screen.ToString(), test.screen);
+    EXPECT_EQ(screen.CursorColumn(), test.cursor_column);
+    EXPECT_EQ(screen.CursorRow(), test.cursor_row);
+    EXPECT_EQ(screen.ScrollCount(), test.scrolls);
+    if (!test.text.empty()) {
+      EXPECT_EQ(screen.At(test.cursor_column == 0 ? screen.Columns() - 1 : test.cursor_column - 1,
+                          test.cursor_column == 0 ? test.cursor_row - 1 : test.cursor_row),
+                (Cell{static_cast<uint8_t>(test.text.back()), 13}));
+    }
+  }
 }
 
 // While the terminal is smaller than what is kept, a line feed scrolls only
