@@ -84,28 +84,36 @@ class QuickReader {
   }
 
   // Skips blanks and comments; false at a comment that does not end, or
-  // that holds a NUL byte (the full reader ends a comment there).
+  // that holds a NUL byte (the full reader ends a comment there). Such a
+  // comment is left where it starts, so every later look fails at it too.
   bool Blank() {
     while (at_ < end_) {
       const char byte = *at_;
+      const char* const start = at_;
       if (byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t') {
         ++at_;
       } else if (byte == '/' && end_ - at_ >= 2 && at_[1] == '/') {
         while (at_ < end_ && *at_ != '\n' && *at_ != '\r') {
-          if (*at_++ == '\0') return false;
+          if (*at_++ == '\0') return Refuse(start);
         }
       } else if (byte == '/' && end_ - at_ >= 2 && at_[1] == '*') {
         at_ += 2;
         while (end_ - at_ >= 2 && !(at_[0] == '*' && at_[1] == '/')) {
-          if (*at_++ == '\0') return false;
+          if (*at_++ == '\0') return Refuse(start);
         }
-        if (end_ - at_ < 2) return false;
+        if (end_ - at_ < 2) return Refuse(start);
         at_ += 2;
       } else {
         break;
       }
     }
     return true;
+  }
+
+  // False, the reading put back to `comment`, where it failed.
+  bool Refuse(const char* comment) {
+    at_ = comment;
+    return false;
   }
 
   // The byte that starts the next token, 0 at the end.

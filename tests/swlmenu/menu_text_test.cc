@@ -238,6 +238,12 @@ TEST(MenuText, TheQuickReadingTakesOnlyWhatTheFullOneTakesAsTheSameOptions) {
        false, false},
       {"a control byte in a string", Replaced(one, "\"T\"", "\"\x01\""), false, false},
       {"a comment that does not end", one + "/* ", false, false},
+      // A reading that stopped at a comment stays stopped there: the last
+      // brace inside the comment, a brace after a NUL byte in one.
+      {"the last brace in a comment that does not end", Replaced(one, "}]}", "}]/* }"), false,
+       false},
+      {"a NUL byte in a comment before an option's closing brace",
+       Replaced(one, "\"\"}]}", "\"\" // a" + std::string(1, '\0') + "\n}]}"), false, false},
       {"a slash that starts no comment", one + " /", false, false},
       {"a command key too long", Replaced(one, "\"cmd_key\": \"\"", "\"cmd_key\": \"abc\""), false,
        false},
