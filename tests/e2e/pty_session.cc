@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/terminfo_erase.h"
+#include "support/terminfo_entry.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/terminfo_strings.h"
+#include "support/terminfo_entry.h"
 #include "support/utf8_oracle.h"
 #include "swlmenu_run.h"
 

@@ -16,7 +16,7 @@
 #include "option_screen.h"
 #include "pty_session.h"
 #include "support/menu_fixture.h"
-#include "support/terminfo_strings.h"
+#include "support/terminfo_entry.h"
 
 namespace {
 
